@@ -1,0 +1,37 @@
+# Host build: unit tests of the platform-neutral logic against a fake
+# platform, the medium tools, and the Wine end-to-end tests of install.exe.
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB LUMO_FAKE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/fake/*.cpp)
+add_library(lumo_fake STATIC ${LUMO_FAKE_SOURCES})
+target_include_directories(lumo_fake PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests/unit)
+
+file(GLOB LUMO_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*_test.cpp)
+add_executable(unit_tests ${LUMO_UNIT_TESTS})
+target_link_libraries(unit_tests PRIVATE lumo_core lumo_fake GTest::gtest_main)
+target_compile_definitions(unit_tests PRIVATE LUMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+gtest_discover_tests(unit_tests TEST_PREFIX "unit." DISCOVERY_TIMEOUT 60)
+
+# Medium authoring and other host tools.
+file(GLOB LUMO_TOOL_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tools/*)
+foreach(dir ${LUMO_TOOL_DIRS})
+  if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endforeach()
+
+# End-to-end tests under Wine. They share one prefix, so they run one at a time.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB LUMO_WINE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/test_*.py)
+foreach(t ${LUMO_WINE_TESTS})
+  get_filename_component(name ${t} NAME_WE)
+  string(REGEX REPLACE "^test_" "" short ${name})
+  add_test(NAME wine.${short}
+    COMMAND ${Python3_EXECUTABLE} -m unittest -v ${name}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/wine)
+  set_tests_properties(wine.${short} PROPERTIES
+    RESOURCE_LOCK wineprefix TIMEOUT 1200
+    ENVIRONMENT "LUMO_ROOT=${CMAKE_SOURCE_DIR};LUMO_BUILD=${CMAKE_SOURCE_DIR}/build")
+endforeach()

@@ -1,0 +1,37 @@
+# install.exe: the Win32 implementation of the platform layer, the program
+# entry and the resources, linked statically so the medium needs no DLLs.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+# Resource scripts are kept in UTF-8 in the tree and compiled as code page
+# 1252, the ANSI code page the program's texts are in.
+file(GLOB LUMO_RC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/resources/*.rc)
+file(GLOB LUMO_RC_ASSETS CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/src/resources/art/*)
+set(LUMO_RC_DIR ${CMAKE_BINARY_DIR}/rc)
+set(LUMO_RC_CONVERTED)
+foreach(rc ${LUMO_RC_SOURCES})
+  get_filename_component(name ${rc} NAME)
+  add_custom_command(OUTPUT ${LUMO_RC_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMO_RC_DIR}
+    COMMAND iconv -f UTF-8 -t CP1252 ${rc} -o ${LUMO_RC_DIR}/${name}
+    DEPENDS ${rc} VERBATIM)
+  list(APPEND LUMO_RC_CONVERTED ${LUMO_RC_DIR}/${name})
+endforeach()
+
+function(lumo_resource_object out top)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${out}
+    COMMAND ${CMAKE_RC_COMPILER} -c 1252 -I ${LUMO_RC_DIR}
+            -I ${CMAKE_SOURCE_DIR}/src/resources -I ${CMAKE_SOURCE_DIR}/src
+            -O coff -i ${LUMO_RC_DIR}/${top} -o ${CMAKE_BINARY_DIR}/${out}
+    DEPENDS ${LUMO_RC_CONVERTED} ${LUMO_RC_ASSETS} ${CMAKE_SOURCE_DIR}/src/resources/resource_ids.h
+    VERBATIM)
+endfunction()
+
+lumo_resource_object(install_res.o install.rc)
+
+file(GLOB LUMO_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
+add_executable(lumo_install WIN32 ${LUMO_WIN32_SOURCES} ${CMAKE_BINARY_DIR}/install_res.o)
+set_target_properties(lumo_install PROPERTIES OUTPUT_NAME install)
+target_link_libraries(lumo_install PRIVATE lumo_core version comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
+target_link_options(lumo_install PRIVATE -static -static-libgcc -static-libstdc++)
+target_compile_definitions(lumo_install PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400 _WIN32_IE=0x0400)

@@ -1,0 +1,408 @@
+#include "platform/fake/fake_platform.h"
+
+#include <cstring>
+
+namespace fake {
+
+std::string Fold(const std::string& s) {
+  std::string r(s);
+  for (char& c : r) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c == '/') c = '\\';
+  }
+  return r;
+}
+
+namespace {
+
+std::string ParentOf(const std::string& folded) {
+  std::size_t cut = folded.find_last_of('\\');
+  return cut == std::string::npos ? std::string() : folded.substr(0, cut);
+}
+
+bool IsRoot(const std::string& folded) { return folded.size() == 2 && folded[1] == ':'; }
+
+}  // namespace
+
+// ---- System ----
+bool FakeSystem::searchPath(const std::string& name, std::string& found) {
+  auto it = onPath.find(Fold(name));
+  if (it == onPath.end()) return false;
+  found = it->second;
+  return true;
+}
+
+std::string FakeSystem::loadString(unsigned id) {
+  auto it = strings.find(id);
+  return it != strings.end() ? it->second : "#" + std::to_string(id);
+}
+
+// ---- Profiles ----
+void FakeProfile::set(const std::string& file, const std::string& section, const std::string& key,
+                      const std::string& value) {
+  data[Fold(file)][Fold(section)][Fold(key)] = value;
+}
+
+bool FakeProfile::has(const std::string& file, const std::string& section,
+                      const std::string& key) const {
+  auto f = data.find(Fold(file));
+  if (f == data.end()) return false;
+  auto s = f->second.find(Fold(section));
+  if (s == f->second.end()) return false;
+  return s->second.count(Fold(key)) != 0;
+}
+
+std::string FakeProfile::get(const std::string& file, const std::string& section,
+                             const std::string& key) const {
+  if (!has(file, section, key)) return {};
+  return data.at(Fold(file)).at(Fold(section)).at(Fold(key));
+}
+
+std::string FakeProfile::read(const std::string& file, const std::string& section,
+                              const std::string& key, const std::string& def, std::size_t size) {
+  std::string v = has(file, section, key) ? get(file, section, key) : def;
+  if (size == 0) return {};
+  if (v.size() > size - 1) v.resize(size - 1);
+  return v;
+}
+
+bool FakeProfile::write(const std::string& file, const std::string& section,
+                        const std::string& key, const char* value) {
+  if (failingFiles.count(Fold(file))) return false;
+  if (value) {
+    set(file, section, key, value);
+  } else {
+    auto f = data.find(Fold(file));
+    if (f != data.end()) {
+      auto s = f->second.find(Fold(section));
+      if (s != f->second.end()) s->second.erase(Fold(key));
+    }
+  }
+  return true;
+}
+
+// ---- Registry ----
+std::string FakeRegistry::RootName(plat::RegKey root) {
+  switch (root) {
+    case plat::kClassesRoot: return "hkcr";
+    case plat::kCurrentUser: return "hkcu";
+    case plat::kLocalMachine: return "hklm";
+    default: return {};
+  }
+}
+
+std::string FakeRegistry::pathOf(plat::RegKey k) const {
+  std::string root = RootName(k);
+  if (!root.empty()) return root;
+  auto it = handles_.find(k);
+  return it == handles_.end() ? std::string() : it->second;
+}
+
+plat::RegKey FakeRegistry::handleFor(const std::string& path) {
+  plat::RegKey h = next_++;
+  handles_[h] = path;
+  return h;
+}
+
+void FakeRegistry::setString(const std::string& fullPath, const std::string& name,
+                             const std::string& value) {
+  std::string p = Fold(fullPath);
+  // every level exists, as RegCreateKeyEx would leave it
+  for (std::size_t cut = p.find('\\'); cut != std::string::npos; cut = p.find('\\', cut + 1))
+    keys[p.substr(0, cut)];
+  keys[p].strings[Fold(name)] = value;
+}
+
+bool FakeRegistry::hasKey(const std::string& fullPath) const { return keys.count(Fold(fullPath)); }
+
+std::string FakeRegistry::getString(const std::string& fullPath, const std::string& name) const {
+  auto k = keys.find(Fold(fullPath));
+  if (k == keys.end()) return {};
+  auto v = k->second.strings.find(Fold(name));
+  return v == k->second.strings.end() ? std::string() : v->second;
+}
+
+plat::RegKey FakeRegistry::open(plat::RegKey parent, const std::string& path, plat::RegAccess) {
+  std::string base = pathOf(parent);
+  if (base.empty()) return 0;
+  std::string full = path.empty() ? base : base + "\\" + Fold(path);
+  if (!keys.count(full)) return 0;
+  return handleFor(full);
+}
+
+plat::RegKey FakeRegistry::create(plat::RegKey parent, const std::string& path, bool nullDacl) {
+  std::string base = pathOf(parent);
+  if (base.empty()) return 0;
+  std::string full = path.empty() ? base : base + "\\" + Fold(path);
+  if (failingCreate.count(full)) return 0;
+  for (std::size_t cut = full.find('\\'); cut != std::string::npos; cut = full.find('\\', cut + 1))
+    keys[full.substr(0, cut)];
+  bool fresh = !keys.count(full);
+  Key& k = keys[full];
+  if (fresh) k.nullDacl = nullDacl;
+  return handleFor(full);
+}
+
+void FakeRegistry::close(plat::RegKey key) { handles_.erase(key); }
+
+bool FakeRegistry::queryString(plat::RegKey key, const std::string& name, std::size_t size,
+                               std::string& out) {
+  auto k = keys.find(pathOf(key));
+  if (k == keys.end()) return false;
+  auto v = k->second.strings.find(Fold(name));
+  if (v == k->second.strings.end() || size == 0) return false;
+  out = v->second.substr(0, size - 1);
+  return true;
+}
+
+bool FakeRegistry::setString(plat::RegKey key, const std::string& name, const std::string& value) {
+  auto k = keys.find(pathOf(key));
+  if (k == keys.end()) return false;
+  k->second.strings[Fold(name)] = value;
+  return true;
+}
+
+bool FakeRegistry::setDword(plat::RegKey key, const std::string& name, std::uint32_t value) {
+  auto k = keys.find(pathOf(key));
+  if (k == keys.end()) return false;
+  k->second.dwords[Fold(name)] = value;
+  return true;
+}
+
+bool FakeRegistry::deleteKey(plat::RegKey parent, const std::string& path) {
+  std::string full = pathOf(parent) + "\\" + Fold(path);
+  if (!keys.count(full)) return false;
+  for (auto it = keys.begin(); it != keys.end();) {
+    if (it->first == full || it->first.rfind(full + "\\", 0) == 0) {
+      it = keys.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return true;
+}
+
+bool FakeRegistry::deleteValue(plat::RegKey key, const std::string& name) {
+  auto k = keys.find(pathOf(key));
+  if (k == keys.end()) return false;
+  return k->second.strings.erase(Fold(name)) + k->second.dwords.erase(Fold(name)) > 0;
+}
+
+// ---- Files ----
+void FakeFiles::put(const std::string& path, const std::string& content) {
+  std::string p = Fold(path);
+  for (std::string d = ParentOf(p); !d.empty() && !IsRoot(d); d = ParentOf(d)) dirs.insert(d);
+  files[p] = content;
+}
+
+bool FakeFiles::has(const std::string& path) const { return files.count(Fold(path)) != 0; }
+
+std::string FakeFiles::get(const std::string& path) const {
+  auto it = files.find(Fold(path));
+  return it == files.end() ? std::string() : it->second;
+}
+
+bool FakeFiles::canCreateIn(const std::string& folded) const {
+  std::string parent = ParentOf(folded);
+  if (unwritable.count(parent)) return false;
+  return IsRoot(parent) || dirs.count(parent);
+}
+
+plat::FileId FakeFiles::open(const std::string& path, const char* mode) {
+  std::string p = Fold(path);
+  OpenFile f;
+  f.path = p;
+  if (dirs.count(p)) return 0;
+  switch (mode[0]) {
+    case 'r':
+      if (!files.count(p)) return 0;
+      f.write = std::strchr(mode, '+') != nullptr;
+      if (f.write && readOnly.count(p)) return 0;
+      break;
+    case 'w':
+      if (readOnly.count(p) || (!files.count(p) && !canCreateIn(p))) return 0;
+      files[p].clear();
+      f.write = true;
+      break;
+    case 'a':
+      if (readOnly.count(p) || (!files.count(p) && !canCreateIn(p))) return 0;
+      files[p];
+      f.write = true;
+      f.append = true;
+      f.pos = files[p].size();
+      break;
+    default:
+      return 0;
+  }
+  plat::FileId id = next_++;
+  open_[id] = f;
+  return id;
+}
+
+void FakeFiles::close(plat::FileId f) { open_.erase(f); }
+
+std::size_t FakeFiles::read(plat::FileId id, void* buf, std::size_t n) {
+  auto it = open_.find(id);
+  if (it == open_.end()) return 0;
+  const std::string& data = files[it->second.path];
+  if (it->second.pos >= data.size()) return 0;
+  std::size_t take = std::min(n, data.size() - it->second.pos);
+  std::memcpy(buf, data.data() + it->second.pos, take);
+  it->second.pos += take;
+  return take;
+}
+
+std::size_t FakeFiles::write(plat::FileId id, const void* buf, std::size_t n) {
+  auto it = open_.find(id);
+  if (it == open_.end() || !it->second.write) return 0;
+  std::string& data = files[it->second.path];
+  if (it->second.append) it->second.pos = data.size();
+  std::size_t room = writeLimit > it->second.pos ? writeLimit - it->second.pos : 0;
+  std::size_t take = std::min(n, room);
+  if (data.size() < it->second.pos + take) data.resize(it->second.pos + take);
+  std::memcpy(&data[it->second.pos], buf, take);
+  it->second.pos += take;
+  return take;
+}
+
+bool FakeFiles::seek(plat::FileId id, long offset) {
+  auto it = open_.find(id);
+  if (it == open_.end() || offset < 0) return false;
+  it->second.pos = static_cast<std::size_t>(offset);
+  return true;
+}
+
+bool FakeFiles::readLine(plat::FileId id, char* buf, int size) {
+  auto it = open_.find(id);
+  if (it == open_.end() || size < 2) return false;
+  const std::string& data = files[it->second.path];
+  std::size_t& pos = it->second.pos;
+  if (pos >= data.size()) return false;
+  int n = 0;
+  while (n < size - 1 && pos < data.size()) {
+    char c = data[pos++];
+    if (c == '\r' && pos < data.size() && data[pos] == '\n') continue;  // text mode
+    buf[n++] = c;
+    if (c == '\n') break;
+  }
+  buf[n] = '\0';
+  return true;
+}
+
+bool FakeFiles::createNew(const std::string& path) {
+  std::string p = Fold(path);
+  if (files.count(p) || dirs.count(p) || !canCreateIn(p)) return false;
+  files[p];
+  return true;
+}
+
+bool FakeFiles::remove(const std::string& path) {
+  std::string p = Fold(path);
+  if (readOnly.count(p)) return false;
+  return files.erase(p) != 0;
+}
+
+bool FakeFiles::exists(const std::string& path) {
+  std::string p = Fold(path);
+  return files.count(p) || dirs.count(p) || IsRoot(p);
+}
+
+bool FakeFiles::createDirectory(const std::string& path) {
+  std::string p = Fold(path);
+  while (!p.empty() && p.back() == '\\') p.pop_back();
+  if (files.count(p) || dirs.count(p) || !canCreateIn(p)) return false;
+  dirs.insert(p);
+  return true;
+}
+
+bool FakeFiles::copy(const std::string& from, const std::string& to, bool overwrite) {
+  std::string f = Fold(from), t = Fold(to);
+  if (!files.count(f)) return false;
+  if (files.count(t) && (!overwrite || readOnly.count(t))) return false;
+  if (!files.count(t) && !canCreateIn(t)) return false;
+  files[t] = files[f];
+  return true;
+}
+
+bool FakeFiles::rename(const std::string& from, const std::string& to) {
+  std::string f = Fold(from), t = Fold(to);
+  if (!files.count(f) || (files.count(t) && f != t)) return false;
+  std::string content = files[f];
+  files.erase(f);
+  files[t] = content;
+  return true;
+}
+
+bool FakeFiles::clearReadOnly(const std::string& path) {
+  std::string p = Fold(path);
+  if (!files.count(p) && !dirs.count(p)) return false;
+  readOnly.erase(p);
+  return true;
+}
+
+bool FakeFiles::shortPath(const std::string& path, std::string& out) {
+  if (!exists(path)) return false;
+  out = path;  // the fake has no short names unless a test maps them
+  return true;
+}
+
+// ---- Version ----
+bool FakeVersion::fileVersionText(const std::string& path, std::string& out) {
+  auto it = versions.find(Fold(path));
+  if (it == versions.end()) return false;
+  out = it->second;
+  return true;
+}
+
+plat::VerFindResult FakeVersion::findFile(unsigned, const std::string&, const std::string&,
+                                          const std::string& appDir) {
+  if (findResults.empty()) {
+    plat::VerFindResult r;
+    r.destDir = appDir;
+    return r;
+  }
+  plat::VerFindResult r = findResults.front();
+  findResults.pop_front();
+  return r;
+}
+
+unsigned FakeVersion::installFile(unsigned flags, const std::string& srcName,
+                                  const std::string& destName, const std::string& srcDir,
+                                  const std::string& destDir, const std::string& curDir) {
+  installCalls.push_back({flags, srcName, destName, srcDir, destDir, curDir});
+  if (installResults.empty()) return 0;
+  unsigned r = installResults.front();
+  installResults.pop_front();
+  return r;
+}
+
+// ---- UI ----
+int FakeUi::messageBox(plat::WindowId owner, const std::string& text, const std::string& caption,
+                       unsigned style) {
+  int answer;
+  if (!answers.empty()) {
+    answer = answers.front();
+    answers.pop_front();
+  } else {
+    answer = (style & 0xF) == plat::kMbYesNo ? plat::kIdYes : plat::kIdOk;
+  }
+  boxes.push_back({owner, text, caption, style, answer});
+  return answer;
+}
+
+FakePlatform::FakePlatform() {
+  plat::Platform p;
+  p.system = &system;
+  p.profile = &profile;
+  p.registry = &registry;
+  p.files = &files;
+  p.version = &version;
+  p.ui = &ui;
+  plat::install(p);
+  files.dirs.insert(Fold(system.windowsDir));
+  files.dirs.insert(Fold(system.systemDir));
+}
+
+FakePlatform::~FakePlatform() { plat::install(plat::Platform{}); }
+
+}  // namespace fake

@@ -1,0 +1,215 @@
+// An in-memory platform for native unit tests: a registry, profiles, files
+// and message boxes that tests seed, inspect and make fail on purpose.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace fake {
+
+// Keys of the fake's maps: paths and names compare case-insensitively.
+std::string Fold(const std::string& s);
+
+struct BoxRecord {
+  plat::WindowId owner;
+  std::string text;
+  std::string caption;
+  unsigned style;
+  int answer;
+};
+
+class FakeSystem final : public plat::SystemApi {
+ public:
+  std::string module = "D:\\SETUP\\install.exe";
+  std::uint16_t langId = 1033;
+  std::uint32_t versionWord = 0x0A280105;  // NT
+  std::string windowsDir = "C:\\WINDOWS";
+  std::string systemDir = "C:\\WINDOWS\\system32";
+  std::map<std::string, std::string> onPath;  // folded name -> full path
+  std::map<unsigned, std::string> strings;    // string resources
+  std::uint64_t freeBytes = 100ull << 20;
+  std::uint32_t error = 5;
+  char currentDrive = 0;
+
+  std::string modulePath() override { return module; }
+  std::uint16_t systemDefaultLangId() override { return langId; }
+  std::uint32_t version() override { return versionWord; }
+  std::string windowsDirectory() override { return windowsDir; }
+  std::string systemDirectory() override { return systemDir; }
+  bool setCurrentDrive(char d) override {
+    currentDrive = d;
+    return true;
+  }
+  void setFailCriticalErrors() override {}
+  bool searchPath(const std::string& name, std::string& found) override;
+  std::uint32_t lastError() override { return error; }
+  std::string systemErrorText(std::uint32_t code) override {
+    return "System error " + std::to_string(code);
+  }
+  bool freeDiskBytes(const std::string&, std::uint64_t& bytes) override {
+    bytes = freeBytes;
+    return true;
+  }
+  // Unknown ids read as "#<id>" so tests can see which text was chosen.
+  std::string loadString(unsigned id) override;
+};
+
+class FakeProfile final : public plat::ProfileApi {
+ public:
+  // folded file -> folded section -> folded key -> value
+  std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> data;
+  std::set<std::string> failingFiles;  // folded paths whose writes fail
+
+  void set(const std::string& file, const std::string& section, const std::string& key,
+           const std::string& value);
+  bool has(const std::string& file, const std::string& section, const std::string& key) const;
+  std::string get(const std::string& file, const std::string& section,
+                  const std::string& key) const;
+
+  std::string read(const std::string& file, const std::string& section, const std::string& key,
+                   const std::string& def, std::size_t size) override;
+  bool write(const std::string& file, const std::string& section, const std::string& key,
+             const char* value) override;
+};
+
+class FakeRegistry final : public plat::RegistryApi {
+ public:
+  struct Key {
+    std::map<std::string, std::string> strings;  // folded name -> value
+    std::map<std::string, std::uint32_t> dwords;
+    bool nullDacl = false;
+  };
+  std::map<std::string, Key> keys;      // folded full path ("HKLM\\...")
+  std::set<std::string> failingCreate;  // folded full paths that cannot be created
+
+  static std::string RootName(plat::RegKey root);
+  void setString(const std::string& fullPath, const std::string& name, const std::string& value);
+  bool hasKey(const std::string& fullPath) const;
+  std::string getString(const std::string& fullPath, const std::string& name) const;
+
+  plat::RegKey open(plat::RegKey parent, const std::string& path, plat::RegAccess access) override;
+  plat::RegKey create(plat::RegKey parent, const std::string& path, bool nullDacl) override;
+  void close(plat::RegKey key) override;
+  bool queryString(plat::RegKey key, const std::string& name, std::size_t size,
+                   std::string& out) override;
+  bool setString(plat::RegKey key, const std::string& name, const std::string& value) override;
+  bool setDword(plat::RegKey key, const std::string& name, std::uint32_t value) override;
+  bool deleteKey(plat::RegKey parent, const std::string& path) override;
+  bool deleteValue(plat::RegKey key, const std::string& name) override;
+
+  int openHandles() const { return static_cast<int>(handles_.size()); }
+
+ private:
+  std::string pathOf(plat::RegKey k) const;
+  plat::RegKey handleFor(const std::string& path);
+  std::map<plat::RegKey, std::string> handles_;
+  plat::RegKey next_ = 0x1000;
+};
+
+class FakeFiles final : public plat::FileApi {
+ public:
+  std::map<std::string, std::string> files;  // folded path -> content
+  std::set<std::string> dirs;                // folded paths
+  std::set<std::string> readOnly;            // folded paths
+  std::set<std::string> unwritable;          // folded directories where nothing can be created
+  std::size_t writeLimit = static_cast<std::size_t>(-1);  // bytes a file may hold (disk full)
+
+  void put(const std::string& path, const std::string& content);
+  bool has(const std::string& path) const;
+  std::string get(const std::string& path) const;
+
+  plat::FileId open(const std::string& path, const char* mode) override;
+  void close(plat::FileId f) override;
+  std::size_t read(plat::FileId f, void* buf, std::size_t n) override;
+  std::size_t write(plat::FileId f, const void* buf, std::size_t n) override;
+  bool seek(plat::FileId f, long offset) override;
+  bool readLine(plat::FileId f, char* buf, int size) override;
+  bool createNew(const std::string& path) override;
+  bool remove(const std::string& path) override;
+  bool exists(const std::string& path) override;
+  bool createDirectory(const std::string& path) override;
+  bool copy(const std::string& from, const std::string& to, bool overwrite) override;
+  bool rename(const std::string& from, const std::string& to) override;
+  bool clearReadOnly(const std::string& path) override;
+  bool shortPath(const std::string& path, std::string& out) override;
+
+  int openCount() const { return static_cast<int>(open_.size()); }
+
+ private:
+  struct OpenFile {
+    std::string path;
+    std::size_t pos = 0;
+    bool write = false;
+    bool append = false;
+  };
+  bool canCreateIn(const std::string& path) const;
+  std::map<plat::FileId, OpenFile> open_;
+  plat::FileId next_ = 1;
+};
+
+class FakeVersion final : public plat::VersionApi {
+ public:
+  std::map<std::string, std::string> versions;  // folded path -> FileVersion text
+  std::deque<plat::VerFindResult> findResults;  // next results of findFile (default: none)
+  std::deque<unsigned> installResults;          // next results of installFile (default 0)
+  struct InstallCall {
+    unsigned flags;
+    std::string srcName, destName, srcDir, destDir, curDir;
+  };
+  std::vector<InstallCall> installCalls;
+
+  bool fileVersionText(const std::string& path, std::string& out) override;
+  plat::VerFindResult findFile(unsigned flags, const std::string& fileName,
+                               const std::string& windowsDir, const std::string& appDir) override;
+  unsigned installFile(unsigned flags, const std::string& srcName, const std::string& destName,
+                       const std::string& srcDir, const std::string& destDir,
+                       const std::string& curDir) override;
+};
+
+class FakeUi final : public plat::UiApi {
+ public:
+  std::vector<BoxRecord> boxes;
+  std::deque<int> answers;  // next answers; default: OK / the first button
+  plat::WindowId main = 0;
+  int quitCode = -1;
+  bool logoffRequested = false;
+
+  int messageBox(plat::WindowId owner, const std::string& text, const std::string& caption,
+                 unsigned style) override;
+  plat::WindowId activeWindow() override { return main; }
+  plat::WindowId createMainWindow(std::function<std::string()>) override {
+    main = 0x77;
+    return main;
+  }
+  plat::WindowId mainWindow() override { return main; }
+  void repaint(plat::WindowId) override {}
+  void postQuit(int code) override { quitCode = code; }
+  int runMessageLoop() override { return quitCode; }
+  void setWaitCursor(bool) override {}
+  bool requestLogoff() override {
+    logoffRequested = true;
+    return true;
+  }
+};
+
+// One complete fake platform, installed for the lifetime of the object.
+struct FakePlatform {
+  FakeSystem system;
+  FakeProfile profile;
+  FakeRegistry registry;
+  FakeFiles files;
+  FakeVersion version;
+  FakeUi ui;
+
+  FakePlatform();
+  ~FakePlatform();
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
+};
+
+}  // namespace fake

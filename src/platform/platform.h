@@ -1,0 +1,181 @@
+// The one narrow layer between the setup's logic and the operating system.
+//
+// Every subsystem reaches Windows only through these interfaces. The product
+// links the Win32 implementation (src/platform/win32); native unit tests link
+// an in-memory fake (src/platform/fake) that can also inject faults.
+//
+// Texts are in the Windows ANSI code page, passed as std::string. Sizes given
+// to read calls are the caller's buffer sizes in bytes (terminator included),
+// so the fixed limits of the product's buffers are kept by every backend.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace plat {
+
+using WindowId = std::uintptr_t;  // an opaque window handle; 0 = none
+constexpr WindowId kNoWindow = 0;
+
+// ---- System facts ----------------------------------------------------------
+class SystemApi {
+ public:
+  virtual ~SystemApi() = default;
+  virtual std::string modulePath() = 0;  // full path of the running program
+  virtual std::uint16_t systemDefaultLangId() = 0;
+  virtual std::uint32_t version() = 0;  // as GetVersion() reports it
+  virtual std::string windowsDirectory() = 0;
+  virtual std::string systemDirectory() = 0;
+  // Makes `drive` (a letter) the current drive, at the directory the process
+  // environment remembers for it, or its root.
+  virtual bool setCurrentDrive(char drive) = 0;
+  virtual void setFailCriticalErrors() = 0;
+  // Looks for `name` along the search path; fills `found` when it is there.
+  virtual bool searchPath(const std::string& name, std::string& found) = 0;
+  virtual std::uint32_t lastError() = 0;
+  virtual std::string systemErrorText(std::uint32_t code) = 0;
+  // Free bytes of the drive whose root is given ("C:\"), or of the current
+  // drive for an empty root: clusters x sectors per cluster x bytes per sector.
+  virtual bool freeDiskBytes(const std::string& root, std::uint64_t& bytes) = 0;
+  // Text of string resource `id`; empty when there is none.
+  virtual std::string loadString(unsigned id) = 0;
+};
+
+// ---- Private profiles (INI files) ------------------------------------------
+class ProfileApi {
+ public:
+  virtual ~ProfileApi() = default;
+  // GetPrivateProfileString: at most size - 1 characters of the value, or of
+  // `def` when the key is missing.
+  virtual std::string read(const std::string& file, const std::string& section,
+                           const std::string& key, const std::string& def,
+                           std::size_t size) = 0;
+  // WritePrivateProfileString; a null value deletes the key.
+  virtual bool write(const std::string& file, const std::string& section,
+                     const std::string& key, const char* value) = 0;
+};
+
+// ---- Registry ----------------------------------------------------------------
+using RegKey = std::uintptr_t;  // 0 = failure / none
+constexpr RegKey kClassesRoot = 0x80000000u;
+constexpr RegKey kCurrentUser = 0x80000001u;
+constexpr RegKey kLocalMachine = 0x80000002u;
+
+enum class RegAccess { Query, All };
+
+class RegistryApi {
+ public:
+  virtual ~RegistryApi() = default;
+  virtual RegKey open(RegKey parent, const std::string& path, RegAccess access) = 0;
+  // Creates or opens with full access. With `nullDacl` the key gets a
+  // security descriptor whose DACL is null (inheritable), so every user may
+  // change it later; 0 when the key or that descriptor cannot be made.
+  virtual RegKey create(RegKey parent, const std::string& path, bool nullDacl) = 0;
+  virtual void close(RegKey key) = 0;
+  // Reads a string value of at most size bytes (terminator included).
+  virtual bool queryString(RegKey key, const std::string& name, std::size_t size,
+                           std::string& out) = 0;
+  virtual bool setString(RegKey key, const std::string& name, const std::string& value) = 0;
+  virtual bool setDword(RegKey key, const std::string& name, std::uint32_t value) = 0;
+  virtual bool deleteKey(RegKey parent, const std::string& path) = 0;
+  virtual bool deleteValue(RegKey key, const std::string& name) = 0;
+};
+
+// ---- Files -------------------------------------------------------------------
+using FileId = std::uintptr_t;  // 0 = not open
+
+class FileApi {
+ public:
+  virtual ~FileApi() = default;
+  // stdio-like: "rt", "rb", "wb+", "w+", "a+", "r+b" ...
+  virtual FileId open(const std::string& path, const char* mode) = 0;
+  virtual void close(FileId f) = 0;
+  virtual std::size_t read(FileId f, void* buf, std::size_t n) = 0;
+  virtual std::size_t write(FileId f, const void* buf, std::size_t n) = 0;
+  virtual bool seek(FileId f, long offset) = 0;
+  // fgets: at most size - 1 characters, up to and including a line feed.
+  virtual bool readLine(FileId f, char* buf, int size) = 0;
+  // CreateFile(CREATE_NEW, write, shared for writing): probes a directory.
+  virtual bool createNew(const std::string& path) = 0;
+  virtual bool remove(const std::string& path) = 0;
+  virtual bool exists(const std::string& path) = 0;
+  virtual bool createDirectory(const std::string& path) = 0;
+  virtual bool copy(const std::string& from, const std::string& to, bool overwrite) = 0;
+  virtual bool rename(const std::string& from, const std::string& to) = 0;
+  virtual bool clearReadOnly(const std::string& path) = 0;
+  // Short (8.3) form of an existing path.
+  virtual bool shortPath(const std::string& path, std::string& out) = 0;
+};
+
+// ---- Version library -------------------------------------------------------------
+struct VerFindResult {
+  unsigned flags = 0;  // VFF_* bits
+  std::string currentDir;
+  std::string destDir;
+};
+
+class VersionApi {
+ public:
+  virtual ~VersionApi() = default;
+  // "FileVersion" of the first translation of the file's version resource.
+  virtual bool fileVersionText(const std::string& path, std::string& out) = 0;
+  virtual VerFindResult findFile(unsigned flags, const std::string& fileName,
+                                 const std::string& windowsDir, const std::string& appDir) = 0;
+  virtual unsigned installFile(unsigned flags, const std::string& srcName,
+                               const std::string& destName, const std::string& srcDir,
+                               const std::string& destDir, const std::string& curDir) = 0;
+};
+
+// ---- User interface and shell --------------------------------------------------
+// Message box styles and answers, with the values Windows gives them.
+enum : unsigned {
+  kMbOk = 0x0,
+  kMbOkCancel = 0x1,
+  kMbYesNo = 0x4,
+  kMbIconStop = 0x10,
+  kMbIconExclamation = 0x30,
+};
+enum : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+
+class UiApi {
+ public:
+  virtual ~UiApi() = default;
+  virtual int messageBox(WindowId owner, const std::string& text, const std::string& caption,
+                         unsigned style) = 0;
+  virtual WindowId activeWindow() = 0;
+  // The maximized backdrop window; `title` is asked for on every paint, so
+  // the title follows the configuration once it is loaded. 0 on failure.
+  virtual WindowId createMainWindow(std::function<std::string()> title) = 0;
+  virtual WindowId mainWindow() = 0;
+  virtual void repaint(WindowId w) = 0;
+  virtual void postQuit(int code) = 0;
+  virtual int runMessageLoop() = 0;
+  virtual void setWaitCursor(bool wait) = 0;
+  // ExitWindowsEx(EWX_LOGOFF, 0xFFFFFFFF).
+  virtual bool requestLogoff() = 0;
+};
+
+// The set of backends the program runs on.
+struct Platform {
+  SystemApi* system = nullptr;
+  ProfileApi* profile = nullptr;
+  RegistryApi* registry = nullptr;
+  FileApi* files = nullptr;
+  VersionApi* version = nullptr;
+  UiApi* ui = nullptr;
+};
+
+// Installed once by the program entry (or by a test); used everywhere.
+void install(const Platform& p);
+const Platform& current();
+
+inline SystemApi& sys() { return *current().system; }
+inline ProfileApi& profile() { return *current().profile; }
+inline RegistryApi& reg() { return *current().registry; }
+inline FileApi& files() { return *current().files; }
+inline VersionApi& ver() { return *current().version; }
+inline UiApi& ui() { return *current().ui; }
+
+}  // namespace plat

@@ -1,0 +1,100 @@
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/win32/win32_platform.h"
+
+namespace plat::win32 {
+
+namespace {
+
+HKEY H(RegKey k) { return reinterpret_cast<HKEY>(k); }
+RegKey K(HKEY h) { return reinterpret_cast<RegKey>(h); }
+
+bool IsPredefined(RegKey k) { return k >= 0x80000000u && k <= 0x80000006u; }
+
+// Deletes a key with everything below it (NT refuses keys with subkeys).
+bool DeleteTree(HKEY parent, const char* path) {
+  HKEY key;
+  if (RegOpenKeyExA(parent, path, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+    char name[MAX_PATH];
+    for (;;) {
+      DWORD len = sizeof name;
+      if (RegEnumKeyExA(key, 0, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        break;
+      if (!DeleteTree(key, name)) break;
+    }
+    RegCloseKey(key);
+  }
+  return RegDeleteKeyA(parent, path) == ERROR_SUCCESS;
+}
+
+class Win32Registry final : public RegistryApi {
+ public:
+  RegKey open(RegKey parent, const std::string& path, RegAccess access) override {
+    HKEY key = nullptr;
+    REGSAM sam = access == RegAccess::All ? KEY_ALL_ACCESS : KEY_QUERY_VALUE;
+    if (RegOpenKeyExA(H(parent), path.c_str(), 0, sam, &key) != ERROR_SUCCESS) return 0;
+    return K(key);
+  }
+  RegKey create(RegKey parent, const std::string& path, bool nullDacl) override {
+    SECURITY_DESCRIPTOR sd;
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    if (nullDacl) {
+      // A null DACL (not an empty one) grants everyone full access.
+      if (!InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION) ||
+          !SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE))
+        return 0;
+      sa.lpSecurityDescriptor = &sd;
+    }
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    if (RegCreateKeyExA(H(parent), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS, nullDacl ? &sa : nullptr, &key,
+                        &disposition) != ERROR_SUCCESS)
+      return 0;
+    return K(key);
+  }
+  void close(RegKey key) override {
+    if (key && !IsPredefined(key)) RegCloseKey(H(key));
+  }
+  bool queryString(RegKey key, const std::string& name, std::size_t size,
+                   std::string& out) override {
+    if (size == 0) return false;
+    std::vector<char> buf(size + 1, '\0');
+    DWORD type = 0;
+    DWORD len = static_cast<DWORD>(size);
+    if (RegQueryValueExA(H(key), name.c_str(), nullptr, &type,
+                         reinterpret_cast<BYTE*>(buf.data()), &len) != ERROR_SUCCESS)
+      return false;
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+    buf[len < size ? len : size - 1] = '\0';
+    out = buf.data();
+    return true;
+  }
+  bool setString(RegKey key, const std::string& name, const std::string& value) override {
+    return RegSetValueExA(H(key), name.c_str(), 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(value.c_str()),
+                          static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+  }
+  bool setDword(RegKey key, const std::string& name, std::uint32_t value) override {
+    DWORD v = value;
+    return RegSetValueExA(H(key), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v),
+                          sizeof v) == ERROR_SUCCESS;
+  }
+  bool deleteKey(RegKey parent, const std::string& path) override {
+    return DeleteTree(H(parent), path.c_str());
+  }
+  bool deleteValue(RegKey key, const std::string& name) override {
+    return RegDeleteValueA(H(key), name.c_str()) == ERROR_SUCCESS;
+  }
+};
+
+}  // namespace
+
+RegistryApi& Registry() {
+  static Win32Registry r;
+  return r;
+}
+
+}  // namespace plat::win32

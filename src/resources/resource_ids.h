@@ -1,0 +1,4 @@
+// Resource identifiers shared by the resource scripts and the code.
+#pragma once
+
+#define IDI_SETUP 401

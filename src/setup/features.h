@@ -1,0 +1,36 @@
+// Feature words and the keyword query every subsystem decides by.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "setup/setup_context.h"
+
+namespace setup {
+
+constexpr std::uint32_t kAnyBit = 0xFFFFFFFFu;  // keyword true when its word is nonzero
+
+struct FeatureKeyword {
+  const char* name;
+  FeatureWord word;
+  std::uint32_t bit;  // bit number, or kAnyBit
+};
+
+struct FeatureFile {
+  FeatureWord word;
+  const char* name;     // the word's name in logs ("EditionMask")
+  const char* iniFile;  // medium INI carrying the word; null when none does
+};
+
+// The keyword table, one row per keyword.
+extern const FeatureKeyword kFeatureKeywords[];
+extern const std::size_t kFeatureKeywordCount;
+// The ten words in table order, with their files.
+extern const FeatureFile kFeatureFiles[kFeatureWordCount];
+
+// 1 when a keyword of that name (compared as lstrcmpi does) has its bit set.
+int HasFeature(std::string_view keyword);
+// A LUMO edition: "LUMO", "LUMOST6", "LUMOPHILIPS" or "LUMOINFINEON".
+bool IsFullEdition();
+
+}  // namespace setup

@@ -1,0 +1,46 @@
+#include "setup/profile_io.h"
+
+#include "platform/platform.h"
+#include "setup/messages.h"
+#include "setup/setup_context.h"
+
+namespace setup {
+
+namespace {
+bool g_failureReported = false;
+}
+
+void ResetProfileFailureReport() { g_failureReported = false; }
+
+int ReadSetupProfile(std::string_view dir, std::string_view key, std::string_view section,
+                     std::string& out, std::size_t size, std::string_view file) {
+  std::string path(dir);
+  path += file;
+  out = plat::profile().read(path, std::string(section), std::string(key), "x", size);
+  return out != "x" ? 1 : 0;
+}
+
+bool WriteLumoProfile(std::string_view key, std::string_view section, std::string_view value,
+                      const char* file) {
+  std::string path;
+  if (file) {
+    path = Ctx().DestDir.str() + "\\" + file;
+  } else {
+    path = plat::sys().windowsDirectory() + "\\LUMO.ini";
+  }
+  std::string v(value);
+  bool ok = plat::profile().write(path, std::string(section), std::string(key),
+                                  value.empty() ? nullptr : v.c_str());
+  if (!ok && !g_failureReported) {
+    g_failureReported = true;
+    MessageBoxRequest box;
+    box.text = plat::sys().systemErrorText(plat::sys().lastError());
+    box.caption = Caption();
+    box.style = plat::kMbOk | plat::kMbIconStop;
+    box.owner = plat::ui().mainWindow();
+    ShowMessageBox(box);
+  }
+  return ok;
+}
+
+}  // namespace setup

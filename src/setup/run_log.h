@@ -1,0 +1,16 @@
+// The plain-text log of one run (-LOG=<path>): one event a line, written
+// through to disk as it happens, so a log is complete whenever the run stops.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace setup {
+
+void OpenRunLog(const std::string& path);  // truncates; empty path = no log
+void CloseRunLog();
+void LogLine(std::string_view line);
+// Line breaks of a message written as the two characters "\n".
+std::string EscapeForLog(std::string_view text);
+
+}  // namespace setup

@@ -1,0 +1,32 @@
+// Command line of install.exe: "-DEBUG" (first argument only) and the
+// switches of unattended runs. Switches are case-insensitive.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace setup {
+
+struct RunOptions {
+  bool debug = false;
+  bool silent = false;
+  std::map<unsigned, int> answers;  // English message id -> button id
+  std::string logPath;
+  bool hasDir = false;
+  std::string dir;
+  bool hasUser = false;
+  std::string user;
+  bool hasCompany = false;
+  std::string company;
+  int language = -1;  // -1 default, 1 English, 0 French (the UseEnglish value)
+  bool acceptLicense = false;
+  bool restart = false;
+};
+
+// Parses argv[1..]; false with `error` set for an unknown or malformed switch.
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std::string& error);
+
+RunOptions& Options();
+
+}  // namespace setup

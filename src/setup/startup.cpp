@@ -1,0 +1,76 @@
+#include "setup/startup.h"
+
+#include "platform/platform.h"
+#include "setup/exit_codes.h"
+#include "setup/messages.h"
+#include "setup/path_rules.h"
+#include "setup/run_log.h"
+#include "setup/run_options.h"
+#include "setup/setup_app.h"
+#include "setup/setup_context.h"
+
+namespace setup {
+
+namespace {
+
+constexpr std::uint16_t kFrenchFrance = 1036;
+
+const char kUsage[] =
+    "\n\nUsage: install [-DEBUG] [-SILENT] [-LOG=<file>] [-ANSWER:<id>=<OK|CANCEL|YES|NO>]...\n"
+    "  [-DIR=<path>] [-USER=<name>] [-COMPANY=<name>] [-LANGUAGE=ENGLISH|FRENCH]\n"
+    "  [-ACCEPTLICENSE] [-RESTART]";
+
+int Finish(int code) {
+  LogLine("exit " + std::to_string(code));
+  CloseRunLog();
+  return code;
+}
+
+}  // namespace
+
+int ProgramEntry(const std::vector<std::string>& args) {
+  ResetContext();
+  SetupContext& c = Ctx();
+  std::string error;
+  RunOptions& opt = Options();
+  bool parsed = ParseRunOptions(args, opt, error);
+  OpenRunLog(opt.logPath);
+  if (!parsed) {
+    // Nothing is known of the medium yet: the caption is the English one.
+    MessageBoxRequest box;
+    box.text = error + kUsage;
+    box.caption = plat::sys().loadString(1061);
+    box.style = plat::kMbOk | plat::kMbIconStop;
+    ShowMessageBox(box);
+    return Finish(kExitRefused);
+  }
+
+  if (opt.debug) {
+    MessageBoxRequest box;
+    box.text = "Debug mode = 1";
+    box.caption = "DEBUG";
+    box.style = plat::kMbOk | plat::kMbIconExclamation;
+    ShowMessageBox(box);
+    c.DebugMode = true;
+  }
+
+  // The module's own path: argument 0 may be relative or bare when the
+  // program is started from a command prompt, which would leave the medium
+  // unknown and send every INI read to the Windows directory.
+  std::string self = plat::sys().modulePath();
+  if (!self.empty()) {
+    PathParts parts = SplitPath(self);
+    c.SourceDir = parts.drive + parts.dir;
+    c.HelpFile = c.SourceDir.str() +
+                 (plat::sys().systemDefaultLangId() == kFrenchFrance ? "INSTFR.HLP" : "INSTALL.HLP");
+  }
+
+  plat::sys().setCurrentDrive('C');
+  c.WindowsDir = plat::sys().windowsDirectory();
+  c.SystemDir = plat::sys().systemDirectory();
+
+  SetupApp app;
+  return Finish(app.Run());
+}
+
+}  // namespace setup

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "setup/features.h"
+#include "setup/setup_context.h"
+
+using namespace setup;
+
+namespace {
+
+class FeaturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetContext(); }
+  void SetWord(FeatureWord w, std::uint32_t v) { Ctx().Words[w] = v; }
+};
+
+TEST_F(FeaturesTest, EveryKeywordAnswersItsOwnBitOnly) {
+  // Setting exactly one keyword's bit makes that keyword true and leaves every
+  // keyword on another bit of the same word false.
+  for (const FeatureKeyword& k : std::vector<FeatureKeyword>(kFeatureKeywords,
+                                                             kFeatureKeywords + kFeatureKeywordCount)) {
+    if (k.bit == kAnyBit || k.word == kTools251Mask) continue;
+    ResetContext();
+    SetWord(k.word, 1u << k.bit);
+    EXPECT_EQ(HasFeature(k.name), 1) << k.name;
+    for (std::size_t j = 0; j < kFeatureKeywordCount; ++j) {
+      const FeatureKeyword& o = kFeatureKeywords[j];
+      if (o.word == k.word && o.bit != kAnyBit && o.bit != k.bit) {
+        EXPECT_EQ(HasFeature(o.name), 0) << k.name << " leaked into " << o.name;
+      }
+    }
+  }
+}
+
+TEST_F(FeaturesTest, AnyKeywordsFollowTheirWord) {
+  const struct {
+    const char* keyword;
+    FeatureWord word;
+  } cases[] = {{"8051-Tools", kTools51Mask}, {"XA-Tools", kToolsXAMask},
+               {"ST6-Tools", kToolsST6Mask}, {"MX-Tools", kToolsMXMask},
+               {"XE-Tools", kToolsXEMask},   {"XE8000", kToolsXEMask},
+               {"AddOn-Tools", kAddOnMask},  {"ST5-Tools", kToolsST5Mask},
+               {"ST7-Tools", kToolsST7Mask}, {"Wizard", kToolsST7Mask}};
+  for (const auto& c : cases) {
+    ResetContext();
+    EXPECT_EQ(HasFeature(c.keyword), 0) << c.keyword;
+    SetWord(c.word, 0x80000000u);  // a bit that carries no keyword of its own
+    EXPECT_EQ(HasFeature(c.keyword), 1) << c.keyword;
+  }
+}
+
+TEST_F(FeaturesTest, ComparisonIgnoresCaseAndUnknownNamesAreFalse) {
+  SetWord(kEditionMask, 0x1F);
+  EXPECT_EQ(HasFeature("lumo"), HasFeature("LUMO"));
+  EXPECT_EQ(HasFeature("lUmOpHiLiPs"), 1);
+  EXPECT_EQ(HasFeature("LUMOX"), 0);
+  EXPECT_EQ(HasFeature(""), 0);
+  EXPECT_EQ(HasFeature("LUM"), 0);
+}
+
+TEST_F(FeaturesTest, The80251KeywordsAreAlwaysFalseAfterLoading) {
+  for (int w = 0; w < kFeatureWordCount; ++w)
+    if (w != kTools251Mask) SetWord(static_cast<FeatureWord>(w), 0xFFFFFFFFu);
+  for (const char* k : {"80251-Tools", "AM251", "CC251", "LK251"}) EXPECT_EQ(HasFeature(k), 0) << k;
+  EXPECT_EQ(kFeatureFiles[kTools251Mask].iniFile, nullptr);
+}
+
+TEST_F(FeaturesTest, OneBitCarriesTwoKeywords) {
+  SetWord(kAddOnMask, 1u << 24);
+  EXPECT_EQ(HasFeature("Triscend-E5"), 1);
+  EXPECT_EQ(HasFeature("UPSD-OPI"), 1);
+  EXPECT_EQ(HasFeature("MSC1210-OPI"), 0);
+}
+
+TEST_F(FeaturesTest, FullEditionIsAnyOfTheFourEditionKeywords) {
+  const struct {
+    std::uint32_t edition;
+    bool full;
+  } cases[] = {{0x001, true},  {0x002, true},  {0x004, true},  {0x080, true},
+               {0x008, false}, {0x030, false}, {0x1000, false}, {0, false}};
+  for (const auto& c : cases) {
+    ResetContext();
+    SetWord(kEditionMask, c.edition);
+    EXPECT_EQ(IsFullEdition(), c.full) << std::hex << c.edition;
+  }
+}
+
+TEST_F(FeaturesTest, KeywordNamesAreUniqueIgnoringCase) {
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < kFeatureKeywordCount; ++i) {
+    std::string n = kFeatureKeywords[i].name;
+    for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(seen.insert(n).second) << n;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "setup/fixed_text.h"
+#include "setup/path_rules.h"
+#include "setup/text_rules.h"
+
+using namespace setup;
+
+TEST(ScanHex32, BehavesAsScanfLx) {
+  const struct {
+    const char* text;
+    bool scanned;
+    std::uint32_t value;
+  } cases[] = {
+      {"1F", true, 0x1F},          {"  0x10", true, 0x10},      {"0X1f", true, 0x1F},
+      {"ff zz", true, 0xFF},       {"zz", false, 0},            {"x", false, 0},
+      {"", false, 0},              {"-1", true, 0xFFFFFFFFu},   {"+a", true, 0xA},
+      {"0x", true, 0},             {"123456789", true, 0x23456789u},  // kept modulo 2^32
+      {"\t\n7", true, 7},          {"g1", false, 0},
+  };
+  for (const auto& c : cases) {
+    std::uint32_t v = 0;
+    EXPECT_EQ(ScanHex32(c.text, v), c.scanned) << c.text;
+    if (c.scanned) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+TEST(ScanFloat, BehavesAsScanfF) {
+  const struct {
+    const char* text;
+    bool scanned;
+    float value;
+  } cases[] = {{"6.2", true, 6.2f},  {"6.10", true, 6.1f},    {" 6, 1, 0, 0", true, 6.0f},
+               {"abc", false, 0.0f}, {"", false, 0.0f},       {"-1.5", true, -1.5f},
+               {"1e1", true, 10.0f}, {".5", true, 0.5f},      {"7.", true, 7.0f},
+               {".", false, 0.0f},   {"6.1-b2x", true, 6.1f}};
+  for (const auto& c : cases) {
+    float v = 0;
+    EXPECT_EQ(ScanFloat(c.text, v), c.scanned) << c.text;
+    if (c.scanned) {
+      EXPECT_FLOAT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+TEST(TextRules, CaseFoldingCoversTheAnsiLetters) {
+  EXPECT_TRUE(EqualsNoCase("Pr\xE9sentation", "PR\xC9SENTATION"));  // in code page 1252
+  EXPECT_FALSE(EqualsNoCase("abc", "abd"));
+  EXPECT_EQ(UpperAnsi("6.1-b2x"), "6.1-B2X");
+  EXPECT_EQ(UpperAscii("c:\\lumo\\\xE9"), "C:\\LUMO\\\xE9");
+  EXPECT_EQ(LowerAscii("LUMO_1"), "lumo_1");
+}
+
+TEST(FixedText, CutsInsteadOfOverflowing) {
+  FixedText<8> t("abcdefghijk");
+  EXPECT_EQ(t.str(), "abcdefg");
+  t = "ab";
+  t += "cdefghij";
+  EXPECT_EQ(t.str(), "abcdefg");
+  EXPECT_EQ(t.size(), 7u);
+  t.pop_back();
+  EXPECT_EQ(t.back(), 'f');
+}
+
+TEST(SplitPath, SplitsLikeTheRuntime) {
+  const struct {
+    const char* path;
+    const char *drive, *dir, *name, *ext;
+  } cases[] = {
+      {"D:\\SETUP\\install.exe", "D:", "\\SETUP\\", "install", ".exe"},
+      {"install.exe", "", "", "install", ".exe"},
+      {"\\\\server\\share\\x.y.z", "", "\\\\server\\share\\", "x.y", ".z"},
+      {"C:", "C:", "", "", ""},
+      {"C:\\dir.d\\name", "C:", "\\dir.d\\", "name", ""},
+  };
+  for (const auto& c : cases) {
+    PathParts p = SplitPath(c.path);
+    EXPECT_EQ(p.drive, c.drive) << c.path;
+    EXPECT_EQ(p.dir, c.dir) << c.path;
+    EXPECT_EQ(p.name, c.name) << c.path;
+    EXPECT_EQ(p.ext, c.ext) << c.path;
+  }
+}

@@ -1,0 +1,362 @@
+"""Wine harness for end-to-end tests of install.exe.
+
+Tests share one 32-bit prefix under build/wineprefix (never ~/.wine), made
+once and reused. A medium is a host directory mapped to a drive letter, the
+way a CD-ROM appears, and install.exe is run from it. Helpers seed and read
+the registry, look at files under drive_c, switch the emulated Windows
+version and the system language, and run GUI tests under Xvfb.
+"""
+
+import contextlib
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+ROOT = os.environ.get("LUMO_ROOT") or os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+BUILD = os.environ.get("LUMO_BUILD") or os.path.join(ROOT, "build")
+INSTALL_EXE = os.path.join(BUILD, "win32", "bin", "install.exe")
+TOOLS_BIN = os.path.join(BUILD, "native", "bin")
+PREFIX = os.path.join(BUILD, "wineprefix")
+ARTIFACTS = os.path.join(BUILD, "test-artifacts")
+WINE = shutil.which("wine-stable") or shutil.which("wine") or "/usr/lib/wine/wine"
+WINESERVER = shutil.which("wineserver-stable") or shutil.which("wineserver") or "/usr/lib/wine/wineserver"
+
+LANG_ENGLISH = "en_US.UTF-8"
+LANG_FRENCH = "fr_FR.UTF-8"  # GetSystemDefaultLangID() == 1036
+LANG_FRENCH_CANADA = "fr_CA.UTF-8"  # 3084: a French locale that must get English
+
+
+def wine_env(lang=LANG_ENGLISH, display=None):
+    env = dict(os.environ)
+    env.update(WINEPREFIX=PREFIX, WINEARCH="win32", WINEDEBUG="-all", LC_ALL=lang, LANG=lang)
+    env.pop("DISPLAY", None)
+    if display:
+        env["DISPLAY"] = display
+    return env
+
+
+def run_captured(args, env=None, timeout=300, check=False):
+    """subprocess.run with output captured through files, not pipes: a
+    wineserver that a wine command starts inherits its output handles and
+    would otherwise hold a pipe open until the server exits."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        r = subprocess.run(args, env=env or wine_env(), stdout=out, stderr=err, timeout=timeout,
+                           stdin=subprocess.DEVNULL)
+        out.seek(0)
+        err.seek(0)
+        r.stdout = out.read()
+        r.stderr = err.read()
+    if check and r.returncode != 0:
+        raise subprocess.CalledProcessError(r.returncode, args, r.stdout, r.stderr)
+    return r
+
+
+_run = run_captured
+
+
+def ensure_prefix():
+    """Creates the prefix once; later calls only make sure wineserver runs."""
+    marker = os.path.join(PREFIX, ".lumo-ready")
+    if not os.path.exists(marker):
+        shutil.rmtree(PREFIX, ignore_errors=True)
+        os.makedirs(PREFIX)
+        _run([WINE, "wineboot", "-i"], timeout=600, check=True)
+        _run([WINESERVER, "-w"], timeout=600)
+        with open(marker, "w") as f:
+            f.write("ok\n")
+    # A lingering server keeps each run fast.
+    subprocess.run([WINESERVER, "-p60"], env=wine_env(), stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def drive_c(*parts):
+    return os.path.join(PREFIX, "drive_c", *parts)
+
+
+def host_path(win_path):
+    """Host path of a C: path such as 'C:\\LUMO\\uninst.ins'."""
+    assert win_path[1] == ":", win_path
+    letter = win_path[0].lower()
+    rest = win_path[2:].replace("\\", "/").lstrip("/")
+    base = os.path.realpath(os.path.join(PREFIX, "dosdevices", letter + ":"))
+    return os.path.join(base, rest)
+
+
+def find_case_insensitive(path):
+    """The host file matching path with Windows' case-insensitivity, or None."""
+    path = os.path.normpath(path)
+    if os.path.exists(path):
+        return path
+    head, tail = os.path.split(path)
+    real_head = find_case_insensitive(head) if head and head != path else head
+    if not real_head or not os.path.isdir(real_head):
+        return None
+    for name in os.listdir(real_head):
+        if name.lower() == tail.lower():
+            return os.path.join(real_head, name)
+    return None
+
+
+def map_drive(letter, host_dir, cdrom=True):
+    link = os.path.join(PREFIX, "dosdevices", letter.lower() + ":")
+    if os.path.islink(link) or os.path.exists(link):
+        os.remove(link)
+    os.symlink(os.path.abspath(host_dir), link)
+    kind = "cdrom" if cdrom else "hd"
+    reg_add(r"HKLM\Software\Wine\Drives", letter.lower() + ":", kind)
+
+
+# ---- registry ---------------------------------------------------------------
+
+def reg_add(key, name, value, kind="REG_SZ"):
+    args = [WINE, "reg", "add", key, "/f"]
+    if name is None:
+        args += ["/ve"]
+    else:
+        args += ["/v", name]
+    args += ["/t", kind, "/d", str(value)]
+    _run(args, check=True)
+
+
+def reg_delete(key):
+    _run([WINE, "reg", "delete", key, "/f"])
+
+
+def reg_query(key, name):
+    """The value's text, or None when the key or value is missing."""
+    r = _run([WINE, "reg", "query", key, "/v", name])
+    if r.returncode != 0:
+        return None
+    for line in r.stdout.decode("cp1252", "replace").splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) >= 2 and parts[0].lower() == name.lower() and parts[1].startswith("REG_"):
+            return parts[2] if len(parts) == 3 else ""
+    return None
+
+
+def reg_key_exists(key):
+    return _run([WINE, "reg", "query", key]).returncode == 0
+
+
+def set_windows_version(version):
+    """'win98', 'nt40', 'win2k', 'winxp' ...; None restores the default."""
+    if version is None:
+        _run([WINE, "reg", "delete", r"HKCU\Software\Wine", "/v", "Version", "/f"])
+    else:
+        reg_add(r"HKCU\Software\Wine", "Version", version)
+
+
+def reset_machine():
+    """Removes what earlier setups left: product keys, the install folder,
+    the staging profile and the Windows version override."""
+    reg_delete(r"HKLM\Software\CORVANE")
+    reg_delete(r"HKCU\Software\CORVANE")
+    set_windows_version(None)
+    for folder in ("LUMO", "PAVO"):
+        shutil.rmtree(drive_c(folder), ignore_errors=True)
+    for name in ("LUMO.ini", "lumo.ini"):
+        with contextlib.suppress(FileNotFoundError):
+            os.remove(drive_c("windows", name))
+
+
+# ---- media --------------------------------------------------------------------
+
+def write_ini(path, sections):
+    """sections: {section: {key: value}} written in CRLF, code page 1252."""
+    with open(path, "wb") as f:
+        for section, keys in sections.items():
+            f.write(("[%s]\r\n" % section).encode("cp1252"))
+            for k, v in keys.items():
+                f.write(("%s=%s\r\n" % (k, v)).encode("cp1252"))
+
+
+class Medium:
+    """A medium directory: install.exe plus whatever a test puts beside it."""
+
+    def __init__(self, root=None):
+        self._tmp = None
+        if root is None:
+            self._tmp = tempfile.mkdtemp(prefix="medium-", dir=BUILD)
+            root = self._tmp
+        self.root = root
+        os.makedirs(root, exist_ok=True)
+        shutil.copy(INSTALL_EXE, os.path.join(root, "install.exe"))
+
+    def path(self, *parts):
+        return os.path.join(self.root, *parts)
+
+    def code(self, ini_file, value):
+        """Feature word: CODE of [INSTALL] in one of the INST*.INI files."""
+        write_ini(self.path(ini_file), {"INSTALL": {"CODE": value}})
+
+    def ini(self, name, sections):
+        write_ini(self.path(name), sections)
+
+    def write(self, rel, data):
+        p = self.path(*rel.replace("\\", "/").split("/"))
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, "wb") as f:
+            f.write(data if isinstance(data, bytes) else data.encode("cp1252"))
+        return p
+
+    def cleanup(self):
+        if self._tmp:
+            shutil.rmtree(self._tmp, ignore_errors=True)
+
+
+class RunResult:
+    def __init__(self, returncode, log_text):
+        self.returncode = returncode
+        self.log_text = log_text
+        self.lines = log_text.splitlines()
+
+    def config(self):
+        out = {}
+        for line in self.lines:
+            if line.startswith("config ") and "=" in line:
+                k, v = line[len("config "):].split("=", 1)
+                out[k] = v
+        return out
+
+    def boxes(self):
+        """[(english_id, answer, text)] in order."""
+        out = []
+        for line in self.lines:
+            if line.startswith("box "):
+                parts = line.split(" ", 3)
+                out.append((int(parts[1]), parts[2], parts[3] if len(parts) > 3 else ""))
+        return out
+
+    def box_ids(self):
+        return [b[0] for b in self.boxes()]
+
+    def states(self):
+        return [int(l.split()[1]) for l in self.lines if l.startswith("state ")]
+
+    def lines_starting(self, prefix):
+        return [l for l in self.lines if l.startswith(prefix)]
+
+    def exit_line(self):
+        ex = [l for l in self.lines if l.startswith("exit ")]
+        return int(ex[-1].split()[1]) if ex else None
+
+
+def run_install(medium, args=(), lang=LANG_ENGLISH, drive="d", silent=True, display=None,
+                timeout=300, exe_name="install.exe", debug=False):
+    """Runs install.exe from the medium mapped as `drive`; returns RunResult."""
+    map_drive(drive, medium.root)
+    log_win = r"C:\lumo-test-run.log"
+    log_host = drive_c("lumo-test-run.log")
+    with contextlib.suppress(FileNotFoundError):
+        os.remove(log_host)
+    argv = [WINE, "%s:\\%s" % (drive.upper(), exe_name)]
+    if debug:
+        argv.append("-DEBUG")  # counts only as the first argument
+    if silent:
+        argv.append("-SILENT")
+    argv.append("-LOG=" + log_win)
+    argv += list(args)
+    r = run_captured(argv, env=wine_env(lang, display), timeout=timeout)
+    log = ""
+    if os.path.exists(log_host):
+        with open(log_host, "rb") as f:
+            log = f.read().decode("cp1252")
+    return RunResult(r.returncode, log)
+
+
+# ---- test programs ------------------------------------------------------------
+
+def make_versioned_exe(dest, file_version, product="Lumo"):
+    """A small Windows program whose version resource says FileVersion =
+    file_version (translation 0409/04E4), built with mingw and windres."""
+    cache = os.path.join(BUILD, "test-programs")
+    os.makedirs(cache, exist_ok=True)
+    tag = "".join(c if c.isalnum() else "_" for c in file_version)
+    exe = os.path.join(cache, "%s_%s.exe" % (product, tag))
+    if not os.path.exists(exe):
+        src = os.path.join(cache, "versioned.c")
+        with open(src, "w") as f:
+            f.write("int main(void) { return 0; }\n")
+        rc = os.path.join(cache, "%s_%s.rc" % (product, tag))
+        with open(rc, "w") as f:
+            f.write('''1 VERSIONINFO
+FILEVERSION 6,1,0,0
+PRODUCTVERSION 6,1,0,0
+FILEOS 0x4
+FILETYPE 0x1
+BEGIN
+  BLOCK "StringFileInfo"
+  BEGIN
+    BLOCK "040904E4"
+    BEGIN
+      VALUE "FileVersion", "%s"
+      VALUE "ProductName", "%s"
+    END
+  END
+  BLOCK "VarFileInfo"
+  BEGIN
+    VALUE "Translation", 0x0409, 0x04E4
+  END
+END
+''' % (file_version, product))
+        obj = rc[:-3] + ".o"
+        subprocess.run(["i686-w64-mingw32-windres", rc, "-O", "coff", "-o", obj], check=True)
+        subprocess.run(["i686-w64-mingw32-gcc", "-s", "-o", exe, src, obj], check=True)
+    os.makedirs(os.path.dirname(dest), exist_ok=True)
+    shutil.copy(exe, dest)
+    return dest
+
+
+# ---- GUI under Xvfb -------------------------------------------------------------
+
+class Xvfb:
+    """A virtual X display for GUI tests; screenshots go to build/test-artifacts."""
+
+    def __init__(self, number=91, size="1024x768x24"):
+        self.display = ":%d" % number
+        self.size = size
+        self.proc = None
+
+    def __enter__(self):
+        self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", self.size, "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists("/tmp/.X11-unix/X" + self.display[1:]):
+                break
+            time.sleep(0.05)
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc:
+            self.proc.terminate()
+            self.proc.wait(timeout=10)
+
+    def screenshot(self, name):
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        path = os.path.join(ARTIFACTS, name + ".png")
+        subprocess.run(["import", "-display", self.display, "-window", "root", path],
+                       check=True, stdin=subprocess.DEVNULL, timeout=60)
+        return path
+
+    def xdotool(self, *args):
+        env = dict(os.environ, DISPLAY=self.display)
+        return subprocess.run(["xdotool"] + list(args), env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, timeout=60)
+
+
+class WineTestCase(unittest.TestCase):
+    """Base class: a ready prefix, a clean machine and a fresh medium per test."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not os.path.exists(INSTALL_EXE):
+            raise RuntimeError("install.exe is not built: " + INSTALL_EXE)
+        ensure_prefix()
+
+    def setUp(self):
+        reset_machine()
+        self.medium = Medium()
+        self.addCleanup(self.medium.cleanup)

@@ -315,7 +315,10 @@ END
 class Xvfb:
     """A virtual X display for GUI tests; screenshots go to build/test-artifacts."""
 
-    def __init__(self, number=91, size="1024x768x24"):
+    def __init__(self, number=None, size="1024x768x24"):
+        # Parallel work trees pick their own display with LUMO_XVFB_DISPLAY.
+        if number is None:
+            number = int(os.environ.get("LUMO_XVFB_DISPLAY", "91"))
         self.display = ":%d" % number
         self.size = size
         self.proc = None

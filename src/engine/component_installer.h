@@ -1,0 +1,16 @@
+// Installing one component of the medium: its .INS script run against its
+// .DAT data file.
+#pragma once
+
+#include <string>
+
+namespace setup {
+class SetupApp;
+}
+
+namespace engine {
+
+// 1 when the script ran to its end, 0 when the component was abandoned.
+int InstallComponent(setup::SetupApp& app, std::string name);
+
+}  // namespace engine

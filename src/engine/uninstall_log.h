@@ -1,0 +1,13 @@
+// The uninstall log "uninst.ins" in the installation directory.
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+// Probes and creates DestDir and starts the log (after the Destination page).
+void PrepareDestination();
+// Appends "<verb> <path>" to the log; silently nothing when there is none.
+void AppendUninstallLine(std::string_view verb, std::string_view path);
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+// Publishing the staging profile and the environment defaults.
+#pragma once
+
+namespace environment {
+
+void ApplyIdeSettings();
+
+}  // namespace environment

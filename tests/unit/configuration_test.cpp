@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include "platform/fake/fake_platform.h"
+#include "setup/configuration.h"
+#include "setup/features.h"
+#include "setup/profile_io.h"
+#include "setup/registry_values.h"
+#include "setup/run_options.h"
+#include "setup/setup_context.h"
+
+using namespace setup;
+
+namespace {
+
+const char kDirs[] = "HKLM\\Software\\CORVANE\\Lumo\\6.1\\Default Directories";
+const char kMisc[] = "HKLM\\Software\\CORVANE\\Lumo\\6.1\\Miscellaneous";
+const char kRegistration[] = "HKLM\\Software\\CORVANE\\Lumo\\6.1\\User Info\\Registration";
+
+class ConfigurationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetContext();
+    ResetRegistryValueBuffers();
+    ResetProfileFailureReport();
+    Options() = RunOptions{};
+    // Table-driven tests call SetUp again for each case: start from nothing.
+    p.profile.data.clear();
+    p.registry.keys.clear();
+    p.version.versions.clear();
+    p.files.files.clear();
+    p.ui.boxes.clear();
+    Ctx().SourceDir = "D:\\";
+    Ctx().SystemDir = p.system.systemDir;
+    Ctx().WindowsDir = p.system.windowsDir;
+    // an administrator's machine
+    p.registry.keys[Fold("HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment")];
+  }
+  static std::string Fold(const std::string& s) { return fake::Fold(s); }
+  void Medium(const char* file, const char* key, const char* value) {
+    p.profile.set(std::string("D:\\") + file, "INSTALL", key, value);
+  }
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> t;
+    for (const auto& b : p.ui.boxes) t.push_back(b.text);
+    return t;
+  }
+  fake::FakePlatform p;
+};
+
+TEST_F(ConfigurationTest, FeatureWordValuesFollowTheScanRules) {
+  const struct {
+    const char* value;
+    std::uint32_t word;
+  } cases[] = {{"1F", 0x1F},     {"x", 0},   {"zz", 0},  {"", 0},
+               {"0x11", 0x11},   {" 7 ", 7}, {"X", 0},   {"00000000000000000012", 1}};
+  for (const auto& c : cases) {
+    SetUp();
+    Medium("INSTLUMO.INI", "CODE", c.value);
+    Medium("INST51.INI", "CODE", c.value);
+    LoadSetupConfiguration();
+    EXPECT_EQ(Ctx().Words[kEditionMask], c.word) << c.value;
+    EXPECT_EQ(Ctx().Words[kTools51Mask], c.word) << c.value;
+  }
+}
+
+TEST_F(ConfigurationTest, NoMediumFilesAndNoIdeIsRefused) {
+  EXPECT_FALSE(LoadSetupConfiguration());
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1095"});
+  EXPECT_EQ(p.ui.boxes[0].caption, "#1061");
+  EXPECT_EQ(p.ui.boxes[0].style, plat::kMbOk | plat::kMbIconExclamation);
+}
+
+TEST_F(ConfigurationTest, RegistryDecidesWhichPackagesMayInstall) {
+  enum Reg { kNoKey, kKeyOnly, kInstallDir };
+  const struct {
+    const char* name;
+    Reg reg;
+    const char* file;
+    const char* code;
+    bool patch;
+    bool accepted;
+  } cases[] = {
+      {"full edition, new machine", kNoKey, "INSTLUMO.INI", "1", false, true},
+      {"MX kit, new machine", kNoKey, "INSTMX.INI", "20", false, true},
+      {"XE kit, new machine", kNoKey, "INSTXE.INI", "1", false, true},
+      {"ST5 kit, new machine", kNoKey, "INSTST5.INI", "20", false, false},
+      {"add-on, new machine", kNoKey, "INSTADON.INI", "4", false, false},
+      {"patch, new machine", kNoKey, "INSTLUMO.INI", "1", true, false},
+      {"MX kit, key without directory", kKeyOnly, "INSTMX.INI", "20", false, false},
+      {"full edition, key without directory", kKeyOnly, "INSTLUMO.INI", "1", false, true},
+      {"patch, key without directory", kKeyOnly, "INSTLUMO.INI", "1", true, false},
+      {"add-on over an installation", kInstallDir, "INSTADON.INI", "4", false, true},
+      {"patch over an installation", kInstallDir, "INSTLUMO.INI", "0", true, true},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    p.registry.keys.erase(Fold(kDirs));
+    if (c.reg == kKeyOnly) p.registry.setString(kDirs, "Other", "1");
+    if (c.reg == kInstallDir) p.registry.setString(kDirs, "PavoInst", "C:\\PAVO");
+    Medium(c.file, "CODE", c.code);
+    if (c.patch) p.profile.set("D:\\PATCH.INI", "INSTALL", "PATCH", "1");
+    EXPECT_EQ(LoadSetupConfiguration(), c.accepted) << c.name;
+    if (!c.accepted) {
+      EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1095"}) << c.name;
+    }
+  }
+}
+
+TEST_F(ConfigurationTest, EarlierInstallationSetsDestinationVersionAndUser) {
+  p.registry.setString(kDirs, "PavoInst", "E:\\TOOLS\\PAVO");
+  p.version.versions[Fold("E:\\TOOLS\\PAVO\\bin\\Lumo.exe")] = "6.10";
+  p.registry.setString(kRegistration, "Name", "Ada");
+  p.registry.setString(kRegistration, "Company", "Works");
+  Medium("INSTLUMO.INI", "CODE", "1");
+  ASSERT_TRUE(LoadSetupConfiguration());
+  EXPECT_EQ(Ctx().DestDir.str(), "E:\\TOOLS\\PAVO");
+  EXPECT_TRUE(Ctx().PreviousInstall);
+  EXPECT_FLOAT_EQ(Ctx().InstalledVersion, 6.1f);
+  EXPECT_EQ(Ctx().UserName.str(), "Ada");
+  EXPECT_EQ(Ctx().Company.str(), "Works");
+}
+
+TEST_F(ConfigurationTest, NewMachineReadsUserFromTheDestinationManifest) {
+  p.profile.set("c:\\LUMO\\BUILD.INI", "User", "Name", "Grace");
+  p.profile.set("c:\\LUMO\\BUILD.INI", "User", "Company", "x");  // "x" reads as absent
+  Medium("INSTLUMO.INI", "CODE", "1");
+  ASSERT_TRUE(LoadSetupConfiguration());
+  EXPECT_EQ(Ctx().UserName.str(), "Grace");
+  EXPECT_EQ(Ctx().Company.str(), "");
+  EXPECT_FALSE(Ctx().PreviousInstall);
+}
+
+TEST_F(ConfigurationTest, IdeOnPathOnlyWhenNoDirectoryIsRegistered) {
+  p.registry.setString(kDirs, "Other", "1");
+  p.system.onPath[Fold("Lumo.exe")] = "C:\\BIN\\Lumo.exe";
+  p.version.versions[Fold("C:\\BIN\\Lumo.exe")] = "6.10";
+  Medium("INSTLUMO.INI", "CODE", "1");
+  ASSERT_TRUE(LoadSetupConfiguration());
+  EXPECT_TRUE(Ctx().IdeOnPath);
+  EXPECT_FLOAT_EQ(Ctx().InstalledVersion, 0.0f);  // the version is only read from PavoInst
+}
+
+TEST_F(ConfigurationTest, PatchBuildIsASubstringOfTheInstalledBuildIgnoringCase) {
+  const struct {
+    const char* installed;
+    const char* patchBuild;
+    bool accepted;
+  } cases[] = {{"6.1-b2x", "B2", true},  {"6.1-B3", "B2", false}, {"", "B2", false},
+               {"6.1-B2", "b2", true},   {"6.1", "6.1-B2", false}};
+  for (const auto& c : cases) {
+    SetUp();
+    p.registry.setString(kDirs, "PavoInst", "C:\\PAVO");
+    p.registry.setString(kMisc, "BuildNumber", c.installed);
+    p.profile.set("D:\\PATCH.INI", "INSTALL", "PATCH", "1");
+    p.profile.set("D:\\PATCH.INI", "INSTALL", "BN", c.patchBuild);
+    // An add-on word that would fail the version test: a matching patch skips it.
+    Medium("INSTADON.INI", "ADDON", "9.9");
+    EXPECT_EQ(LoadSetupConfiguration(), c.accepted) << c.installed << " / " << c.patchBuild;
+    if (!c.accepted) {
+      EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1096"});
+    }
+  }
+}
+
+TEST_F(ConfigurationTest, AddOnVersionAgainstInstalledVersion) {
+  const struct {
+    const char* addOn;
+    const char* fileVersion;  // null: no version resource
+    bool accepted;
+  } cases[] = {{"6.2", "6.10", false}, {"6.0", "6.10", true}, {"6.1", "6.10", true},
+               {"0.5", nullptr, false}, {"x", nullptr, true},  {"abc", "6.1", true}};
+  for (const auto& c : cases) {
+    SetUp();
+    p.registry.setString(kDirs, "PavoInst", "C:\\PAVO");
+    if (c.fileVersion) p.version.versions[Fold("C:\\PAVO\\bin\\Lumo.exe")] = c.fileVersion;
+    Medium("INSTADON.INI", "CODE", "4");
+    Medium("INSTADON.INI", "ADDON", c.addOn);
+    EXPECT_EQ(LoadSetupConfiguration(), c.accepted) << c.addOn;
+  }
+}
+
+TEST_F(ConfigurationTest, LanguageOffsetOnlyForFrenchFrance) {
+  for (auto [lang, offset] : {std::pair{1036, 1000}, std::pair{3084, 0}, std::pair{1033, 0}}) {
+    SetUp();
+    p.system.langId = static_cast<std::uint16_t>(lang);
+    Medium("INSTLUMO.INI", "CODE", "1");
+    LoadSetupConfiguration();
+    EXPECT_EQ(Ctx().LanguageOffset, offset) << lang;
+  }
+}
+
+TEST_F(ConfigurationTest, AdministratorWarningIsEnglishAndDoesNotStop) {
+  p.system.langId = 1036;
+  p.files.unwritable.insert(Fold(p.system.systemDir));
+  Medium("INSTLUMO.INI", "CODE", "1");
+  EXPECT_TRUE(LoadSetupConfiguration());
+  ASSERT_FALSE(p.ui.boxes.empty());
+  EXPECT_EQ(p.ui.boxes[0].text, "#1247");
+  EXPECT_EQ(p.ui.boxes[0].caption, "#1061");
+}
+
+TEST_F(ConfigurationTest, AdminRightsNeedTheProbeFileAndTheSystemKey) {
+  EXPECT_TRUE(CheckAdminRights());
+  EXPECT_TRUE(p.files.files.empty()) << "the probe file is removed";
+  p.registry.keys.clear();
+  EXPECT_FALSE(CheckAdminRights());
+  p.system.versionWord = 0xC0000A04;  // Windows 98 opens "SYSTEM"
+  p.registry.keys[Fold("HKLM\\SYSTEM")];
+  EXPECT_TRUE(CheckAdminRights());
+  p.files.put(Ctx().SystemDir.str() + "\\Q$$1.\xA3Q\xA3", "");
+  EXPECT_FALSE(CheckAdminRights());
+}
+
+TEST_F(ConfigurationTest, MediumValuesAreCutTo19Characters) {
+  p.registry.setString(kDirs, "PavoInst", "C:\\PAVO");
+  p.profile.set("D:\\PATCH.INI", "INSTALL", "PATCH", "1");
+  p.profile.set("D:\\PATCH.INI", "INSTALL", "DISK", std::string(300, 'D'));
+  p.profile.set("D:\\PATCH.INI", "INSTALL", "Dir", "\\A\\VERY\\LONG\\DIRECTORY\\NAME");
+  LoadSetupConfiguration();
+  EXPECT_EQ(Ctx().PatchDisk.str(), std::string(19, 'D'));
+  EXPECT_EQ(Ctx().PatchDir.str(), "\\A\\VERY\\LONG\\DIRECT");
+  EXPECT_EQ(Ctx().PatchDesc.str(), "Patch");
+}
+
+TEST(RegistryValues, MiscValuesRoundTripWithNullDaclKeys) {
+  fake::FakePlatform p;
+  ResetRegistryValueBuffers();
+  EXPECT_FALSE(WriteMiscValue(kMiscBuildNumber, nullptr));
+  EXPECT_FALSE(WriteMiscValue(42, "x"));
+  EXPECT_EQ(ReadMiscValue(kMiscTarget), "") << "no key yet";
+  EXPECT_TRUE(WriteMiscValue(kMiscTarget, "80C51"));
+  EXPECT_TRUE(p.registry.keys.at(fake::Fold(kMisc)).nullDacl);
+  EXPECT_TRUE(p.registry.keys.at(fake::Fold("HKLM\\Software\\CORVANE\\Lumo\\6.1")).nullDacl);
+  EXPECT_EQ(ReadMiscValue(kMiscTarget), "80C51");
+  EXPECT_EQ(ReadMiscValue(kMiscLogoAvi), "") << "missing value keeps the empty buffer";
+  EXPECT_EQ(ReadMiscValue(99), "");
+  // A missing value leaves what was last read for that kind.
+  p.registry.keys.at(fake::Fold(kMisc)).strings.erase("target");
+  EXPECT_EQ(ReadMiscValue(kMiscTarget), "80C51");
+  // The product key cannot be created: false; the subkey failing is still true.
+  p.registry.failingCreate.insert(fake::Fold(kMisc));
+  EXPECT_TRUE(WriteMiscValue(kMiscLogoBmp, "a.bmp"));
+  p.registry.failingCreate.insert(fake::Fold("HKLM\\Software\\CORVANE\\Lumo\\6.1"));
+  EXPECT_FALSE(WriteMiscValue(kMiscLogoBmp, "a.bmp"));
+  EXPECT_EQ(p.registry.openHandles(), 0);
+}
+
+TEST(ProfileIo, ReadsKeepTheDefaultAndWritesReportTheFirstFailureOnce) {
+  fake::FakePlatform p;
+  ResetContext();
+  ResetProfileFailureReport();
+  Options() = RunOptions{};
+  std::string v;
+  EXPECT_EQ(ReadSetupProfile("D:\\", "CODE", "INSTALL", v, 20, "INSTLUMO.INI"), 0);
+  EXPECT_EQ(v, "x");
+  p.profile.set("D:\\INSTLUMO.INI", "INSTALL", "CODE", "x");
+  EXPECT_EQ(ReadSetupProfile("D:\\", "CODE", "INSTALL", v, 20, "INSTLUMO.INI"), 0);
+  p.profile.set("D:\\INSTLUMO.INI", "INSTALL", "CODE", "");
+  EXPECT_EQ(ReadSetupProfile("D:\\", "CODE", "INSTALL", v, 20, "INSTLUMO.INI"), 1);
+
+  EXPECT_TRUE(WriteLumoProfile("Name", "Simulator0", "S51"));
+  EXPECT_EQ(p.profile.get("C:\\WINDOWS\\LUMO.ini", "Simulator0", "Name"), "S51");
+  EXPECT_TRUE(WriteLumoProfile("Name", "Simulator0", ""));
+  EXPECT_FALSE(p.profile.has("C:\\WINDOWS\\LUMO.ini", "Simulator0", "Name"));
+  EXPECT_TRUE(WriteLumoProfile("BN", "BuildNumber", "6.1", "BUILD.INI"));
+  EXPECT_EQ(p.profile.get("c:\\LUMO\\BUILD.INI", "BuildNumber", "BN"), "6.1");
+
+  p.profile.failingFiles.insert(fake::Fold("C:\\WINDOWS\\LUMO.ini"));
+  EXPECT_FALSE(WriteLumoProfile("A", "S", "1"));
+  EXPECT_FALSE(WriteLumoProfile("B", "S", "2"));
+  ASSERT_EQ(p.ui.boxes.size(), 1u);
+  EXPECT_EQ(p.ui.boxes[0].text, "System error 5");
+  EXPECT_EQ(p.ui.boxes[0].style, plat::kMbOk | plat::kMbIconStop);
+}
+
+}  // namespace

@@ -59,11 +59,14 @@ _run = run_captured
 
 def ensure_prefix():
     """Creates the prefix once; later calls only make sure wineserver runs."""
-    marker = os.path.join(PREFIX, ".lumo-ready")
+    marker = os.path.join(PREFIX, ".lumo-ready-2")
     if not os.path.exists(marker):
         shutil.rmtree(PREFIX, ignore_errors=True)
         os.makedirs(PREFIX)
         _run([WINE, "wineboot", "-i"], timeout=600, check=True)
+        # Wine has no Times New Roman; Liberation Serif has its metrics.
+        _run([WINE, "reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", "Times New Roman",
+              "/d", "Liberation Serif", "/f"], check=True)
         _run([WINESERVER, "-w"], timeout=600)
         with open(marker, "w") as f:
             f.write("ok\n")
@@ -348,6 +351,110 @@ class Xvfb:
         env = dict(os.environ, DISPLAY=self.display)
         return subprocess.run(["xdotool"] + list(args), env=env, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, timeout=60)
+
+
+def pixel(png, x, y):
+    """(r, g, b) of one pixel of a screenshot."""
+    r = subprocess.run(["convert", png, "-format", "%%[pixel:p{%d,%d}]" % (x, y), "info:-"],
+                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True, timeout=60)
+    text = r.stdout.decode().strip()  # srgb(150,0,0) or a colour name
+    if "(" in text:
+        return tuple(int(float(v.rstrip("%"))) for v in text[text.index("(") + 1:-1].split(",")[:3])
+    named = {"white": (255, 255, 255), "black": (0, 0, 0), "red": (255, 0, 0)}
+    return named.get(text, (-1, -1, -1))
+
+
+def count_colour(png, colour, region=None):
+    """How many pixels of `region` (w, h, x, y) have exactly that colour."""
+    args = ["convert", png]
+    if region:
+        args += ["-crop", "%dx%d+%d+%d" % region, "+repage"]
+    args += ["-fill", "black", "+opaque", "rgb(%d,%d,%d)" % colour, "-fill", "white",
+             "-opaque", "rgb(%d,%d,%d)" % colour, "-format", "%[fx:mean*w*h]", "info:-"]
+    r = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True, timeout=60)
+    return int(round(float(r.stdout.decode().strip())))
+
+
+class GuiRun:
+    """install.exe in a Wine virtual desktop on an Xvfb display, for
+    screenshots and key presses; always ended by the time the block ends."""
+
+    def __init__(self, xvfb, medium, args=(), lang=LANG_ENGLISH, drive="d", desktop="1024x768"):
+        self.xvfb = xvfb
+        self.medium = medium
+        self.args = list(args)
+        self.lang = lang
+        self.drive = drive
+        self.desktop = desktop
+        self.proc = None
+        self.log_host = drive_c("lumo-gui-run.log")
+
+    def __enter__(self):
+        map_drive(self.drive, self.medium.root)
+        with contextlib.suppress(FileNotFoundError):
+            os.remove(self.log_host)
+        argv = [WINE, "explorer", "/desktop=lumo,%s" % self.desktop,
+                "%s:\\install.exe" % self.drive.upper(), r"-LOG=C:\lumo-gui-run.log"] + self.args
+        self._out = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen(argv, env=wine_env(self.lang, self.xvfb.display),
+                                     stdin=subprocess.DEVNULL, stdout=self._out, stderr=self._out,
+                                     start_new_session=True)
+        return self
+
+    def wait_for(self, predicate, name, timeout=60):
+        """Screenshots until predicate(png) holds; returns the last png."""
+        deadline = time.time() + timeout
+        png = None
+        while time.time() < deadline:
+            png = self.xvfb.screenshot(name)
+            if predicate(png):
+                return png
+            time.sleep(0.5)
+        raise AssertionError("screen never showed what %s needs; last: %s" % (name, png))
+
+    def desktop_window(self):
+        """The X window of the Wine virtual desktop (the setup's screen)."""
+        r = self.xvfb.xdotool("search", "--name", "lumo")
+        ids = r.stdout.decode().split()
+        return ids[0] if ids else None
+
+    def key(self, *keys):
+        """Keys to the active window of the setup (a page or a box)."""
+        win = self.desktop_window()
+        if win:
+            self.xvfb.xdotool("windowfocus", "--sync", win)
+        self.xvfb.xdotool("key", "--delay", "100", *keys)
+
+    def click(self, x, y):
+        """A real mouse click at desktop coordinates."""
+        self.xvfb.xdotool("mousemove", "--sync", str(x), str(y))
+        self.xvfb.xdotool("click", "1")
+
+    def log(self):
+        if not os.path.exists(self.log_host):
+            return RunResult(None, "")
+        with open(self.log_host, "rb") as f:
+            return RunResult(None, f.read().decode("cp1252"))
+
+    def wait_exit(self, timeout=60):
+        """Waits for the setup to end; the log's exit line is its result."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            r = self.log()
+            if r.exit_line() is not None:
+                return r
+            time.sleep(0.3)
+        raise AssertionError("the setup did not end")
+
+    def __exit__(self, *exc):
+        if self.proc and self.proc.poll() is None:
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(self.proc.pid, 9)
+            self.proc.wait(timeout=30)
+        # The virtual desktop's explorer outlives the program; end this
+        # prefix's processes so the next run starts clean.
+        _run([WINESERVER, "-k"])
+        ensure_prefix()
 
 
 class WineTestCase(unittest.TestCase):

@@ -43,6 +43,7 @@ class FeatureWordsTest(WineTestCase):
                     self.medium.code(name, value)
                 r = h.run_install(self.medium)
                 cfg = r.config()
+                self.assertEqual(r.boxes(), [])  # an administrator's machine: no warning
                 for word, value in expected.items():
                     self.assertEqual(cfg[word], value, word)
                 self.assertEqual(cfg["SourceDir"], "D:\\")

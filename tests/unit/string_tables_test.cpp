@@ -1,0 +1,70 @@
+// The string tables of the resource scripts: every English text has its
+// French counterpart at id + 1000, and both sides keep the same printf
+// conversions so a formatted French message never reads a missing argument.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+
+namespace {
+
+std::map<unsigned, std::string> LoadStringTables() {
+  std::map<unsigned, std::string> table;
+  const std::regex entry(R"re(^\s*(\d+)\s+"((?:[^"\\]|\\.|"")*)")re");
+  for (const auto& f : std::filesystem::directory_iterator(LUMO_SOURCE_DIR "/src/resources")) {
+    if (f.path().extension() != ".rc") continue;
+    std::ifstream in(f.path());
+    bool inTable = false;
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("STRINGTABLE") != std::string::npos) inTable = true;
+      if (inTable && line.rfind("END", 0) == 0) inTable = false;
+      std::smatch m;
+      if (inTable && std::regex_search(line, m, entry)) {
+        unsigned id = static_cast<unsigned>(std::stoul(m[1]));
+        EXPECT_TRUE(table.emplace(id, m[2]).second) << "string " << id << " defined twice";
+      }
+    }
+  }
+  return table;
+}
+
+std::string Conversions(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    if (text[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < text.size() && std::string(".0123456789-+ #lh").find(text[j]) != std::string::npos) ++j;
+    if (j < text.size()) out += text.substr(i, j - i + 1) + " ";
+  }
+  return out;
+}
+
+// English ids whose French text lives elsewhere than id + 1000.
+unsigned FrenchId(unsigned english) { return english == 289 ? 1289 : english + 1000; }
+
+bool IsEnglish(unsigned id) { return id == 289 || (id >= 1000 && id < 2000 && id != 1289); }
+
+TEST(StringTables, EveryEnglishTextHasItsFrenchTextWithTheSameConversions) {
+  auto table = LoadStringTables();
+  ASSERT_TRUE(table.count(1061)) << "the setup's caption";
+  for (const auto& [id, text] : table) {
+    if (!IsEnglish(id)) continue;
+    auto fr = table.find(FrenchId(id));
+    ASSERT_NE(fr, table.end()) << "no French text for " << id;
+    EXPECT_EQ(Conversions(text), Conversions(fr->second)) << "formats of " << id << " differ";
+  }
+  for (const auto& [id, text] : table) {
+    if (IsEnglish(id)) continue;
+    unsigned english = id == 1289 ? 289 : id - 1000;
+    EXPECT_TRUE(table.count(english)) << "French text " << id << " has no English text";
+  }
+}
+
+}  // namespace

@@ -1,13 +1,268 @@
 #include "engine/component_installer.h"
 
+#include <cstring>
+
+#include "engine/component_installer_seams.h"
+#include "engine/component_layout.h"
+#include "engine/directory_chain.h"
+#include "engine/engine_state.h"
+#include "engine/engine_text.h"
+#include "engine/install_names.h"
+#include "engine/progress_window.h"
+#include "engine/script_line.h"
+#include "engine/uninstall_log.h"
+#include "engine/versioned_install.h"
+#include "platform/platform.h"
+#include "registration/entry_counters.h"
+#include "setup/messages.h"
+#include "setup/path_rules.h"
+#include "setup/profile_io.h"
 #include "setup/run_log.h"
+#include "setup/setup_app.h"
+#include "setup/setup_context.h"
+#include "setup/setup_path_prompt.h"
+#include "setup/text_rules.h"
 
 namespace engine {
 
-// Placeholder until the script engine lands.
-int InstallComponent(setup::SetupApp&, std::string name) {
-  setup::LogLine("component " + name + " 0");
-  return 0;
+namespace {
+
+PathPrompt g_prompt = nullptr;
+
+constexpr std::size_t kCopyChunk = 2048;
+constexpr char kTempName[] = "tempfile.tmp";
+
+enum class Step { Next, Abandon };
+
+// Everything one call works with.
+struct ComponentRun {
+  setup::SetupApp& app;
+  ProgressWindow& progress;
+  plat::FileId script = 0;
+  plat::FileId data = 0;
+  ScriptLine line;
+  int copies = 0;
+};
+
+std::string TempPath() { return JoinPath(setup::Ctx().DestDir.view(), kTempName); }
+
+Step Corrupted() {
+  setup::ShowMessage(1069);
+  return Step::Abandon;
+}
+
+Step DiskFull() {
+  setup::ShowMessage(1070);
+  return Step::Abandon;
+}
+
+// ---- the verbs ----
+
+std::string_view EntrySection(const ComponentRun& run) {
+  const EngineState& s = State();
+  return s.inEntryBlock ? std::string_view(s.currentEntrySection) : run.line.field[2].view();
+}
+
+Step DoMd(ComponentRun& run) {
+  std::string_view rel = run.line.field[1].view();
+  if (!IsSafeRelativePath(rel)) return Corrupted();
+  std::string path = setup::UpperAscii(JoinPath(setup::Ctx().DestDir.view(), rel));
+  CreateDirectoryChain(path);  // an existing directory is no failure
+  AppendUninstallLine("md", path);
+  setup::LogLine("md " + path);
+  run.progress.SetStatus(Message(1068, {ShortenPathForDisplay(path, 34)}), -1);
+  return Step::Next;
+}
+
+Step DoRegEntry(ComponentRun& run) {
+  setup::WriteLumoProfile(run.line.field[1].view(), EntrySection(run), run.line.field[3].view());
+  return Step::Next;
+}
+
+Step DoRegEntryWithPath(ComponentRun& run) {
+  std::string_view rel = run.line.field[3].view();
+  if (!IsSafeRelativePath(rel)) return Corrupted();
+  setup::WriteLumoProfile(run.line.field[1].view(), EntrySection(run),
+                          JoinPath(setup::Ctx().DestDir.view(), rel));
+  return Step::Next;
+}
+
+Step OpenBlock(const char* section) {
+  State().currentEntrySection = section;
+  State().inEntryBlock = true;
+  return Step::Next;
+}
+Step DoSimEntry(ComponentRun&) { return OpenBlock(registration::NextSimulatorSection()); }
+Step DoEmulEntry(ComponentRun&) { return OpenBlock(registration::NextEmulatorSection()); }
+Step DoEndEntry(ComponentRun&) {
+  State().currentEntrySection.clear();
+  State().inEntryBlock = false;
+  return Step::Next;
+}
+
+// Copies the entry at P (name header, then L bytes) to DestDir\tempfile.tmp.
+Step ExtractEntry(ComponentRun& run, const CopyAttributes& a, std::string_view storedName) {
+  plat::FileApi& fs = plat::files();
+  if (a.offset < 0 || !fs.seek(run.data, a.offset)) return Corrupted();
+  char header[kFieldSize + 1];
+  std::size_t want = storedName.size() + 1;
+  if (fs.read(run.data, header, want) != want || header[want - 1] != '\0' ||
+      std::strlen(header) != storedName.size() ||
+      !setup::EqualsNoCase(std::string_view(header, storedName.size()), storedName))
+    return Corrupted();
+
+  plat::FileId tmp = fs.open(TempPath(), "wb+");
+  if (!tmp) return DiskFull();
+  char chunk[kCopyChunk];
+  for (long left = a.length; left > 0;) {
+    std::size_t n = static_cast<std::size_t>(left) < kCopyChunk ? static_cast<std::size_t>(left)
+                                                                : kCopyChunk;
+    if (fs.read(run.data, chunk, n) != n) {
+      fs.close(tmp);
+      return Corrupted();
+    }
+    if (fs.write(tmp, chunk, n) != n) {
+      fs.close(tmp);
+      return DiskFull();
+    }
+    left -= static_cast<long>(n);
+  }
+  bool flushed = fs.flush(tmp);
+  fs.close(tmp);
+  return flushed ? Step::Next : DiskFull();
+}
+
+Step DoCopy(ComponentRun& run) {
+  if (++run.copies % 10 == 0) {
+    plat::ui().repaint(plat::ui().mainWindow());
+    run.progress.Repaint();
+  }
+  const ScriptLine& l = run.line;
+  CopyAttributes a = ScanCopyAttributes(l);
+  std::string_view stored = l.field[1].view();
+  std::string_view subdir = l.field[2].view();
+  // A medium may only write below the destination: a name or directory that
+  // leaves it is a corrupted source, refused before anything is written.
+  if (!IsPlainFileName(stored) || !IsSafeRelativePath(subdir) ||
+      (a.hasTargetName && !IsPlainFileName(a.targetName.view())))
+    return Corrupted();
+  if (ExtractEntry(run, a, stored) == Step::Abandon) return Step::Abandon;
+
+  const setup::SetupContext& c = setup::Ctx();
+  setup::PathParts parts = setup::SplitPath(UnTilde(stored));
+  ExtractedFile f;
+  f.restoredExt = RestoreExtension(parts.ext);
+  f.installName = parts.name + f.restoredExt;
+  std::string dir = a.windir   ? c.WindowsDir.str()
+                    : a.winsys ? c.SystemDir.str()
+                               : JoinPath(c.DestDir.view(), subdir);
+  f.computedDir = JoinPath(dir, "");
+  if (a.v16only) return Step::Next;
+
+  f.storedName = std::string(stored);
+  f.targetName = a.hasTargetName ? a.targetName.str() : f.storedName;
+  f.subdir = std::string(subdir);
+  if (!a.shared) {
+    std::string logged = JoinPath(JoinPath(c.DestDir.view(), subdir),
+                                  setup::SplitPath(f.targetName).name + f.restoredExt);
+    AppendUninstallLine("copy", logged);
+  }
+  f.sourceDir = JoinPath(c.DestDir.view(), "");
+  f.sourceName = kTempName;
+  f.version = a.version;
+  f.shared = a.shared;
+  f.percent = a.percent;
+  return InstallExtractedFile(run.app, f) ? Step::Next : Step::Abandon;
+}
+
+struct Verb {
+  const char* word;
+  Step (*handler)(ComponentRun&);
+};
+
+const Verb kVerbs[] = {
+    {"md", DoMd},
+    {"regentry", DoRegEntry},
+    {"regentrywithpath", DoRegEntryWithPath},
+    {"simentry", DoSimEntry},
+    {"emulentry", DoEmulEntry},
+    {"endsimentry", DoEndEntry},
+    {"endemulentry", DoEndEntry},
+    {"copy", DoCopy},
+};
+
+Step Execute(ComponentRun& run) {
+  for (const Verb& v : kVerbs)
+    if (setup::EqualsNoCase(run.line.field[0].view(), v.word)) return v.handler(run);
+  return Step::Next;  // unknown verbs are for other versions of the setup
+}
+
+// ---- finding the component ----
+
+bool OpenLayout(const ComponentFiles& files, ComponentRun& run) {
+  run.script = plat::files().open(files.script, "rt");
+  run.data = plat::files().open(files.data, "rb");
+  if (run.script && run.data) return true;
+  plat::files().close(run.script);
+  plat::files().close(run.data);
+  run.script = run.data = 0;
+  return false;
+}
+
+// Opens the script and data file, asking for another location while they
+// are missing. False when the user cancels.
+bool Locate(ComponentRun& run, const std::string& name) {
+  setup::PathParts source = setup::SplitPath(setup::Ctx().SourceDir.view());
+  std::string location = source.drive + source.dir;
+  std::string lang = LanguageDir(run.app.UseEnglish);
+  for (;;) {
+    for (int layout = 0; layout < kLayoutCount; ++layout)
+      if (OpenLayout(LayoutFiles(location, lang, name, layout), run)) return true;
+    std::string edited = location;
+    PathPrompt prompt = g_prompt ? g_prompt : setup::RunSetupPathPrompt;
+    if (!prompt(Message(1066, {setup::LowerAscii(name)}), edited)) return false;
+    if (edited.empty() || edited.back() != '\\') edited += '\\';
+    setup::PathParts parts = setup::SplitPath(edited);
+    location = parts.drive + parts.dir;
+    if (parts.drive.size() == 2 && parts.drive[1] == ':') plat::sys().setCurrentDrive(parts.drive[0]);
+  }
+}
+
+int Finish(ComponentRun& run, const std::string& name, int result) {
+  // The temporary file is ours alone: it goes whichever way the script ends.
+  plat::files().remove(TempPath());
+  plat::ui().setWaitCursor(false);
+  plat::files().close(run.script);
+  plat::files().close(run.data);
+  setup::LogLine("component " + name + (result ? " 1" : " 0"));
+  return result;
+}
+
+}  // namespace
+
+void SetPathPromptForTesting(PathPrompt prompt) { g_prompt = prompt; }
+
+int InstallComponent(setup::SetupApp& app, std::string name) {
+  plat::ui().repaint(plat::ui().mainWindow());
+  ComponentRun run{app, EnsureProgressWindow(app)};
+  if (!Locate(run, name)) {
+    CloseProgressWindow(app);
+    setup::LogLine("component " + name + " 0");
+    return 0;
+  }
+
+  plat::ui().setWaitCursor(true);
+  name = setup::LowerAscii(name);
+  run.progress.SetTitle(Message(1067, {name}));
+
+  char buffer[kLineBufferSize];
+  while (plat::files().readLine(run.script, buffer, kLineBufferSize)) {
+    std::string_view text(buffer, strnlen(buffer, kLineBufferSize));
+    SplitFields(StripComment(text), run.line);
+    if (run.line.count == 0) continue;
+    if (Execute(run) == Step::Abandon) return Finish(run, name, 0);
+  }
+  return Finish(run, name, 1);
 }
 
 }  // namespace engine

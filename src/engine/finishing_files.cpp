@@ -1,9 +1,172 @@
 #include "engine/finishing_files.h"
 
+#include "engine/engine_text.h"
+#include "engine/uninstall_log.h"
+#include "platform/platform.h"
+#include "registration/tool_names.h"
+#include "setup/features.h"
+#include "setup/profile_io.h"
+#include "setup/registry_paths.h"
+#include "setup/registry_values.h"
+#include "setup/setup_context.h"
+#include "setup/text_rules.h"
+
 namespace engine {
 
-// Placeholders until the finishing files land.
-void CopyReleaseDocuments() {}
-void WriteBuildManifest() {}
+namespace {
+
+constexpr std::size_t kValueSize = 260;
+
+const char* const kUtilityNames[] = {
+    "TWBNX500.UTL", "GenTrace.UTL", "MainSMXA.UTL", "MoniSMXA.UTL", "TraceSTC.UTL",
+    "MainSTC.UTL",  "MoniSTC.UTL",  "TraceS51.UTL", "MainS51.UTL",  "MoniS51.UTL",
+};
+
+const char* const kProductNames[] = {
+    "LUMO", "Kernel-51", "Kernel-XA", "80251 ROM-Monitor", "80C51 ROM-Monitor", "XA ROM-Monitor",
+    "EMUST6",
+};
+
+// Names whose version lives in the XA file whatever they contain.
+const char* const kXaFileNames[] = {"AM51 to AMXA", "R2P", "ODB"};
+
+// The first of these (case-sensitive) parts of a name picks its file.
+const struct {
+  const char* part;
+  const char* family;
+} kFamilyParts[] = {
+    {"51", "51"},   {"XA", "XA"},   {"ST6", "ST6"}, {"ST5", "ST5"}, {"ST7", "ST7"},
+    {"STC", "STC"}, {"MC", "MIC"},  {"MX", "MX"},   {"XE", "XE"},   {"UTL", "UTL"},
+};
+
+// One tool is recorded under another section name.
+std::string_view ManifestSection(std::string_view name) {
+  return name == "LXE" ? std::string_view("LKE") : name;
+}
+
+void CopyDocument(std::string_view from, const std::string& to) {
+  plat::files().copy(setup::Ctx().SourceDir.str() + std::string(from), to, true);
+  AppendUninstallLine("copy", to);
+}
+
+bool FromMedium(const char* key, const char* section, std::string& value) {
+  return setup::ReadSetupProfile(setup::Ctx().SourceDir.view(), key, section, value, kValueSize,
+                                 "BUILD.INI") == 1;
+}
+
+bool FromManifest(const char* key, const char* section, std::string& value) {
+  return setup::ReadSetupProfile(setup::Ctx().DestDir.view(), key, section, value, kValueSize,
+                                 "\\BUILD.INI") == 1;
+}
+
+void Record(const char* key, const char* section, const std::string& value) {
+  setup::WriteLumoProfile(key, section, value, "BUILD.INI");
+}
+
+void WriteVersion(std::string_view name) {
+  std::string value;
+  if (setup::ReadSetupProfile(setup::Ctx().SourceDir.view(), "VERSION", name, value, kValueSize,
+                              VersionFileFor(name)) == 1)
+    setup::WriteLumoProfile("VERSION", ManifestSection(name), value, "BUILD.INI");
+}
+
+void WriteDefaultMicro(const std::string& micro) {
+  plat::RegKey lumo = plat::reg().create(plat::kCurrentUser, setup::kLumoKey, false);
+  if (!lumo) return;
+  if (!micro.empty()) {
+    plat::RegKey sub = plat::reg().create(lumo, "80C51", false);
+    if (sub) {
+      plat::reg().setString(sub, "MicroName", micro);
+      plat::reg().close(sub);
+    }
+  }
+  plat::reg().close(lumo);
+}
+
+void WriteFullEditionValues() {
+  const setup::SetupContext& c = setup::Ctx();
+  Record("Name", "User", c.UserName.str());
+  Record("Company", "User", c.Company.str());
+  std::string v;
+  if (FromMedium("BN", "BuildNumber", v)) {
+    Record("BN", "BuildNumber", v);
+    setup::WriteMiscValue(setup::kMiscBuildNumber, v.c_str());
+  }
+  if (FromMedium("DATE", "BuildNumber", v)) Record("DATE", "BuildNumber", v);
+  if (FromMedium("TARGET", "Miscellaneous", v)) {
+    Record("TARGET", "Miscellaneous", v);
+    setup::WriteMiscValue(setup::kMiscTarget, v.c_str());
+  }
+  const struct {
+    const char* key;
+    int kind;
+  } logos[] = {{"LOGOAVI", setup::kMiscLogoAvi}, {"LOGOBMP", setup::kMiscLogoBmp}};
+  for (const auto& logo : logos) {
+    if (!FromMedium(logo.key, "Miscellaneous", v)) continue;
+    std::string path = c.DestDir.str() + "\\BIN\\" + v;
+    Record(logo.key, "Miscellaneous", path);
+    setup::WriteMiscValue(logo.kind, path.c_str());
+  }
+  if (FromMedium("DEFAULTMICRO", "Miscellaneous", v)) WriteDefaultMicro(v);
+  AppendUninstallLine("copy", c.DestDir.str() + "\\BUILD.INI");
+  AppendUninstallLine("copy", c.DestDir.str() + "\\VERSIONS.TXT");
+}
+
+// Add-ons, tool releases and patches extend the installed build number.
+void ExtendBuildNumber() {
+  const setup::SetupContext& c = setup::Ctx();
+  std::string installed, medium;
+  if (FromManifest("BN", "BuildNumber", installed) && FromMedium("BN", "BuildNumber", medium) &&
+      installed.find(medium) == std::string::npos) {
+    if (c.PatchMask && installed.find(c.PatchDisk.view()) == std::string::npos)
+    {
+      medium += '-';
+      medium += c.PatchDisk.view();
+    }
+    std::string extended = installed;
+    extended += " + ";
+    extended += medium;
+    Record("BN", "BuildNumber", extended);
+    setup::WriteMiscValue(setup::kMiscBuildNumber, extended.c_str());
+  }
+  if (FromManifest("DATE", "BuildNumber", installed) && FromMedium("DATE", "BuildNumber", medium))
+    Record("DATE", "BuildNumber", installed + " + " + medium);
+}
+
+}  // namespace
+
+std::string VersionFileFor(std::string_view name) {
+  for (const char* n : kXaFileNames)
+    if (setup::EqualsNoCase(name, n)) return "BUILDXA.INI";
+  for (const auto& f : kFamilyParts)
+    if (name.find(f.part) != std::string_view::npos) return std::string("BUILD") + f.family + ".INI";
+  return "BUILD.INI";
+}
+
+void CopyReleaseDocuments() {
+  const setup::SetupContext& c = setup::Ctx();
+  std::string dest = c.DestDir.str();
+  CopyDocument("license.txt", dest + "\\license.txt");
+  CopyDocument("readme.txt", dest + "\\readme.txt");
+  CopyDocument("HF.csv", dest + "\\BIN\\HF.csv");
+  if (c.Words[setup::kToolsST5Mask]) CopyDocument("HFST5.csv", dest + "\\BIN\\HFST5.csv");
+  if (c.Words[setup::kToolsST7Mask]) CopyDocument("HFST7.csv", dest + "\\BIN\\HFST7.csv");
+  if (setup::IsFullEdition()) {
+    // The IDE writes its desktop later; the uninstaller must remove it too.
+    std::string desktop = dest + "\\BIN" + "\\Pavo32.dsk";
+    plat::files().remove(desktop);
+    AppendUninstallLine("copy", desktop);
+  }
+}
+
+void WriteBuildManifest() {
+  for (const char* name : registration::kToolNames) WriteVersion(name);
+  for (const char* name : kUtilityNames) WriteVersion(name);
+  for (const char* name : kProductNames) WriteVersion(name);
+  if (setup::IsFullEdition())
+    WriteFullEditionValues();
+  else
+    ExtendBuildNumber();
+}
 
 }  // namespace engine

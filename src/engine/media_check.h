@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -9,5 +10,8 @@ namespace engine {
 bool ComponentPresent(const std::string& name);
 // False when a component the feature words announce is missing.
 bool CheckInstallationMedia();
+// The components the feature words announce, in the order they are checked
+// (a name may repeat when two rows list it).
+std::vector<std::string> ComponentsToCheck();
 
 }  // namespace engine

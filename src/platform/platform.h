@@ -94,6 +94,9 @@ class FileApi {
   virtual void close(FileId f) = 0;
   virtual std::size_t read(FileId f, void* buf, std::size_t n) = 0;
   virtual std::size_t write(FileId f, const void* buf, std::size_t n) = 0;
+  // Pushes buffered writes to the disk; false when they could not all be
+  // written (a full disk often shows only here).
+  virtual bool flush(FileId) { return true; }
   virtual bool seek(FileId f, long offset) = 0;
   // fgets: at most size - 1 characters, up to and including a line feed.
   virtual bool readLine(FileId f, char* buf, int size) = 0;
@@ -157,6 +160,22 @@ class UiApi {
   virtual bool requestLogoff() = 0;
 };
 
+// ---- Progress window of the component engine -----------------------------------
+// A modeless window (dialog resource 14): status text, gauge 0..100 and an
+// animation. 0 from create() when the window cannot be made.
+class ProgressApi {
+ public:
+  virtual ~ProgressApi() = default;
+  // Creates, centres and shows the window; plays `aviPath` repeatedly when
+  // that file exists.
+  virtual WindowId create(WindowId parent, const std::string& aviPath) = 0;
+  virtual void setTitle(WindowId w, const std::string& title) = 0;
+  virtual void setText(WindowId w, const std::string& text) = 0;
+  virtual void setPercent(WindowId w, int percent) = 0;  // 0..100
+  virtual void repaint(WindowId w) = 0;
+  virtual void destroy(WindowId w) = 0;
+};
+
 // The set of backends the program runs on.
 struct Platform {
   SystemApi* system = nullptr;
@@ -165,6 +184,7 @@ struct Platform {
   FileApi* files = nullptr;
   VersionApi* version = nullptr;
   UiApi* ui = nullptr;
+  ProgressApi* progress = nullptr;
 };
 
 // Installed once by the program entry (or by a test); used everywhere.
@@ -177,5 +197,6 @@ inline RegistryApi& reg() { return *current().registry; }
 inline FileApi& files() { return *current().files; }
 inline VersionApi& ver() { return *current().version; }
 inline UiApi& ui() { return *current().ui; }
+inline ProgressApi& progress() { return *current().progress; }
 
 }  // namespace plat

@@ -370,10 +370,56 @@ unsigned FakeVersion::installFile(unsigned flags, const std::string& srcName,
                                   const std::string& destName, const std::string& srcDir,
                                   const std::string& destDir, const std::string& curDir) {
   installCalls.push_back({flags, srcName, destName, srcDir, destDir, curDir});
-  if (installResults.empty()) return 0;
-  unsigned r = installResults.front();
-  installResults.pop_front();
+  unsigned r = 0;
+  if (!installResults.empty()) {
+    r = installResults.front();
+    installResults.pop_front();
+  }
+  constexpr unsigned kFailureBits = 0x0004 | 0x0100 | 0x0200 | 0x0400 | 0x8000;
+  if (placeFiles && !(r & kFailureBits)) {
+    std::string src = srcDir;
+    if (!src.empty() && src.back() != '\\') src += '\\';
+    std::string dest = destDir.empty() ? srcDir : destDir;
+    if (!dest.empty() && dest.back() != '\\') dest += '\\';
+    if (placeFiles->has(src + srcName)) placeFiles->put(dest + destName, placeFiles->get(src + srcName));
+  }
   return r;
+}
+
+// ---- Progress ----
+plat::WindowId FakeProgress::create(plat::WindowId parent, const std::string& aviPath) {
+  Window w;
+  w.parent = parent;
+  w.avi = aviPath;
+  windows.push_back(w);
+  return static_cast<plat::WindowId>(0x500 + windows.size());
+}
+
+FakeProgress::Window* FakeProgress::find(plat::WindowId w) {
+  std::size_t i = static_cast<std::size_t>(w) - 0x501;
+  return i < windows.size() ? &windows[i] : nullptr;
+}
+
+int FakeProgress::liveCount() const {
+  int n = 0;
+  for (const Window& w : windows) n += w.destroyed ? 0 : 1;
+  return n;
+}
+
+void FakeProgress::setTitle(plat::WindowId w, const std::string& title) {
+  if (Window* p = find(w)) p->title = title;
+}
+void FakeProgress::setText(plat::WindowId w, const std::string& text) {
+  if (Window* p = find(w)) p->text = text;
+}
+void FakeProgress::setPercent(plat::WindowId w, int percent) {
+  if (Window* p = find(w)) p->percent = percent;
+}
+void FakeProgress::repaint(plat::WindowId w) {
+  if (Window* p = find(w)) ++p->repaints;
+}
+void FakeProgress::destroy(plat::WindowId w) {
+  if (Window* p = find(w)) p->destroyed = true;
 }
 
 // ---- UI ----
@@ -398,6 +444,7 @@ FakePlatform::FakePlatform() {
   p.files = &files;
   p.version = &version;
   p.ui = &ui;
+  p.progress = &progress;
   plat::install(p);
   files.dirs.insert(Fold(system.windowsDir));
   files.dirs.insert(Fold(system.systemDir));

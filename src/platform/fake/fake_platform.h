@@ -162,6 +162,10 @@ class FakeVersion final : public plat::VersionApi {
     std::string srcName, destName, srcDir, destDir, curDir;
   };
   std::vector<InstallCall> installCalls;
+  // When set, an install whose result has none of the failure bits moves
+  // srcDir+srcName to destDir\destName in these files, as the version
+  // library does.
+  FakeFiles* placeFiles = nullptr;
 
   bool fileVersionText(const std::string& path, std::string& out) override;
   plat::VerFindResult findFile(unsigned flags, const std::string& fileName,
@@ -197,6 +201,27 @@ class FakeUi final : public plat::UiApi {
   }
 };
 
+class FakeProgress final : public plat::ProgressApi {
+ public:
+  struct Window {
+    plat::WindowId parent = 0;
+    std::string avi, title, text;
+    int percent = 0;
+    int repaints = 0;
+    bool destroyed = false;
+  };
+  std::vector<Window> windows;  // every window ever created, in order
+
+  plat::WindowId create(plat::WindowId parent, const std::string& aviPath) override;
+  void setTitle(plat::WindowId w, const std::string& title) override;
+  void setText(plat::WindowId w, const std::string& text) override;
+  void setPercent(plat::WindowId w, int percent) override;
+  void repaint(plat::WindowId w) override;
+  void destroy(plat::WindowId w) override;
+  Window* find(plat::WindowId w);
+  int liveCount() const;
+};
+
 // One complete fake platform, installed for the lifetime of the object.
 struct FakePlatform {
   FakeSystem system;
@@ -205,6 +230,7 @@ struct FakePlatform {
   FakeFiles files;
   FakeVersion version;
   FakeUi ui;
+  FakeProgress progress;
 
   FakePlatform();
   ~FakePlatform();

@@ -24,6 +24,7 @@ class Win32Files final : public FileApi {
   std::size_t write(FileId f, const void* buf, std::size_t n) override {
     return std::fwrite(buf, 1, n, F(f));
   }
+  bool flush(FileId f) override { return std::fflush(F(f)) == 0; }
   bool seek(FileId f, long offset) override { return std::fseek(F(f), offset, SEEK_SET) == 0; }
   bool readLine(FileId f, char* buf, int size) override {
     return std::fgets(buf, size, F(f)) != nullptr;

@@ -171,6 +171,7 @@ Platform Backends() {
   p.files = &Files();
   p.version = &Version();
   p.ui = &Ui();
+  p.progress = &Progress();
   return p;
 }
 

@@ -11,6 +11,7 @@ RegistryApi& Registry();
 FileApi& Files();
 VersionApi& Version();
 UiApi& Ui();
+ProgressApi& Progress();
 
 // The whole set, as the program entry installs it.
 Platform Backends();

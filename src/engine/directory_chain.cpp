@@ -1,0 +1,40 @@
+#include "engine/directory_chain.h"
+
+#include <string>
+
+#include "engine/engine_text.h"
+#include "platform/platform.h"
+
+namespace engine {
+
+namespace {
+
+bool LevelIsWritable(const std::string& dir) {
+  std::string probe = JoinPath(dir, "test.tmp");
+  plat::FileId f = plat::files().open(probe, "w");
+  if (!f) return false;
+  plat::files().close(f);
+  plat::files().remove(probe);
+  return true;
+}
+
+}  // namespace
+
+bool CreateDirectoryChain(std::string_view path) {
+  // The first separator after the root ("C:\" or "\\server\share\" are not
+  // levels of their own).
+  std::size_t start = 0;
+  if (path.size() >= 2 && path[1] == ':') start = 2;
+  if (start < path.size() && path[start] == '\\') ++start;
+  for (std::size_t i = start; i < path.size(); ++i) {
+    if (path[i] != '\\' || i == start) continue;
+    if (path[i - 1] == '\\') continue;  // an empty level of a doubled separator
+    std::string level(path.substr(0, i));
+    if (LevelIsWritable(level)) continue;
+    if (!plat::files().createDirectory(level)) return false;
+  }
+  if (path.empty() || path.back() == '\\') return true;
+  return plat::files().createDirectory(std::string(path));
+}
+
+}  // namespace engine

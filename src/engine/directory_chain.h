@@ -1,0 +1,15 @@
+// Creating a directory path level by level.
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+// Walks every level below the root: a level where "test.tmp" can be created
+// exists and is writable; any other level is created, and a failure there
+// ends the walk with false. A last level without a trailing backslash is
+// created too and decides the result (an existing one gives false); a path
+// ending in a backslash gives true after the walk.
+bool CreateDirectoryChain(std::string_view path);
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/script_line.h"
+
+#include "setup/text_rules.h"
+
+namespace engine {
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// Decimal digits after `pos`, as the C library's atol reads them; values
+// beyond a long's range are capped rather than wrapped.
+long LeadingDecimal(std::string_view s, std::size_t pos) {
+  long v = 0;
+  constexpr long kCap = 0x7FFFFFFF;
+  for (; pos < s.size() && s[pos] >= '0' && s[pos] <= '9'; ++pos) {
+    v = v * 10 + (s[pos] - '0');
+    if (v > kCap) return kCap;
+  }
+  return v;
+}
+
+struct FlagWord {
+  const char* word;
+  bool CopyAttributes::*flag;
+};
+
+const FlagWord kFlagWords[] = {
+    {"VERSION", &CopyAttributes::version}, {"SHARED", &CopyAttributes::shared},
+    {"V16ONLY", &CopyAttributes::v16only}, {"V32ONLY", &CopyAttributes::v32only},
+    {"WINDIR", &CopyAttributes::windir},   {"WINSYS", &CopyAttributes::winsys},
+};
+
+}  // namespace
+
+std::string_view StripComment(std::string_view line) {
+  std::size_t semi = line.find(';');
+  return semi == std::string_view::npos ? line : line.substr(0, semi);
+}
+
+void SplitFields(std::string_view line, ScriptLine& out) {
+  for (auto& f : out.field) f.clear();
+  out.count = 0;
+  std::size_t i = 0;
+  while (out.count < kFieldCount) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i >= line.size()) break;
+    std::size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    out.field[out.count++] = line.substr(start, i - start);  // cut to 79 by the buffer
+  }
+}
+
+CopyAttributes ScanCopyAttributes(const ScriptLine& line) {
+  CopyAttributes a;
+  for (int i = 2; i < kFieldCount && !line.field[i].empty(); ++i)
+    for (const FlagWord& w : kFlagWords)
+      if (setup::EqualsNoCase(line.field[i].view(), w.word)) a.*(w.flag) = true;
+
+  for (int i = 3; i < kFieldCount && !line.field[i].empty(); ++i) {
+    std::string_view f = line.field[i].view();
+    char c = f[0];
+    if (c >= '0' && c <= '9') {
+      a.percent = static_cast<int>(LeadingDecimal(f, 0));
+    } else if (c == 'L') {
+      a.length = LeadingDecimal(f, 1);
+    } else if (c == 'P') {
+      a.offset = LeadingDecimal(f, 1);
+    } else if (c == 'N') {
+      // N"LongName.htm": the text after the opening quote, closing quote dropped.
+      if (f.size() >= 2 && f[1] == '"') {
+        std::string_view name = f.substr(2);
+        if (!name.empty()) name.remove_suffix(1);
+        // An empty name would leave nothing to rename to: keep StoredName.
+        if (!name.empty()) {
+          a.targetName = name;
+          a.hasTargetName = true;
+        }
+      }
+    }
+  }
+  return a;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// Putting one extracted file in place under the version library's rules.
+#pragma once
+
+#include <string>
+
+namespace setup {
+class SetupApp;
+}
+
+namespace engine {
+
+// Version library result bits the installation tests.
+enum : unsigned {
+  kVffCurNeDest = 0x0001,
+  kVffFileInUse = 0x0002,
+  kVifSrcOld = 0x0004,
+  kVifTempFile = 0x0001,
+  kVifOutOfSpace = 0x0100,
+  kVifAccessViolation = 0x0200,
+  kVifSharingViolation = 0x0400,
+  kVifOutOfMemory = 0x8000,
+};
+enum : unsigned { kViffForceInstall = 1, kViffDontDeleteOld = 2, kVfffIsSharedFile = 1 };
+
+struct ExtractedFile {
+  std::string sourceDir;    // DestDir + "\" (where the temporary file lies)
+  std::string sourceName;   // "tempfile.tmp"
+  std::string installName;  // base + restored extension
+  std::string restoredExt;  // dot included
+  std::string computedDir;  // with trailing backslash
+  bool version = false;
+  bool shared = false;
+  std::string storedName;
+  std::string targetName;
+  std::string subdir;  // Field2
+  int percent = -1;
+};
+
+// 0 when the destination disk is full (the component is abandoned), else 1,
+// also when the file was not installed for another reason.
+int InstallExtractedFile(setup::SetupApp& app, const ExtractedFile& f);
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include "platform/win32/win32_platform.h"
+#include "resources/resource_ids.h"
+
+namespace plat::win32 {
+
+namespace {
+
+HWND H(WindowId w) { return reinterpret_cast<HWND>(w); }
+
+// The window and its controls are painted on the button-face colour.
+INT_PTR CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG: {
+      SendDlgItemMessageA(hwnd, IDC_PROGRESS_GAUGE, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+      SendDlgItemMessageA(hwnd, IDC_PROGRESS_GAUGE, PBM_SETPOS, 0, 0);
+      RECT r;
+      GetWindowRect(hwnd, &r);
+      int w = r.right - r.left, h = r.bottom - r.top;
+      SetWindowPos(hwnd, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                   (GetSystemMetrics(SM_CYSCREEN) - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      return TRUE;
+    }
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+      SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+    default:
+      return FALSE;
+  }
+}
+
+class Win32Progress final : public ProgressApi {
+ public:
+  WindowId create(WindowId parent, const std::string& aviPath) override {
+    HWND dlg = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PROGRESS),
+                                  H(parent), ProgressProc, 0);
+    if (!dlg) return 0;
+    if (GetFileAttributesA(aviPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      HWND anim = GetDlgItem(dlg, IDC_PROGRESS_ANIMATION);
+      if (SendMessageA(anim, ACM_OPENA, 0, reinterpret_cast<LPARAM>(aviPath.c_str())))
+        SendMessageA(anim, ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, 0xFFFF));
+    }
+    ShowWindow(dlg, SW_SHOW);
+    UpdateWindow(dlg);
+    return reinterpret_cast<WindowId>(dlg);
+  }
+  void setTitle(WindowId w, const std::string& title) override {
+    if (w) SetWindowTextA(H(w), title.c_str());
+  }
+  void setText(WindowId w, const std::string& text) override {
+    if (w) SetDlgItemTextA(H(w), IDC_PROGRESS_STATUS, text.c_str());
+  }
+  void setPercent(WindowId w, int percent) override {
+    if (w) SendDlgItemMessageA(H(w), IDC_PROGRESS_GAUGE, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+  }
+  void repaint(WindowId w) override {
+    if (w) RedrawWindow(H(w), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
+  void destroy(WindowId w) override {
+    if (w) DestroyWindow(H(w));
+  }
+};
+
+}  // namespace
+
+ProgressApi& Progress() {
+  static Win32Progress p;
+  return p;
+}
+
+}  // namespace plat::win32

@@ -1,0 +1,37 @@
+// The numbered sections of the staging profile: one process-wide counter
+// per kind ("Simulator%d", "Emulator%d", ...). Allocating formats the
+// current value into the section name and then counts it, so the first
+// section of a kind is number 0 and the final values are the section
+// counts that publication reads.
+#pragma once
+
+#include <string_view>
+
+namespace registration {
+
+struct EntryCounters {
+  int simulators = 0;
+  int emulators = 0;
+  int userTools = 0;
+  int dosTools = 0;
+  int pdfs = 0;
+  int helps = 0;
+};
+
+EntryCounters& Counters();
+// Back to zero (a fresh run; tests run many).
+void ResetEntryCounters();
+
+// Each returns the new section name in one shared buffer that stays valid
+// until the next allocation of any kind.
+const char* NextSimulatorSection();
+const char* NextEmulatorSection();
+const char* NextUserToolSection();
+const char* NextDosToolSection();
+
+// Stage "Pdf%d" / "Help%d" with "Name" = name and "Path" = DestDir + relPath
+// (relPath starts with a backslash). AddPdfEntry returns the new count.
+int AddPdfEntry(std::string_view name, std::string_view relPath);
+void AddHelpEntry(std::string_view name, std::string_view relPath);
+
+}  // namespace registration

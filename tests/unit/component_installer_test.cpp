@@ -1,0 +1,225 @@
+// Runs of the component engine against the fake platform: scripts, data
+// files, prompts, corrupted and hostile media, full disks.
+#include <gtest/gtest.h>
+
+#include "engine/component_installer.h"
+#include "engine_fixture.h"
+
+using namespace enginetest;
+using engine::InstallComponent;
+
+namespace {
+
+using ComponentTest = EngineTest;
+
+TEST_F(ComponentTest, InstallsDirectoriesFilesAndLogsThem) {
+  DataFile d;
+  d.Add("UNUSED.TXT", "never read");
+  long foo = d.Add("FOO.DL_", "0123456789");
+  long readme = d.Add("readme.txt", "hello");
+  Component("core",
+            "; the core\r\n"
+            "md bin\\new\r\n"
+            "copy FOO.DL_ bin\\new P" + std::to_string(foo) + " L10 40\r\n"
+            "COPY README.TXT bin\\new P" + std::to_string(readme) + " L5 250\r\n",
+            d.bytes);
+  p.files.put("C:\\LUMO\\tempfile.tmp", "stale");
+
+  EXPECT_EQ(InstallComponent(app, "CORE"), 1);
+
+  EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\NEW\\FOO.DLL"), "0123456789");
+  EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\NEW\\README.TXT"), "hello");
+  EXPECT_TRUE(p.files.dirs.count(fake::Fold("C:\\LUMO\\BIN")));
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\tempfile.tmp"));
+  EXPECT_EQ(UninstallLog(),
+            "md C:\\LUMO\\BIN\\NEW\n"
+            "copy C:\\LUMO\\bin\\new\\FOO.DLL\n"
+            "copy C:\\LUMO\\bin\\new\\README.TXT\n");
+  ASSERT_EQ(p.progress.windows.size(), 1u);
+  const auto& w = p.progress.windows[0];
+  EXPECT_EQ(w.title, "Installing core");
+  EXPECT_EQ(w.avi, "D:\\INSTALL.AVI");
+  EXPECT_EQ(w.text, "Copying the file :\nC:\\LUMO\\BIN\\NEW\\README.TXT");
+  EXPECT_EQ(w.percent, 100);  // 250 is shown as 100
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(p.files.openCount(), 0);
+}
+
+TEST_F(ComponentTest, CommentsBlanksAndUnknownVerbsChangeNothing) {
+  Component("empty", "; nothing\r\n\r\n   \t\r\nfutureverb a b c\r\n", "");
+  p.files.put("C:\\LUMO\\tempfile.tmp", "stale");
+  EXPECT_EQ(InstallComponent(app, "empty"), 1);
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\tempfile.tmp"));
+  EXPECT_EQ(UninstallLog(), "");
+}
+
+TEST_F(ComponentTest, ProfileEntriesAndNumberedBlocks) {
+  p.profile.set(p.system.windowsDir + "\\LUMO.ini", "Tools", "Old", "1");
+  Component("sim",
+            "regentry Old Tools\r\n"
+            "regentrywithpath Path Tools bin\\x.dll\r\n"
+            "simentry\r\nregentry Name x Foo\r\nendsimentry\r\n"
+            "simentry\r\nregentry Name y Bar\r\nendemulentry\r\n"
+            "emulentry\r\nregentrywithpath DllName z bin\\e.dll\r\nendemulentry\r\n"
+            "regentry After Plain Yes\r\n",
+            "");
+  EXPECT_EQ(InstallComponent(app, "sim"), 1);
+  EXPECT_EQ(Lumo("Tools", "Old"), "<none>");  // three fields: deleted
+  EXPECT_EQ(Lumo("Tools", "Path"), "C:\\LUMO\\bin\\x.dll");
+  EXPECT_EQ(Lumo("Simulator0", "Name"), "Foo");
+  EXPECT_EQ(Lumo("Simulator1", "Name"), "Bar");
+  EXPECT_EQ(Lumo("Emulator0", "DllName"), "C:\\LUMO\\bin\\e.dll");
+  EXPECT_EQ(Lumo("x", "Name"), "<none>");
+  EXPECT_EQ(Lumo("Plain", "After"), "Yes");
+  // The shared counters moved for the writers that follow.
+  EXPECT_EQ(registration::Counters().simulators, 2);
+  EXPECT_EQ(registration::Counters().emulators, 1);
+}
+
+TEST_F(ComponentTest, CorruptedDataFilesAbandonTheComponent) {
+  DataFile d;
+  long ok = d.Add("OK.TXT", "fine");
+  long other = d.Add("OTHER.TXT", "abc");
+  const struct {
+    const char* what;
+    std::string line;
+  } cases[] = {
+      {"no P", "copy OK.TXT BIN L4"},
+      {"P beyond the file", "copy OK.TXT BIN P9999 L1"},
+      {"content shorter than L", "copy OTHER.TXT BIN P" + std::to_string(other) + " L4"},
+      {"wrong name header", "copy OK.TXT BIN P" + std::to_string(other) + " L3"},
+      {"name header without its zero", "copy OK.TX BIN P" + std::to_string(ok) + " L3"},
+      {"V16ONLY entries are checked too", "copy OK.TXT BIN V16ONLY L4"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Component("bad", "md BIN\r\n" + c.line + "\r\nregentry Never Reached 1\r\n", d.bytes);
+    EXPECT_EQ(InstallComponent(app, "bad"), 0) << c.what;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1069"}) << c.what;
+    EXPECT_EQ(Lumo("Reached", "Never"), "<none>") << c.what;
+    EXPECT_EQ(UninstallLog(), "md C:\\LUMO\\BIN\n") << c.what;
+    EXPECT_EQ(p.files.openCount(), 0) << c.what;
+    EngineTest::TearDown();
+  }
+}
+
+TEST_F(ComponentTest, MediumPathsThatLeaveTheDestinationAreRefused) {
+  DataFile d;
+  long x = d.Add("X.TXT", "evil");
+  std::string px = " P" + std::to_string(x) + " L4";
+  const std::string cases[] = {
+      "copy X.TXT ..\\..\\WINDOWS" + px,  "copy X.TXT C:\\WINDOWS" + px,
+      "copy X.TXT \\WINDOWS" + px,        "copy X.TXT BIN" + px + " N\"..\\..\\x.txt\"",
+      "md ..\\outside",                   "md D:\\x",
+      "regentrywithpath Path Tools ..\\..\\x.dll",
+  };
+  for (const std::string& line : cases) {
+    SetUp();
+    Component("evil", line + "\r\n", d.bytes);
+    auto before = p.files.files;
+    auto dirsBefore = p.files.dirs;
+    EXPECT_EQ(InstallComponent(app, "evil"), 0) << line;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1069"}) << line;
+    EXPECT_EQ(p.files.files, before) << line;
+    EXPECT_EQ(p.files.dirs, dirsBefore) << line;
+    EXPECT_EQ(Lumo("Tools", "Path"), "<none>") << line;
+    EngineTest::TearDown();
+  }
+}
+
+TEST_F(ComponentTest, FullDiskAndUnwritableDestinationShow1070) {
+  DataFile d;
+  long big = d.Add("BIG.BIN", std::string(5000, 'x'));
+  std::string script = "copy BIG.BIN BIN P" + std::to_string(big) + " L5000\r\n";
+  Component("big", script, d.bytes);
+  p.files.writeLimit = 3000;  // a short write in the second chunk
+  EXPECT_EQ(InstallComponent(app, "big"), 0);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"});
+
+  SetUp();
+  Component("big", script, d.bytes);
+  p.files.unwritable.insert(fake::Fold("C:\\LUMO"));
+  EXPECT_EQ(InstallComponent(app, "big"), 0);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"});
+
+  // A full disk met by the version library abandons the component as well.
+  SetUp();
+  p.version.installResults = {0x0100};
+  Component("big", "copy BIG.BIN BIN P" + std::to_string(big) + " L5000\r\nregentry A B C\r\n", d.bytes);
+  EXPECT_EQ(InstallComponent(app, "big"), 0);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"});
+  EXPECT_EQ(Lumo("B", "A"), "<none>");
+}
+
+TEST_F(ComponentTest, V16OnlyIsSkippedAndLongLinesAreSplit) {
+  DataFile d;
+  long a = d.Add("A.TXT", "aa");
+  std::string longValue(300, 'v');
+  Component("mix",
+            "copy A.TXT BIN V16ONLY P" + std::to_string(a) + " L2\r\n"
+            "regentry Long Sec " + longValue + "\r\n",
+            d.bytes);
+  EXPECT_EQ(InstallComponent(app, "mix"), 1);
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\A.TXT"));
+  EXPECT_TRUE(p.version.installCalls.empty());
+  EXPECT_EQ(UninstallLog(), "");
+  EXPECT_EQ(Lumo("Sec", "Long"), std::string(79, 'v'));
+}
+
+TEST_F(ComponentTest, SecondLayoutAndMissingDataFile) {
+  // Script alone in the first layout, complete pair in the second.
+  p.files.put("D:\\English\\two.INS", "regentry First Layout 1\r\n");
+  p.files.put("D:\\English\\two\\two.INS", "regentry Second Layout 1\r\n");
+  p.files.put("D:\\English\\two\\two.DAT", "");
+  EXPECT_EQ(InstallComponent(app, "two"), 1);
+  EXPECT_EQ(Lumo("Layout", "Second"), "1");
+  EXPECT_EQ(Lumo("Layout", "First"), "<none>");
+
+  // A tool release has no language directory.
+  p.system.strings.clear();
+  setup::Ctx().Words[setup::kEditionMask] = 1u << 3;  // RELEASE
+  p.files.put("D:\\rel.INS", "regentry Release Layout 1\r\n");
+  p.files.put("D:\\rel.DAT", "");
+  EXPECT_EQ(InstallComponent(app, "rel"), 1);
+  EXPECT_EQ(Lumo("Layout", "Release"), "1");
+}
+
+std::vector<std::string> g_prompts;
+std::string g_answer;
+bool Answer(const std::string& message, std::string& location) {
+  g_prompts.push_back(message + " [" + location + "]");
+  if (g_answer.empty()) return false;
+  location = g_answer;
+  return true;
+}
+
+TEST_F(ComponentTest, MissingComponentAsksForAnotherLocation) {
+  engine::SetPathPromptForTesting(Answer);
+  g_prompts.clear();
+  g_answer = "E:\\DISK2";
+  Component("extra", "regentry Found Disk 2\r\n", "", "E:\\DISK2\\");
+  EXPECT_EQ(InstallComponent(app, "EXTRA"), 1);
+  EXPECT_EQ(g_prompts, std::vector<std::string>{"Please insert extra disk [D:\\]"});
+  EXPECT_EQ(p.system.currentDrive, 'E');
+  EXPECT_EQ(Lumo("Disk", "Found"), "2");
+
+  // Cancel abandons and closes the window; the next call opens a new one.
+  g_answer.clear();
+  EXPECT_EQ(InstallComponent(app, "nowhere"), 0);
+  EXPECT_EQ(app.Progress, nullptr);
+  EXPECT_EQ(p.progress.liveCount(), 0);
+  Component("here", "", "");
+  EXPECT_EQ(InstallComponent(app, "here"), 1);
+  EXPECT_EQ(p.progress.windows.size(), 2u);
+  EXPECT_EQ(p.progress.liveCount(), 1);
+}
+
+TEST_F(ComponentTest, UnattendedRunsCreateNoWindowAndCancelThePrompt) {
+  setup::Options().silent = true;
+  EXPECT_EQ(InstallComponent(app, "missing"), 0);
+  Component("here", "md BIN\r\n", "");
+  EXPECT_EQ(InstallComponent(app, "here"), 1);
+  EXPECT_TRUE(p.progress.windows.empty());
+}
+
+}  // namespace

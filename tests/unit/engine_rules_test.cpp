@@ -1,0 +1,214 @@
+// The pure rules of the component engine: script lines, copy attributes,
+// derived names, display and directory comparisons, the media-check table
+// and the version-file rule of the manifest.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/finishing_files.h"
+#include "engine/install_names.h"
+#include "engine/media_check.h"
+#include "engine/script_line.h"
+#include "platform/fake/fake_platform.h"
+#include "registration/entry_counters.h"
+#include "registration/tool_names.h"
+#include "setup/setup_context.h"
+
+using namespace engine;
+
+namespace {
+
+ScriptLine Split(const std::string& text) {
+  ScriptLine l;
+  SplitFields(StripComment(text), l);
+  return l;
+}
+
+TEST(ScriptLine, CommentsFieldsAndLimits) {
+  ScriptLine l = Split("  copy\tFOO.DL_   BIN ; P0 L10 is a comment\r\n");
+  EXPECT_EQ(l.count, 3);
+  EXPECT_EQ(l.field[0].str(), "copy");
+  EXPECT_EQ(l.field[2].str(), "BIN");
+  EXPECT_TRUE(l.field[3].empty());
+
+  EXPECT_EQ(Split("; only a comment").count, 0);
+  EXPECT_EQ(Split(" \t \r\n").count, 0);
+
+  // Ten fields at most; an eleventh is ignored.
+  l = Split("a b c d e f g h i j k");
+  EXPECT_EQ(l.count, 10);
+  EXPECT_EQ(l.field[9].str(), "j");
+
+  // A field is cut to 79 characters, never spilled into the next.
+  l = Split("md " + std::string(200, 'X') + " next");
+  EXPECT_EQ(l.field[1].size(), 79u);
+  EXPECT_EQ(l.field[2].str(), "next");
+
+  // A reused line starts empty.
+  SplitFields("md", l);
+  EXPECT_EQ(l.count, 1);
+  EXPECT_TRUE(l.field[1].empty());
+}
+
+TEST(CopyAttributes, FlagScanAndValueScan) {
+  CopyAttributes a = ScanCopyAttributes(Split("copy FOO.DL_ BIN version Shared P12 L345 60 N\"Long Name.dll\""));
+  EXPECT_TRUE(a.version);
+  EXPECT_TRUE(a.shared);
+  EXPECT_FALSE(a.v16only);
+  EXPECT_EQ(a.offset, 12);
+  EXPECT_EQ(a.length, 345);
+  EXPECT_EQ(a.percent, 60);
+  // Fields hold no blanks: the field is N"Long and its last character goes.
+  ASSERT_TRUE(a.hasTargetName);
+  EXPECT_EQ(a.targetName.str(), "Lon");
+
+  a = ScanCopyAttributes(Split("copy LONGNA~1.HTM HTML N\"LongName.htm\" P0"));
+  ASSERT_TRUE(a.hasTargetName);
+  EXPECT_EQ(a.targetName.str(), "LongName.htm");
+
+  // Defaults; Field2 is the subdirectory, never a value or (as a value) a length.
+  a = ScanCopyAttributes(Split("copy FOO.TXT L5"));
+  EXPECT_EQ(a.offset, -1);
+  EXPECT_EQ(a.length, 0);
+  EXPECT_EQ(a.percent, -1);
+  EXPECT_FALSE(a.hasTargetName);
+
+  // The flag scan reads Field2; values are case-sensitive letters.
+  a = ScanCopyAttributes(Split("copy FOO.TXT WINSYS p5 l7 Nnoquote WINDIR"));
+  EXPECT_TRUE(a.winsys);
+  EXPECT_TRUE(a.windir);
+  EXPECT_EQ(a.offset, -1);
+  EXPECT_EQ(a.length, 0);
+  EXPECT_FALSE(a.hasTargetName);
+
+  // Both scans stop at the first empty field: nothing after a gap exists,
+  // and huge numbers are capped rather than wrapped negative.
+  a = ScanCopyAttributes(Split("copy FOO.TXT BIN P99999999999999999999 V16ONLY"));
+  EXPECT_EQ(a.offset, 0x7FFFFFFF);
+  EXPECT_TRUE(a.v16only);
+}
+
+TEST(InstallNames, CompressedExtensionsAndTildes) {
+  const struct {
+    const char* stored;
+    const char* install;
+  } cases[] = {
+      {"FOO.DL_", "FOO.DLL"},      {"foo.ex_", "foo.EXE"},     {"MACROS.MA_", "MACROS.MAC"},
+      {"DATA.XY_", "DATA.XY_"},    {"LONGNA~1.HTM", "LONGNA_1.HTM"}, {"A~B~C.IN_", "A_B_C.INC"},
+      {"README", "README"},        {"X.BM_", "X.BMP"},         {"X.25_", "X.251"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InstallNameOf(c.stored), c.install) << c.stored;
+  EXPECT_EQ(kCompressedExtensionCount, 29u);
+}
+
+TEST(InstallNames, LongNames) {
+  EXPECT_FALSE(IsLongName("ABCDEFGH.TXT"));
+  EXPECT_TRUE(IsLongName("ABCDEFGHI.TXT"));
+  EXPECT_TRUE(IsLongName("A.HTML"));
+  EXPECT_FALSE(IsLongName("NOEXT"));
+}
+
+TEST(PathRules, ShortenPathForDisplay) {
+  EXPECT_EQ(ShortenPathForDisplay("c:\\lumo\\bin\\foo.dll"), "C:\\LUMO\\BIN\\FOO.DLL");
+  EXPECT_EQ(ShortenPathForDisplay("c:\\lumo\\some\\deep\\directory\\tree\\foo.dll"),
+            "C:\\...\\FOO.DLL");
+  EXPECT_EQ(ShortenPathForDisplay("c:\\lumo\\\\bin\\x"), "C:\\LUMO\\BIN\\X");
+  EXPECT_EQ(ShortenPathForDisplay("foo.dll"), "foo.dll");  // no drive: unchanged
+  EXPECT_EQ(ShortenPathForDisplay("\\lumo\\foo.dll"), "\\lumo\\foo.dll");
+}
+
+TEST(PathRules, DifferentDirectory) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool different;
+  } cases[] = {
+      {"C:\\LUMO\\BIN\\", "c:\\lumo\\bin", false}, {"C:\\LUMO\\BIN", "D:\\LUMO\\BIN", true},
+      {"\\LUMO\\BIN", "D:\\LUMO\\BIN", false},     {"C:\\LUMO", "C:\\LUMO\\BIN", true},
+      {"C:\\", "C:", false},                       {"C:", "D:", true},
+      {"", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DifferentDirectory(c.a, c.b), c.different) << c.a << " | " << c.b;
+}
+
+TEST(PathRules, MediumPathsStayBelowTheDestination) {
+  for (const char* ok : {"BIN", "bin\\new", "a\\..\\b", ".", "x.y", "a\\b\\..\\..\\c"})
+    EXPECT_TRUE(IsSafeRelativePath(ok)) << ok;
+  for (const char* bad : {"..", "..\\x", "a\\..\\..\\x", "\\WINDOWS", "/etc", "C:\\X", "C:x",
+                          "a\\...\\..", "BIN:stream", "a/../../x"})
+    EXPECT_FALSE(IsSafeRelativePath(bad)) << bad;
+  EXPECT_TRUE(IsPlainFileName("FOO.DL_"));
+  for (const char* bad : {"", ".", "..", "...", "a\\b", "a/b", "C:X"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+}
+
+class MediaTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setup::ResetContext(); }
+  std::uint32_t* Word(setup::FeatureWord w) { return &setup::Ctx().Words[w]; }
+  fake::FakePlatform p;
+};
+
+TEST_F(MediaTableTest, KeywordsAnnounceTheirComponents) {
+  const struct {
+    setup::FeatureWord word;
+    std::uint32_t value;
+    std::vector<std::string> components;
+  } cases[] = {
+      {setup::kEditionMask, 0x1, {"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Version", "Lumo_5", "Debug"}},
+      {setup::kEditionMask, 0x4, {"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Version", "Debug"}},  // LUMOST6
+      {setup::kTools51Mask, 0x4, {"cc51_1", "cc51_2"}},                                         // LK51 alone
+      {setup::kAddOnMask, (1u << 13) | (1u << 23), {"Version", "sxa21sim", "ccamsxa", "sxa21ph"}},
+      {setup::kAddOnMask, 1u << 13, {"Version", "sxa21sim", "ccamsxa"}},
+      {setup::kAddOnMask, 1u << 24, {"Version", "Trie5"}},  // Triscend-E5 shares its bit
+      {setup::kToolsST5Mask, 1u << 5, {"simst5", "amst5", "lkst5"}},
+      {setup::kToolsST5Mask, (1u << 5) | 2u, {"simst5", "amst5", "ccst5", "lkst5"}},
+      {setup::kToolsST7Mask, 1u << 5, {"simst7", "amst7", "ccst7", "lkst7", "Wizard"}},
+      {setup::kToolsXEMask, 1, {"simxe", "toolsxe"}},
+      {setup::kToolsMXMask, 1u << 5, {"simmx", "ammx", "ccmx", "lkmx"}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    *Word(c.word) = c.value;
+    EXPECT_EQ(ComponentsToCheck(), c.components) << c.word << " = " << c.value;
+  }
+}
+
+TEST(ManifestRules, VersionFileForEachName) {
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"CC251", "BUILD51.INI"},          {"80251 ROM-Monitor", "BUILD51.INI"},
+      {"MainSMXA.UTL", "BUILDXA.INI"},   {"TraceSTC.UTL", "BUILDSTC.INI"},
+      {"HX16", "BUILD.INI"},             {"OPTOROM", "BUILD.INI"},
+      {"LUMO", "BUILD.INI"},             {"am51 to amxa", "BUILDXA.INI"},
+      {"R2P", "BUILDXA.INI"},            {"ODB", "BUILDXA.INI"},
+      {"AMMC", "BUILDMIC.INI"},          {"LIBMGRMX", "BUILDMX.INI"},
+      {"CXE", "BUILDXE.INI"},            {"TWBNX500.UTL", "BUILDUTL.INI"},
+      {"HXST6", "BUILDST6.INI"},         {"CodePackerST7", "BUILDST7.INI"},
+      {"EMUST6", "BUILDST6.INI"},        {"CodePacker51", "BUILD51.INI"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VersionFileFor(c.name), c.file) << c.name;
+  EXPECT_STREQ(registration::kToolNames[0], "CC51");
+  EXPECT_STREQ(registration::kToolNames[53], "CodePackerST7");
+}
+
+TEST(EntryCounters, EachKindCountsFromZero) {
+  fake::FakePlatform p;
+  setup::ResetContext();
+  registration::ResetEntryCounters();
+  EXPECT_STREQ(registration::NextSimulatorSection(), "Simulator0");
+  EXPECT_STREQ(registration::NextEmulatorSection(), "Emulator0");
+  EXPECT_STREQ(registration::NextSimulatorSection(), "Simulator1");
+  EXPECT_STREQ(registration::NextDosToolSection(), "DosTool0");
+  EXPECT_EQ(registration::AddPdfEntry("8051-Tools\\AM51", "\\DOC\\AM51.PDF"), 1);
+  registration::AddHelpEntry("8051 Handbook", "\\Help\\51BOOK.HLP");
+  EXPECT_EQ(registration::Counters().simulators, 2);
+  EXPECT_EQ(registration::Counters().userTools, 0);
+  std::string lumo = p.system.windowsDir + "\\LUMO.ini";
+  EXPECT_EQ(p.profile.get(lumo, "Pdf0", "Path"), "c:\\LUMO\\DOC\\AM51.PDF");
+  EXPECT_EQ(p.profile.get(lumo, "Help0", "Name"), "8051 Handbook");
+}
+
+}  // namespace

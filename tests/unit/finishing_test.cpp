@@ -1,0 +1,163 @@
+// The uninstall log's start, the media check and the finish phase's files.
+#include <gtest/gtest.h>
+
+#include "engine/finishing_files.h"
+#include "engine/media_check.h"
+#include "engine/uninstall_log.h"
+#include "engine_fixture.h"
+
+using namespace enginetest;
+
+namespace {
+
+class FinishingTest : public EngineTest {
+ protected:
+  void Edition(std::uint32_t mask) { setup::Ctx().Words[setup::kEditionMask] = mask; }
+  void Present(const std::string& name) {
+    p.files.put("D:\\English\\" + name + ".INS", "");
+    p.files.put("D:\\English\\" + name + ".DAT", "");
+  }
+  std::string Manifest(const std::string& section, const std::string& key) const {
+    const std::string file = "C:\\LUMO\\BUILD.INI";
+    return p.profile.has(file, section, key) ? p.profile.get(file, section, key) : "<none>";
+  }
+};
+
+TEST_F(FinishingTest, FullEditionStartsANewLogAndAddOnsAppend) {
+  p.files.put("C:\\LUMO\\uninst.ins", "md OLD\n");
+  Edition(1);
+  engine::PrepareDestination();
+  EXPECT_EQ(UninstallLog(),
+            ";The Uninstall program uses this file to remove Pavo 6.1 from your computer.\n");
+
+  Edition(0);
+  setup::Ctx().LanguageOffset = 1000;
+  engine::PrepareDestination();
+  engine::AppendUninstallLine("md", "C:\\LUMO\\X");
+  EXPECT_EQ(UninstallLog(),
+            ";The Uninstall program uses this file to remove Pavo 6.1 from your computer.\n"
+            ";Le programme de d\xE9sinstallation utilise le ce fichier pour d\xE9sinstaller Pavo 6.1 de "
+            "votre ordinateur.\n"
+            "md C:\\LUMO\\X\n");
+  EXPECT_EQ(p.files.openCount(), 0);
+}
+
+TEST_F(FinishingTest, MissingDestinationIsCreatedAndAnUnwritableOneHasNoLog) {
+  setup::Ctx().DestDir = "C:\\NEW\\DEEP";
+  engine::PrepareDestination();
+  EXPECT_TRUE(p.files.dirs.count(fake::Fold("C:\\NEW\\DEEP")));
+  EXPECT_EQ(setup::Ctx().UninstallLogPath.str(), "C:\\NEW\\DEEP\\uninst.ins");
+  EXPECT_TRUE(BoxTexts().empty());
+
+  SetUp();
+  setup::Ctx().DestDir = "C:\\LOCKED\\LUMO";
+  p.files.dirs.insert(fake::Fold("C:\\LOCKED"));
+  p.files.unwritable.insert(fake::Fold("C:\\LOCKED"));
+  engine::PrepareDestination();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1076"});
+  EXPECT_TRUE(setup::Ctx().UninstallLogPath.empty());
+  engine::AppendUninstallLine("md", "C:\\LOCKED\\LUMO\\X");  // silently nothing
+  EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
+TEST_F(FinishingTest, MediaCheck) {
+  // Nothing announced: nothing to install.
+  EXPECT_FALSE(engine::CheckInstallationMedia());
+
+  // A patch checks only its own component.
+  setup::Ctx().PatchMask = 1;
+  setup::Ctx().PatchDisk = "SP1";
+  Edition(1);
+  EXPECT_FALSE(engine::CheckInstallationMedia());
+  Present("SP1");
+  EXPECT_TRUE(engine::CheckInstallationMedia());
+
+  // Stand-alone kits whose word is not among the first seven are checked,
+  // not refused.
+  SetUp();
+  setup::Ctx().Words[setup::kToolsMXMask] = 1u << 5;
+  for (const char* c : {"simmx", "ammx", "ccmx", "lkmx"}) Present(c);
+  EXPECT_TRUE(engine::CheckInstallationMedia());
+
+  // A script without its data file is missing; debug mode names every
+  // missing component.
+  SetUp();
+  setup::Ctx().DebugMode = true;
+  setup::Ctx().Words[setup::kTools51Mask] = 0x3;  // AM51, CC51
+  Present("am51");
+  p.files.put("D:\\English\\cc51_1.INS", "");
+  EXPECT_FALSE(engine::CheckInstallationMedia());
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                            "File not found: D:\\English\\cc51_1\\cc51_1.INS or D:\\English\\cc51_1\\cc51_1.DAT",
+                            "File not found: D:\\English\\cc51_2\\cc51_2.INS or D:\\English\\cc51_2\\cc51_2.DAT"}));
+  EXPECT_EQ(p.ui.boxes[0].caption, "Lumo");
+}
+
+TEST_F(FinishingTest, ReleaseDocumentsAndTheirLogLines) {
+  p.files.put("D:\\license.txt", "L");
+  p.files.put("D:\\HFST5.csv", "5");
+  p.files.dirs.insert(fake::Fold("C:\\LUMO\\BIN"));
+  p.files.put("C:\\LUMO\\BIN\\Pavo32.dsk", "old desktop");
+  Edition(1);
+  setup::Ctx().Words[setup::kToolsST5Mask] = 1;
+  engine::CopyReleaseDocuments();
+  EXPECT_EQ(p.files.get("C:\\LUMO\\license.txt"), "L");
+  EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\HFST5.csv"), "5");
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\Pavo32.dsk"));
+  EXPECT_EQ(UninstallLog(),
+            "copy C:\\LUMO\\license.txt\ncopy C:\\LUMO\\readme.txt\ncopy C:\\LUMO\\BIN\\HF.csv\n"
+            "copy C:\\LUMO\\BIN\\HFST5.csv\ncopy C:\\LUMO\\BIN\\Pavo32.dsk\n");
+}
+
+TEST_F(FinishingTest, FullEditionManifest) {
+  Edition(1);
+  setup::Ctx().UserName = "Ada";
+  p.profile.set("D:\\BUILD51.INI", "CC51", "VERSION", "7.0");
+  p.profile.set("D:\\BUILDXE.INI", "LXE", "VERSION", "1.2");
+  p.profile.set("D:\\BUILDXA.INI", "MainSMXA.UTL", "VERSION", "3");
+  p.profile.set("D:\\BUILD.INI", "LUMO", "VERSION", "6.1");
+  p.profile.set("D:\\BUILD.INI", "BuildNumber", "BN", "6.1-B5");
+  p.profile.set("D:\\BUILD.INI", "Miscellaneous", "LOGOAVI", "logo.avi");
+  p.profile.set("D:\\BUILD.INI", "Miscellaneous", "DEFAULTMICRO", "P89C51");
+  engine::WriteBuildManifest();
+  EXPECT_EQ(Manifest("CC51", "VERSION"), "7.0");
+  EXPECT_EQ(Manifest("LKE", "VERSION"), "1.2");
+  EXPECT_EQ(Manifest("LXE", "VERSION"), "<none>");
+  EXPECT_EQ(Manifest("MainSMXA.UTL", "VERSION"), "3");
+  EXPECT_EQ(Manifest("LUMO", "VERSION"), "6.1");
+  EXPECT_EQ(Manifest("User", "Name"), "Ada");
+  EXPECT_EQ(Manifest("BuildNumber", "BN"), "6.1-B5");
+  EXPECT_EQ(Manifest("Miscellaneous", "LOGOAVI"), "C:\\LUMO\\BIN\\logo.avi");
+  EXPECT_EQ(p.registry.getString("HKLM\\Software\\CORVANE\\Lumo\\6.1\\Miscellaneous", "BuildNumber"), "6.1-B5");
+  EXPECT_EQ(p.registry.getString("HKCU\\Software\\CORVANE\\Lumo\\6.1\\80C51", "MicroName"), "P89C51");
+  EXPECT_EQ(UninstallLog(), "copy C:\\LUMO\\BUILD.INI\ncopy C:\\LUMO\\VERSIONS.TXT\n");
+}
+
+TEST_F(FinishingTest, OtherPackagesExtendTheBuildNumber) {
+  const struct {
+    const char* installed;
+    const char* medium;
+    std::uint32_t patch;
+    const char* expected;
+  } cases[] = {
+      {"6.1-B5", "B7", 1, "6.1-B5 + B7-SP1"},
+      {"6.1-B5 + B7-SP1", "B7", 1, "6.1-B5 + B7-SP1"},  // already there: unchanged
+      {"6.1-B5", "A2", 0, "6.1-B5 + A2"},
+      {"6.1-B5 SP1", "B7", 1, "6.1-B5 SP1 + B7"},  // the disk is named already
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    setup::Ctx().PatchMask = c.patch;
+    setup::Ctx().PatchDisk = "SP1";
+    p.profile.set("C:\\LUMO\\BUILD.INI", "BuildNumber", "BN", c.installed);
+    p.profile.set("C:\\LUMO\\BUILD.INI", "BuildNumber", "DATE", "2001-01-01");
+    p.profile.set("D:\\BUILD.INI", "BuildNumber", "BN", c.medium);
+    p.profile.set("D:\\BUILD.INI", "BuildNumber", "DATE", "2002-02-02");
+    engine::WriteBuildManifest();
+    EXPECT_EQ(Manifest("BuildNumber", "BN"), c.expected) << c.installed << " / " << c.medium;
+    EXPECT_EQ(Manifest("BuildNumber", "DATE"), "2001-01-01 + 2002-02-02");
+    EXPECT_EQ(UninstallLog(), "");
+  }
+}
+
+}  // namespace

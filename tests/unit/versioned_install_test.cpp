@@ -1,0 +1,159 @@
+// The version rules of file installation, against the fake version library:
+// what is asked, which calls are made and where the file ends up.
+#include <gtest/gtest.h>
+
+#include "engine/component_installer.h"
+#include "engine/versioned_install.h"
+#include "engine_fixture.h"
+
+using namespace enginetest;
+using engine::InstallComponent;
+
+namespace {
+
+class VersionedTest : public EngineTest {
+ protected:
+  // One component holding one entry, installed with the given copy options.
+  int InstallOne(const std::string& stored, const std::string& options,
+                 const std::string& subdir = "BIN") {
+    DataFile d;
+    long at = d.Add(stored, "content");
+    Component("one", "copy " + stored + " " + subdir + " " + options + " P" + std::to_string(at) + " L7\r\n",
+              d.bytes);
+    return InstallComponent(app, "one");
+  }
+  std::vector<unsigned> CallFlags() const {
+    std::vector<unsigned> f;
+    for (const auto& c : p.version.installCalls) f.push_back(c.flags);
+    return f;
+  }
+};
+
+TEST_F(VersionedTest, OlderFileAsksBeforeOverwritingExceptForHexConverters) {
+  const struct {
+    const char* stored;
+    int answer;
+    std::vector<unsigned> flags;
+    std::size_t boxes;
+  } cases[] = {
+      {"FOO.DL_", plat::kIdYes, {2, 1}, 1},
+      {"FOO.DL_", plat::kIdNo, {2}, 1},
+      {"hx51v32.dl_", plat::kIdYes, {2}, 0},  // "hx": never offered
+      {"HX51V32.DL_", plat::kIdYes, {2, 1}, 1},  // the test is case-sensitive
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    p.version.installResults = {engine::kVifSrcOld | engine::kVifTempFile, 0};
+    p.ui.answers = {c.answer};
+    EXPECT_EQ(InstallOne(c.stored, ""), 1) << c.stored;
+    EXPECT_EQ(CallFlags(), c.flags) << c.stored;
+    EXPECT_EQ(p.ui.boxes.size(), c.boxes) << c.stored;
+    EngineTest::TearDown();
+  }
+}
+
+TEST_F(VersionedTest, AccessProblemsAreReportedAndTheScriptGoesOn) {
+  const struct {
+    unsigned result;
+    const char* box;
+  } cases[] = {{engine::kVifAccessViolation, "#1070"},
+               {engine::kVifSharingViolation, "#1070"},
+               {engine::kVifOutOfMemory, "#1073"}};
+  for (const auto& c : cases) {
+    SetUp();
+    p.version.installResults = {c.result};
+    EXPECT_EQ(InstallOne("FOO.TXT", ""), 1);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+    // The uninstall line is written before the attempt, whatever its outcome.
+    EXPECT_EQ(UninstallLog(), "copy C:\\LUMO\\BIN\\FOO.TXT\n");
+    EngineTest::TearDown();
+  }
+}
+
+TEST_F(VersionedTest, FileInUseIsRetriedUntilTheUserGoesOn) {
+  plat::VerFindResult inUse;
+  inUse.flags = engine::kVffFileInUse;
+  inUse.destDir = "C:\\LUMO\\BIN";
+  plat::VerFindResult free = inUse;
+  free.flags = 0;
+  p.version.findResults = {inUse, inUse, free};
+  p.ui.answers = {plat::kIdOk, plat::kIdOk};
+  EXPECT_EQ(InstallOne("FOO.TXT", ""), 1);
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"FOO.TXT is in use", "FOO.TXT is in use"}));
+  EXPECT_EQ(p.version.installCalls.size(), 1u);
+
+  // Cancel still attempts the installation.
+  SetUp();
+  p.version.findResults = {inUse};
+  p.ui.answers = {plat::kIdCancel};
+  EXPECT_EQ(InstallOne("FOO.TXT", ""), 1);
+  EXPECT_EQ(p.ui.boxes.size(), 1u);
+  EXPECT_EQ(p.version.installCalls.size(), 1u);
+}
+
+TEST_F(VersionedTest, PrivateFilesStayOutOfTheSystemDirectory) {
+  plat::VerFindResult sys;
+  sys.destDir = p.system.systemDir + "\\";
+  p.version.findResults = {sys};
+  EXPECT_EQ(InstallOne("PRIV.DL_", ""), 1);
+  ASSERT_EQ(p.version.installCalls.size(), 1u);
+  EXPECT_EQ(p.version.installCalls[0].destDir, "C:\\LUMO\\BIN");
+  EXPECT_EQ(p.version.installCalls[0].srcDir, "C:\\LUMO\\");
+  EXPECT_EQ(p.version.installCalls[0].srcName, "tempfile.tmp");
+  EXPECT_TRUE(p.files.has("C:\\LUMO\\BIN\\PRIV.DLL"));
+}
+
+TEST_F(VersionedTest, SharedDllsAreRecordedAndNotLogged) {
+  plat::VerFindResult sys;
+  sys.destDir = p.system.systemDir;
+  p.version.findResults = {sys, sys, sys};
+  DataFile d;
+  long a = d.Add("FOO.DL_", "a"), b = d.Add("BAR.DLL", "b"), h = d.Add("HELP.HLP", "h");
+  Component("shared",
+            "copy FOO.DL_ BIN SHARED P" + std::to_string(a) + " L1\r\n"
+            "copy BAR.DLL BIN SHARED P" + std::to_string(b) + " L1\r\n"
+            "copy HELP.HLP BIN SHARED P" + std::to_string(h) + " L1\r\n",
+            d.bytes);
+  EXPECT_EQ(InstallComponent(app, "shared"), 1);
+  EXPECT_EQ(p.version.installCalls[0].destDir, p.system.systemDir);  // shared: as recommended
+  EXPECT_EQ(Lumo("Shared Dlls", "Shared0"), p.system.systemDir + "\\FOO.DLL");
+  EXPECT_EQ(Lumo("Shared Dlls", "Shared1"), p.system.systemDir + "\\BAR.DLL");
+  EXPECT_EQ(Lumo("Shared Dlls", "Shared2"), "<none>");
+  EXPECT_EQ(UninstallLog(), "");
+}
+
+TEST_F(VersionedTest, LongNamesAreStagedAndTargetNamesRenamed) {
+  EXPECT_EQ(InstallOne("LONGFILENAME.TXT", ""), 1);
+  EXPECT_EQ(p.version.installCalls[0].destName, "tempdest.des");
+  EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\LONGFILENAME.TXT"), "content");
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\tempdest.des"));
+
+  SetUp();
+  EXPECT_EQ(InstallOne("LONGNA~1.HTM", "N\"LongName.htm\"", "HTML"), 1);
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\HTML\\LONGNA_1.HTM"));
+  EXPECT_EQ(p.files.get("C:\\LUMO\\HTML\\LongName.HTM"), "content");
+  EXPECT_NE(UninstallLog().find("copy C:\\LUMO\\HTML\\LongName.HTM\n"), std::string::npos);
+}
+
+TEST_F(VersionedTest, CopyElsewhereIsOfferedForOverwrite) {
+  plat::VerFindResult elsewhere;
+  elsewhere.flags = engine::kVffCurNeDest;
+  elsewhere.currentDir = "C:\\OLD\\";
+  elsewhere.destDir = "C:\\LUMO\\BIN";
+  p.version.findResults = {elsewhere};
+  p.ui.answers = {plat::kIdYes};
+  EXPECT_EQ(InstallOne("LIB.DL_", "VERSION"), 1);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"another lib.dll in C:\\OLD\\"});
+  ASSERT_EQ(p.version.installCalls.size(), 2u);
+  EXPECT_EQ(p.version.installCalls[1].destDir, "C:\\OLD\\");
+  EXPECT_EQ(p.version.installCalls[1].flags, 1u);
+
+  // Without VERSION the usual path ignores the other copy.
+  SetUp();
+  p.version.findResults = {elsewhere};
+  EXPECT_EQ(InstallOne("LIB.DL_", ""), 1);
+  EXPECT_TRUE(p.ui.boxes.empty());
+  EXPECT_EQ(p.version.installCalls.size(), 1u);
+}
+
+}  // namespace

@@ -247,7 +247,7 @@ int InstallComponent(setup::SetupApp& app, std::string name) {
   ComponentRun run{app, EnsureProgressWindow(app)};
   if (!Locate(run, name)) {
     CloseProgressWindow(app);
-    setup::LogLine("component " + name + " 0");
+    setup::LogLine("component " + setup::LowerAscii(name) + " 0");
     return 0;
   }
 

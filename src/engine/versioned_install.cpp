@@ -53,6 +53,24 @@ unsigned Install(unsigned flags, const ExtractedFile& f, const std::string& dest
   return plat::ver().installFile(flags, f.sourceName, destName, f.sourceDir, destDir, curDir);
 }
 
+// A refused installation leaves the library's temporary copy beside the
+// existing file; it is nobody's file, so it goes whatever the user answers.
+class TempCopy {
+ public:
+  explicit TempCopy(const std::string& destDir)
+      : path_(plat::ver().lastTempFile().empty()
+                  ? std::string()
+                  : JoinPath(destDir, plat::ver().lastTempFile())) {}
+  ~TempCopy() {
+    if (!path_.empty()) plat::files().remove(path_);
+  }
+  TempCopy(const TempCopy&) = delete;
+  TempCopy& operator=(const TempCopy&) = delete;
+
+ private:
+  std::string path_;
+};
+
 // Reports a failed result; true when the file is in place.
 bool ReportResult(unsigned r) {
   if (r & (kVifOutOfSpace | kVifAccessViolation | kVifSharingViolation)) {
@@ -69,6 +87,7 @@ bool ReportResult(unsigned r) {
 // A copy exists outside the recommended directory.
 unsigned PathA(const ExtractedFile& f, const std::string& destDir, const std::string& curDir) {
   unsigned r = Install(kViffDontDeleteOld, f, f.installName, destDir, curDir);
+  TempCopy leftover(destDir);
   if ((r & kVifSrcOld) && OfferOverwrite(f) && AnsweredYes(1072, {f.installName}))
     r = Install(kViffForceInstall, f, f.installName, destDir, curDir);
   if (ReportResult(r)) plat::files().clearReadOnly(JoinPath(destDir, f.installName));
@@ -83,6 +102,7 @@ unsigned PathA(const ExtractedFile& f, const std::string& destDir, const std::st
 unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::string& curDir) {
   bool isLong = IsLongName(f.installName);
   unsigned r = Install(kViffDontDeleteOld, f, isLong ? kStagingName : f.installName, destDir, curDir);
+  TempCopy leftover(destDir);
   bool staged = isLong;
   if ((r & kVifSrcOld) && OfferOverwrite(f) && AnsweredYes(1072, {f.installName})) {
     r = Install(kViffForceInstall, f, f.installName, destDir, curDir);

@@ -129,6 +129,9 @@ class VersionApi {
   virtual unsigned installFile(unsigned flags, const std::string& srcName,
                                const std::string& destName, const std::string& srcDir,
                                const std::string& destDir, const std::string& curDir) = 0;
+  // The temporary copy that the last installFile left in the destination
+  // directory (a result with VIF_TEMPFILE); empty when there is none.
+  virtual std::string lastTempFile() { return {}; }
 };
 
 // ---- User interface and shell --------------------------------------------------

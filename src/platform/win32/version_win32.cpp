@@ -53,9 +53,17 @@ class Win32Version final : public VersionApi {
     char tmp[MAX_PATH] = {};
     UINT tmpLen = sizeof tmp;
     std::string src = srcName, dst = destName, sdir = srcDir, ddir = destDir, cdir = curDir;
-    return VerInstallFileA(flags, src.data(), dst.data(), sdir.data(), ddir.data(), cdir.data(),
-                           tmp, &tmpLen);
+    DWORD r = VerInstallFileA(flags, src.data(), dst.data(), sdir.data(), ddir.data(),
+                              cdir.data(), tmp, &tmpLen);
+    // VIF_TEMPFILE: the copy stays under the name in `tmp` until the caller
+    // forces the installation or removes it.
+    lastTemp_ = (r & VIF_TEMPFILE) && tmpLen < sizeof tmp ? std::string(tmp) : std::string();
+    return r;
   }
+  std::string lastTempFile() override { return lastTemp_; }
+
+ private:
+  std::string lastTemp_;
 };
 
 }  // namespace

@@ -1,0 +1,181 @@
+"""The component engine under Wine, on media made with mkcomponent: real
+SZDD files expanded by the version library, version conflicts, shared DLLs,
+long and renamed names, corrupted and hostile data files, missing
+components and the uninstall log."""
+
+import os
+import shutil
+import subprocess
+import unittest
+
+import engine_media as em
+import harness as h
+from harness import WineTestCase
+
+LUMO_INI = h.drive_c("windows", "LUMO.ini")
+
+
+def lumo(*parts):
+    return h.find_case_insensitive(h.drive_c("LUMO", *parts))
+
+
+class EngineInstallTest(WineTestCase):
+    def test_component_is_extracted_installed_and_logged(self):
+        em.full_edition(self.medium)
+        payload = b"PAYLOAD " * 500
+        em.component(self.medium, "core", """
+md BIN
+md HTML
+file foo.dll BIN compress VERSION percent 30
+file LongFileName.txt BIN
+file LongName.htm HTML as LONGNA~1.HTM name LongName.htm
+file old16.dll BIN V16ONLY
+regentry Key Tools Value
+simentry
+regentry Name ignored CoreSim
+endsimentry
+""", {"foo.dll": payload, "LongFileName.txt": "long", "LongName.htm": "<html/>",
+      "old16.dll": "sixteen"})
+        r = em.run_probe(self.medium, ["+prepare", "+install=CORE"])
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertIn("component core 1", r.lines)
+
+        # The SZDD entry FOO.DL_ was expanded to FOO.DLL by the version library.
+        with open(lumo("BIN", "FOO.DLL"), "rb") as f:
+            self.assertEqual(f.read(), payload)
+        self.assertEqual(open(lumo("BIN", "LONGFILENAME.TXT"), "rb").read(), b"long")
+        self.assertEqual(os.listdir(os.path.dirname(lumo("HTML", "x")) if lumo("HTML", "x") else
+                                    lumo("HTML")), ["LongName.HTM"])
+        self.assertIsNone(lumo("BIN", "OLD16.DLL"))
+        for leftover in ("tempfile.tmp", "BIN/tempdest.des"):
+            self.assertIsNone(lumo(*leftover.split("/")), leftover)
+
+        log = em.read_text(h.drive_c("LUMO", "uninst.ins"))
+        self.assertEqual(log.split("\r\n"), [
+            ";The Uninstall program uses this file to remove Pavo 6.1 from your computer.",
+            r"md C:\LUMO\BIN", r"md C:\LUMO\HTML",
+            # DestDir is "c:\LUMO"; only the md lines are upper-cased
+            r"copy c:\LUMO\BIN\FOO.DLL", r"copy c:\LUMO\BIN\LONGFILENAME.TXT",
+            r"copy c:\LUMO\HTML\LongName.HTM", ""])
+        self.assertIn(r"md C:\LUMO\BIN", r.lines)
+        self.assertIn(r"file c:\LUMO\BIN\FOO.DLL installed", r.lines)
+
+        ini = em.read_text(LUMO_INI)
+        self.assertIn("[Tools]\r\nKey=Value", ini)
+        self.assertIn("[Simulator0]\r\nName=CoreSim", ini)
+
+    def test_older_file_is_kept_unless_the_user_overwrites(self):
+        for answer, expected in ((None, "2.0.0.0"), ("YES", "1.0.0.0")):
+            with self.subTest(answer=answer):
+                h.reset_machine()
+                em.full_edition(self.medium)
+                existing = lumo("BIN") or h.drive_c("LUMO", "BIN")
+                os.makedirs(existing, exist_ok=True)
+                shutil.copy(em.versioned_dll("2.0.0.0"), os.path.join(existing, "VER.DLL"))
+                em.component(self.medium, "ver", "md BIN\nfile ver.dll BIN compress VERSION\n",
+                             {"ver.dll": em.versioned_dll("1.0.0.0")})
+                args = ["-ANSWER:1072=" + answer] if answer else []
+                r = em.run_probe(self.medium, ["+prepare", "+install=ver"], args)
+                self.assertEqual(r.returncode, 0, r.log_text)
+                self.assertEqual([b[:2] for b in r.boxes()], [(1072, answer or "NO")])
+                self.assertEqual(em.fixed_version(lumo("BIN", "VER.DLL")), expected)
+                self.assertEqual(sorted(os.listdir(lumo("BIN"))), ["VER.DLL"])
+
+    def test_shared_dll_goes_to_the_system_directory_with_a_record(self):
+        em.full_edition(self.medium)
+        em.component(self.medium, "shr", "md BIN\nfile lumoshr.dll BIN compress SHARED\n",
+                     {"lumoshr.dll": em.versioned_dll("1.0.0.0")})
+        r = em.run_probe(self.medium, ["+prepare", "+install=shr"])
+        self.assertEqual(r.returncode, 0, r.log_text)
+        system = h.drive_c("windows", "system32", "lumoshr.dll")
+        self.assertTrue(h.find_case_insensitive(system), r.log_text)
+        self.assertIn("[Shared Dlls]\r\nShared0=C:\\windows\\system32\\LUMOSHR.DLL",
+                      em.read_text(LUMO_INI))
+        self.assertNotIn("LUMOSHR", em.read_text(h.drive_c("LUMO", "uninst.ins")))
+        os.remove(h.find_case_insensitive(system))
+
+
+class EngineFailureTest(WineTestCase):
+    def test_corrupted_data_files_abandon_the_component(self):
+        cases = {
+            "missing P": "copy A.TXT BIN L4",
+            "short content": "copy A.TXT BIN P0 L400",
+            "wrong name header": "copy B.TXT BIN P0 L4",
+            "climbs above the destination": r"copy A.TXT ..\..\windows P0 L4",
+            "absolute directory": r"md C:\outside",
+        }
+        for what, line in cases.items():
+            with self.subTest(what):
+                h.reset_machine()
+                em.full_edition(self.medium)
+                em.component(self.medium, "bad", "md BIN\nfile a.txt BIN\nraw %s\nregentry Never Reached 1\n"
+                             % line, {"a.txt": "evil"})
+                r = em.run_probe(self.medium, ["+prepare", "+install=bad"])
+                self.assertEqual(r.returncode, 2, r.log_text)
+                self.assertEqual(r.box_ids(), [1069])
+                self.assertIn("component bad 0", r.lines)
+                self.assertFalse(os.path.exists(h.drive_c("outside")))
+                self.assertFalse(h.find_case_insensitive(h.drive_c("windows", "A.TXT")))
+                self.assertNotIn("Never", em.read_text(LUMO_INI) or "")
+
+    def test_missing_component_prompt_is_cancelled_in_silent_runs(self):
+        em.full_edition(self.medium)
+        r = em.run_probe(self.medium, ["+prepare", "+install=Absent"])
+        self.assertEqual(r.returncode, 2)
+        prompts = r.lines_starting("prompt ")
+        self.assertEqual(len(prompts), 1, r.log_text)
+        self.assertIn("absent", prompts[0])
+        self.assertIn("component absent 0", r.lines)
+
+    def test_add_on_appends_to_the_log_of_the_installation(self):
+        h.reg_add(r"HKLM\Software\CORVANE\Lumo\6.1\Default Directories", "PavoInst", r"C:\LUMO")
+        h.make_versioned_exe(h.drive_c("LUMO", "bin", "Lumo.exe"), "6.10")
+        with open(h.drive_c("LUMO", "uninst.ins"), "wb") as f:
+            f.write(b";old header\r\nmd C:\\LUMO\\BIN\r\n")
+        self.medium.ini("INSTADON.INI", {"INSTALL": {"CODE": "1", "ADDON": "6.0"}})
+        em.component(self.medium, "addon", "md SIM\nfile sim.dll SIM\n", {"sim.dll": "x"}, lang="French")
+        r = em.run_probe(self.medium, ["+prepare", "+install=addon"], lang=h.LANG_FRENCH)
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertEqual(em.read_text(h.drive_c("LUMO", "uninst.ins")).split("\r\n"), [
+            ";old header", r"md C:\LUMO\BIN",
+            ";Le programme de désinstallation utilise le ce fichier pour désinstaller Pavo 6.1 de "
+            "votre ordinateur.",
+            r"md C:\LUMO\SIM", r"copy C:\LUMO\SIM\SIM.DLL", ""])  # DestDir from PavoInst
+
+
+class DiskFullTest(WineTestCase):
+    """A destination on a 1 MB tmpfs mapped as drive E:."""
+
+    def setUp(self):
+        super().setUp()
+        self.mount = os.path.join(h.BUILD, "tmpfs-full")
+        os.makedirs(self.mount, exist_ok=True)
+        r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", self.mount],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if r.returncode != 0:
+            self.skipTest("cannot mount a tmpfs here")
+        self.addCleanup(subprocess.run, ["umount", self.mount])
+        h.map_drive("e", self.mount, cdrom=False)
+
+    def test_full_destination_gives_1070_and_exit_code_2(self):
+        # 1.5 MB cannot even be extracted; 600 KB is extracted to the
+        # temporary file but the version library has no room for the copy.
+        for size in (1536 * 1024, 600 * 1024):
+            with self.subTest(size=size):
+                for name in os.listdir(self.mount):
+                    shutil.rmtree(os.path.join(self.mount, name), ignore_errors=True)
+                em.full_edition(self.medium)
+                em.component(self.medium, "big", "md BIN\nfile big.bin BIN\nregentry After Full 1\n",
+                             {"big.bin": os.urandom(size)})
+                r = em.run_probe(self.medium, ["+prepare", "+install=big"], [r"-DIR=E:\LUMO"])
+                self.assertEqual(r.returncode, 2, r.log_text)
+                self.assertEqual(r.box_ids(), [1070])
+                if size < 1024 * 1024:
+                    self.assertIn(r"file E:\LUMO\BIN\BIG.BIN disk-full", r.lines)
+                self.assertIn("component big 0", r.lines)
+                self.assertNotIn("After", em.read_text(LUMO_INI) or "")
+                self.assertFalse(os.path.exists(os.path.join(self.mount, "LUMO", "tempfile.tmp")))
+
+
+if __name__ == "__main__":
+    unittest.main()

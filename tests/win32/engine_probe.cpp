@@ -6,6 +6,7 @@
 //   +install=<name>   InstallComponent (a failure ends the run with 2)
 //   +mediacheck       CheckInstallationMedia (a failure ends the run with 1)
 //   +finish           CopyReleaseDocuments and WriteBuildManifest
+//   +hold=<seconds>   waits with the progress window still shown (screenshots)
 #include <windows.h>
 #include <commctrl.h>
 #include <stdlib.h>
@@ -37,6 +38,7 @@ int Run(const std::vector<std::string>& switches, const std::vector<std::string>
   setup::RunOptions& opt = setup::Options();
   if (!setup::ParseRunOptions(switches, opt, error)) return setup::kExitRefused;
   setup::OpenRunLog(opt.logPath);
+  c.DebugMode = opt.debug;
   setup::PathParts self = setup::SplitPath(plat::sys().modulePath());
   c.SourceDir = self.drive + self.dir;
   plat::sys().setCurrentDrive('C');
@@ -59,6 +61,8 @@ int Run(const std::vector<std::string>& switches, const std::vector<std::string>
       if (!engine::InstallComponent(app, step.substr(9))) code = setup::kExitIncomplete;
     } else if (step == "+mediacheck") {
       if (!engine::CheckInstallationMedia()) code = setup::kExitRefused;
+    } else if (step.rfind("+hold=", 0) == 0) {
+      Sleep(static_cast<DWORD>(atoi(step.c_str() + 6)) * 1000u);
     } else if (step == "+finish") {
       engine::CopyReleaseDocuments();
       engine::WriteBuildManifest();

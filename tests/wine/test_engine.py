@@ -143,6 +143,51 @@ class EngineFailureTest(WineTestCase):
             r"md C:\LUMO\SIM", r"copy C:\LUMO\SIM\SIM.DLL", ""])  # DestDir from PavoInst
 
 
+class MediaAndFinishTest(WineTestCase):
+    def test_debug_mode_names_every_missing_component(self):
+        self.medium.code("INST51.INI", "3")  # AM51, CC51: am51, cc51_1, cc51_2
+        self.medium.code("INSTLUMO.INI", "10")  # ENGLISH only
+        h.reg_add(r"HKLM\Software\CORVANE\Lumo\6.1\Default Directories", "PavoInst", r"C:\LUMO")
+        em.component(self.medium, "am51", "md BIN\n")
+        em.component(self.medium, "cc51_2", "md BIN\n")
+        os.remove(self.medium.path("English", "cc51_2.DAT"))  # a script alone is missing
+        r = em.run_probe(self.medium, ["+mediacheck"], debug=True)
+        self.assertEqual(r.returncode, 1, r.log_text)
+        self.assertEqual([b[2] for b in r.boxes()], [
+            r"File not found: D:\English\cc51_1\cc51_1.INS or D:\English\cc51_1\cc51_1.DAT",
+            r"File not found: D:\English\cc51_2\cc51_2.INS or D:\English\cc51_2\cc51_2.DAT"])
+
+    def test_finish_phase_writes_documents_manifest_and_registry(self):
+        em.full_edition(self.medium)
+        self.medium.code("INSTST5.INI", "1")
+        self.medium.write("license.txt", "licence")
+        self.medium.write("HFST5.csv", "st5")
+        self.medium.write("HFST7.csv", "st7")  # no ST7 word: not copied
+        self.medium.ini("BUILD.INI", {"LUMO": {"VERSION": "6.1"},
+                                      "BuildNumber": {"BN": "6.1-B5", "DATE": "2002-05-01"},
+                                      "Miscellaneous": {"TARGET": "80C51", "LOGOBMP": "logo.bmp",
+                                                        "DEFAULTMICRO": "P89C51RD2"}})
+        self.medium.ini("BUILDXE.INI", {"LXE": {"VERSION": "1.2"}})
+        em.component(self.medium, "core", "md BIN\n")
+        r = em.run_probe(self.medium, ["+prepare", "+install=core", "+finish"])
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertEqual(em.read_text(h.drive_c("LUMO", "license.txt")), "licence")
+        self.assertEqual(em.read_text(h.drive_c("LUMO", "BIN", "HFST5.csv")), "st5")
+        self.assertIsNone(lumo("BIN", "HFST7.csv"))
+        manifest = em.read_text(h.drive_c("LUMO", "BUILD.INI"))
+        for text in ("[LUMO]\r\nVERSION=6.1", "[LKE]\r\nVERSION=1.2", "BN=6.1-B5", "DATE=2002-05-01",
+                     "TARGET=80C51", r"LOGOBMP=c:\LUMO\BIN\logo.bmp"):
+            self.assertIn(text, manifest)
+        misc = r"HKLM\Software\CORVANE\Lumo\6.1\Miscellaneous"
+        self.assertEqual(h.reg_query(misc, "BuildNumber"), "6.1-B5")
+        self.assertEqual(h.reg_query(misc, "TARGET"), "80C51")
+        self.assertEqual(h.reg_query(r"HKCU\Software\CORVANE\Lumo\6.1\80C51", "MicroName"), "P89C51RD2")
+        self.assertEqual(em.read_text(h.drive_c("LUMO", "uninst.ins")).split("\r\n")[-8:], [
+            r"copy c:\LUMO\license.txt", r"copy c:\LUMO\readme.txt", r"copy c:\LUMO\BIN\HF.csv",
+            r"copy c:\LUMO\BIN\HFST5.csv", r"copy c:\LUMO\BIN\Pavo32.dsk",
+            r"copy c:\LUMO\BUILD.INI", r"copy c:\LUMO\VERSIONS.TXT", ""])
+
+
 class DiskFullTest(WineTestCase):
     """A destination on a 1 MB tmpfs mapped as drive E:."""
 

@@ -118,6 +118,12 @@ class EngineFailureTest(WineTestCase):
                 self.assertFalse(h.find_case_insensitive(h.drive_c("windows", "A.TXT")))
                 self.assertNotIn("Never", em.read_text(LUMO_INI) or "")
 
+    def test_messages_follow_the_system_language(self):
+        em.full_edition(self.medium)
+        em.component(self.medium, "bad", "raw copy A.TXT BIN L4\n")
+        r = em.run_probe(self.medium, ["+prepare", "+install=bad"], lang=h.LANG_FRENCH)
+        self.assertEqual(r.boxes(), [(1069, "OK", r"Fichier source erroné!\nInstallation arrêtée!")])
+
     def test_missing_component_prompt_is_cancelled_in_silent_runs(self):
         em.full_edition(self.medium)
         r = em.run_probe(self.medium, ["+prepare", "+install=Absent"])

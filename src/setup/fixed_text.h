@@ -19,7 +19,7 @@ class FixedText {
 
   FixedText& assign(std::string_view s) {
     len_ = s.size() < N - 1 ? s.size() : N - 1;
-    std::memcpy(buf_, s.data(), len_);
+    if (len_) std::memcpy(buf_, s.data(), len_);  // an empty view may carry no pointer
     buf_[len_] = '\0';
     return *this;
   }
@@ -27,7 +27,7 @@ class FixedText {
   FixedText& append(std::string_view s) {
     std::size_t room = N - 1 - len_;
     std::size_t n = s.size() < room ? s.size() : room;
-    std::memcpy(buf_ + len_, s.data(), n);
+    if (n) std::memcpy(buf_ + len_, s.data(), n);
     len_ += n;
     buf_[len_] = '\0';
     return *this;

@@ -1,5 +1,6 @@
-"""Builds the sample kit medium, installs it under Wine unattended and
-shows the run log, the exit code and what landed on the machine."""
+"""The main job: builds the sample kit media, installs the kit and then its
+service pack under Wine, unattended, and shows each run's log and exit code
+and what landed on the machine."""
 
 import os
 import sys
@@ -7,6 +8,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "wine"))
 import harness as h  # noqa: E402
 import sample_medium  # noqa: E402
+
+LUMO_KEY = r"HKLM\Software\CORVANE\Lumo\6.1"
 
 
 def show_tree(root, title):
@@ -18,27 +21,56 @@ def show_tree(root, title):
         dirs.sort()
         for name in sorted(files):
             p = os.path.join(base, name)
-            print("   %-60s %8d bytes" % (os.path.relpath(p, root), os.path.getsize(p)))
+            print("   %-50s %8d bytes" % (os.path.relpath(p, root), os.path.getsize(p)))
+
+
+def show_file(path, title):
+    print("\n== %s" % title)
+    found = h.find_case_insensitive(path)
+    if not found:
+        print("   (missing)")
+        return
+    with open(found, "rb") as f:
+        for line in f.read().decode("cp1252").splitlines():
+            print("   " + line)
+
+
+def show_registry(key):
+    out = h.run_captured([h.WINE, "reg", "query", key, "/s"]).stdout.decode("cp1252", "replace")
+    print("\n== registry %s" % key)
+    print("   " + ("\n   ".join(l for l in out.splitlines() if l.strip()) or "(nothing)"))
+
+
+def run(title, medium, args):
+    print("\n" + "=" * 72 + "\n%s: %s mapped as D:\n" % (title, medium.root) + "=" * 72)
+    r = h.run_install(medium, args)
+    print("\n== run log")
+    for line in r.lines:
+        print("   " + line)
+    print("\n== exit code: %d" % r.returncode)
+    return r
 
 
 def main():
     h.ensure_prefix()
     h.reset_machine()
-    medium_dir = os.path.join(h.BUILD, "sample-medium")
-    medium = sample_medium.build(medium_dir)
-    print("== sample medium: %s (mapped as D:)" % medium.root)
-    r = h.run_install(medium, ["-ACCEPTLICENSE", "-USER=Demo User", "-COMPANY=Demo Company"])
-    print("\n== run log")
-    for line in r.lines:
-        print("   " + line)
-    print("\n== exit code: %d" % r.returncode)
-    show_tree(h.drive_c("LUMO"), r"installed files (C:\LUMO)")
-    for key in (r"HKLM\Software\CORVANE\Lumo\6.1\User Info\Registration",
-                r"HKLM\Software\CORVANE\Lumo\6.1\Miscellaneous"):
-        out = h.run_captured([h.WINE, "reg", "query", key, "/s"]).stdout.decode("cp1252", "replace")
-        print("\n== registry %s" % key)
-        print("   " + ("\n   ".join(l for l in out.splitlines() if l.strip()) or "(nothing)"))
-    return 0
+    kit = sample_medium.build_kit(os.path.join(h.BUILD, "sample-media", "kit"))
+    sp1 = sample_medium.build_service_pack(os.path.join(h.BUILD, "sample-media", "sp1"))
+
+    first = run("The sample kit", kit, ["-ACCEPTLICENSE", "-USER=Demo User", "-COMPANY=Demo Company"])
+    show_tree(h.drive_c("LUMO"), r"C:\LUMO after the kit")
+    show_file(h.drive_c("LUMO", "uninst.ins"), r"C:\LUMO\uninst.ins")
+    show_file(h.drive_c("LUMO", "BUILD.INI"), r"C:\LUMO\BUILD.INI")
+    show_registry(LUMO_KEY)
+
+    # The IDE's registry layout (written by the environment configuration,
+    # not built yet) is what tells a patch where the kit is: register it.
+    h.reg_add(LUMO_KEY + r"\Default Directories", "PavoInst", r"C:\LUMO")
+    second = run("Its service pack", sp1, [])
+    show_tree(h.drive_c("LUMO"), r"C:\LUMO after the service pack")
+    show_file(h.drive_c("LUMO", "BUILD.INI"), r"C:\LUMO\BUILD.INI")
+    show_registry(LUMO_KEY + r"\Miscellaneous")
+    return 0 if first.returncode == 0 and second.returncode == 0 else 1
 
 
 if __name__ == "__main__":

@@ -179,6 +179,59 @@ class ProgressApi {
   virtual void destroy(WindowId w) = 0;
 };
 
+// ---- Wizard pages and the shell ------------------------------------------------
+// The controls of one open page. Control ids are those of the page's dialog
+// template; sizes are buffer sizes in bytes (terminator included).
+class PageView {
+ public:
+  virtual ~PageView() = default;
+  virtual WindowId window() = 0;
+  virtual void setCaption(const std::string& text) = 0;
+  virtual void setText(int id, const std::string& text) = 0;
+  virtual std::string text(int id, std::size_t size) = 0;
+  virtual void setLimit(int id, std::size_t chars) = 0;  // EM_LIMITTEXT
+  virtual void show(int id, bool visible) = 0;
+  virtual void enable(int id, bool enabled) = 0;
+  virtual void check(int id, bool on) = 0;
+  virtual bool isChecked(int id) = 0;
+  virtual void addListLine(int id, const std::string& line) = 0;
+  virtual void focus(int id) = 0;
+  // A link control `id` in the place and size of control `atId`: underlined,
+  // blue until a click opens `url` with the shell, purple after that.
+  virtual void addLink(int id, int atId, const std::string& caption, const std::string& url) = 0;
+  // Ends the modal run; runPage returns `result`.
+  virtual void end(int result) = 0;
+};
+
+// What a page does; the backend that shows it calls in.
+class PageController {
+ public:
+  virtual ~PageController() = default;
+  // False: the page shows neither its picture nor the picture's frame.
+  virtual bool showsPicture() const = 0;
+  virtual void onInit(PageView& view) = 0;
+  // A button was pressed: its id; 1 for Enter/OK, 2 for Escape/Cancel.
+  virtual void onCommand(PageView& view, int id) = 0;
+};
+
+class DialogApi {
+ public:
+  virtual ~DialogApi() = default;
+  // Runs dialog template `resource` modally, centred on the screen, painted
+  // with the page look (button face, edges, the bitmap resource `resource`
+  // framed at 20,27 when the page shows its picture, the separator line).
+  // Returns the value given to PageView::end, or -1 when it cannot be shown.
+  virtual int runPage(WindowId parent, int resource, PageController& page) = 0;
+  // The shell's folder browser, file-system directories only. True with
+  // `path` set to the chosen folder; false when cancelled.
+  virtual bool browseFolder(WindowId owner, const std::string& title, std::string& path) = 0;
+  // ShellExecute with `verb` (nullptr: the default verb) and SW_SHOWNORMAL;
+  // its result (above 32 is success).
+  virtual std::uintptr_t shellOpen(WindowId owner, const char* verb, const std::string& file) = 0;
+  // WinHelp(owner, helpFile, HELP_CONTEXT, context).
+  virtual void showHelp(WindowId owner, const std::string& helpFile, unsigned context) = 0;
+};
+
 // The set of backends the program runs on.
 struct Platform {
   SystemApi* system = nullptr;
@@ -188,6 +241,7 @@ struct Platform {
   VersionApi* version = nullptr;
   UiApi* ui = nullptr;
   ProgressApi* progress = nullptr;
+  DialogApi* dialogs = nullptr;
 };
 
 // Installed once by the program entry (or by a test); used everywhere.
@@ -201,5 +255,6 @@ inline FileApi& files() { return *current().files; }
 inline VersionApi& ver() { return *current().version; }
 inline UiApi& ui() { return *current().ui; }
 inline ProgressApi& progress() { return *current().progress; }
+inline DialogApi& dialogs() { return *current().dialogs; }
 
 }  // namespace plat

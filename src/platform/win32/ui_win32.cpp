@@ -172,6 +172,7 @@ Platform Backends() {
   p.version = &Version();
   p.ui = &Ui();
   p.progress = &Progress();
+  p.dialogs = &Dialogs();
   return p;
 }
 

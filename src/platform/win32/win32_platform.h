@@ -12,6 +12,7 @@ FileApi& Files();
 VersionApi& Version();
 UiApi& Ui();
 ProgressApi& Progress();
+DialogApi& Dialogs();
 
 // The whole set, as the program entry installs it.
 Platform Backends();

@@ -1,0 +1,88 @@
+// page_probe.exe: a test-only Windows program (never on a product medium)
+// that shows the wizard's dialog templates through the product's page
+// backend with a page of its own, so the look and the buttons of every
+// template can be checked under Wine without the wizard's logic.
+//
+//   page_probe -LOG=<file> +page=<id>[:nopicture][:link=<url>] ...
+//
+// Each page opens over the backdrop with caption "Page <id>" and stays until
+// one of its buttons ends it. The log gets "page <id>" when a page opens,
+// "command <id> <button>" for every button and "end <id> <result>" when it
+// closes; 101, 102, 103, 1 and 2 end the page with their own id. With
+// link=<url> the page puts link 777 over control 105 and shows it.
+#include <windows.h>
+#include <commctrl.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/win32_platform.h"
+#include "setup/run_log.h"
+#include "setup/run_options.h"
+
+namespace {
+
+class ProbePage final : public plat::PageController {
+ public:
+  ProbePage(int id, bool picture, std::string url) : id_(id), picture_(picture), url_(std::move(url)) {}
+
+  bool showsPicture() const override { return picture_; }
+
+  void onInit(plat::PageView& view) override {
+    view.setCaption("Page " + std::to_string(id_));
+    if (!url_.empty()) {
+      view.addLink(777, 105, url_, url_);
+      view.show(777, true);
+    }
+    setup::LogLine("page " + std::to_string(id_));
+  }
+
+  void onCommand(plat::PageView& view, int button) override {
+    setup::LogLine("command " + std::to_string(id_) + " " + std::to_string(button));
+    if ((button >= 101 && button <= 103) || button == 1 || button == 2) view.end(button);
+  }
+
+ private:
+  int id_;
+  bool picture_;
+  std::string url_;
+};
+
+int Run(const std::vector<std::string>& switches, const std::vector<std::string>& steps) {
+  std::string error;
+  setup::RunOptions& opt = setup::Options();
+  if (!setup::ParseRunOptions(switches, opt, error)) return 1;
+  setup::OpenRunLog(opt.logPath);
+  plat::WindowId main = plat::ui().createMainWindow([] { return std::string("page probe"); });
+  int code = 0;
+  for (const std::string& step : steps) {
+    if (step.rfind("+page=", 0) != 0) {
+      code = 1;
+      break;
+    }
+    std::string spec = step.substr(6);
+    int id = atoi(spec.c_str());
+    bool picture = spec.find(":nopicture") == std::string::npos;
+    std::string url;
+    std::size_t at = spec.find(":link=");
+    if (at != std::string::npos) url = spec.substr(at + 6);
+    ProbePage page(id, picture, url);
+    int result = plat::dialogs().runPage(main, id, page);
+    setup::LogLine("end " + std::to_string(id) + " " + std::to_string(result));
+  }
+  setup::LogLine("exit " + std::to_string(code));
+  setup::CloseRunLog();
+  return code;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS | ICC_ANIMATE_CLASS};
+  InitCommonControlsEx(&icc);
+  plat::install(plat::win32::Backends());
+  std::vector<std::string> switches, steps;
+  for (int i = 1; i < __argc; ++i) (__argv[i][0] == '+' ? steps : switches).emplace_back(__argv[i]);
+  return Run(switches, steps);
+}

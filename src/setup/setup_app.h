@@ -21,6 +21,9 @@ class SetupApp {
   // Returns the process exit code.
   int Run();
   void RunWizard();
+  // After the start checks: the patch path or the pages and phases, state
+  // by state, to the end of the wizard.
+  void DriveWizard();
 
   int WizardState = 0;
   int WizardStep = 1;

@@ -1,14 +1,61 @@
 #include "setup/setup_path_prompt.h"
 
+#include "platform/platform.h"
 #include "setup/run_log.h"
+#include "setup/run_options.h"
+#include "setup/setup_app.h"
+#include "setup/wizard_pages.h"
 
 namespace setup {
 
-// Placeholder until the page framework provides the dialog: every prompt is
-// cancelled, as an unattended run answers it.
+namespace {
+
+constexpr int kPromptText = 216;
+constexpr int kPathEdit = 215;
+constexpr std::size_t kPromptLimit = 250;
+constexpr std::size_t kPathEditLimit = 260;
+constexpr std::size_t kPathRead = 260;  // at most 259 characters
+
+class SetupPathPrompt final : public WizardPage {
+ public:
+  SetupPathPrompt(int* state, const std::string& message, std::string& location)
+      : WizardPage(kSetupPathPrompt, state, &step_, 1060, 0), message_(message),
+        location_(location) {}
+
+ protected:
+  void Setup(plat::PageView& view) override {
+    view.setText(kPromptText, message_.substr(0, kPromptLimit));
+    view.setLimit(kPathEdit, kPathEditLimit);
+    view.setText(kPathEdit, location_);
+  }
+  bool OnOtherButton(plat::PageView& view, int id) override {
+    if (id != kButtonOk) return false;
+    std::string path = view.text(kPathEdit, kPathRead);
+    if (path.empty()) return true;  // nothing to look in: ask again
+    if (path.back() != '\\') path += '\\';
+    location_ = path;
+    view.end(kButtonOk);
+    return true;
+  }
+
+ private:
+  int step_ = 1;
+  std::string message_;
+  std::string& location_;
+};
+
+}  // namespace
+
 bool RunSetupPathPrompt(const std::string& message, std::string& location) {
-  LogLine("prompt CANCEL " + EscapeForLog(message) + " [" + location + "]");
-  return false;
+  if (Options().silent) {
+    LogLine("prompt CANCEL " + EscapeForLog(message) + " [" + location + "]");
+    return false;
+  }
+  SetupPathPrompt prompt(&App().WizardState, message, location);
+  bool ok = plat::dialogs().runPage(plat::ui().mainWindow(), kSetupPathPrompt, prompt) == kButtonOk;
+  LogLine(std::string("prompt ") + (ok ? "OK " : "CANCEL ") + EscapeForLog(message) + " [" +
+          location + "]");
+  return ok;
 }
 
 }  // namespace setup

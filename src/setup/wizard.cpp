@@ -1,12 +1,20 @@
 #include <string>
 
+#include "engine/component_installer.h"
+#include "engine/finishing_files.h"
+#include "engine/media_check.h"
+#include "engine/uninstall_log.h"
+#include "environment/ide_settings.h"
 #include "platform/platform.h"
+#include "registration/registration.h"
 #include "setup/configuration.h"
 #include "setup/features.h"
 #include "setup/messages.h"
 #include "setup/run_log.h"
+#include "setup/run_options.h"
 #include "setup/setup_app.h"
 #include "setup/setup_context.h"
+#include "setup/wizard_pages.h"
 
 namespace setup {
 
@@ -17,6 +25,92 @@ void Refuse(SetupApp& app, unsigned id) {
   ShowMessageText(id, Str(id), plat::kMbOk | plat::kMbIconExclamation, plat::kNoWindow);
   app.ExitCode = kExitRefused;
   plat::ui().postQuit(app.ExitCode);
+}
+
+// Runs a page; an unattended run that cannot go on ends the wizard.
+void Show(SetupApp& app, WizardPage&& page) {
+  if (!RunPage(page)) app.WizardState = -1;
+}
+
+// The states and when each runs; a state whose condition is false is
+// skipped in the direction of the last move.
+struct WizardStateRow {
+  int state;
+  bool (*shown)();
+  void (*run)(SetupApp& app);
+};
+
+bool Always() { return true; }
+bool ReadmeShown() { return IsFullEdition(); }
+bool UserInfoShown() { return IsFullEdition() || HasFeature("RELEASE"); }
+bool SetupTypeShown() {
+  return IsFullEdition() && HasFeature("ENGLISH") && HasFeature("FRENCH");
+}
+
+void RunPresentation(SetupApp& a) { Show(a, PresentationPage(&a.WizardState, &a.WizardStep)); }
+void RunLicense(SetupApp& a) { Show(a, LicensePage(&a.WizardState, &a.WizardStep)); }
+void RunReadme(SetupApp& a) { Show(a, ReadmePage(&a.WizardState, &a.WizardStep)); }
+void RunUserInfo(SetupApp& a) { Show(a, UserInfoPage(&a.WizardState, &a.WizardStep)); }
+void RunSetupType(SetupApp& a) { Show(a, SetupTypePage(a, &a.WizardState, &a.WizardStep)); }
+
+void RunDestination(SetupApp& a) {
+  DestinationPage page(&a.WizardState, &a.WizardStep);
+  // The directory and the uninstall log are prepared however the page was
+  // left, except when an unattended run refused the destination itself.
+  if (!RunPage(page)) {
+    a.WizardState = -1;
+    return;
+  }
+  engine::PrepareDestination();
+}
+
+void RunSettings(SetupApp& a) { Show(a, SettingsPage(&a.WizardState, &a.WizardStep)); }
+
+void RunInstallation(SetupApp& a) {
+  if (IsFullEdition()) plat::files().remove(Ctx().WindowsDir.str() + "\\LUMO.ini");
+  registration::RegisterToolChains(a);
+}
+
+void RunFinish(SetupApp& a) {
+  FinishPage page(&a.WizardState, &a.WizardStep);
+  RunPage(page);
+  engine::CopyReleaseDocuments();
+  engine::WriteBuildManifest();
+  // Finish moved the state on: the system changes take effect at the next
+  // session. Exit, Escape and unattended runs without -RESTART stay logged on.
+  if (a.WizardState == 9) {
+    LogLine("logoff requested");
+    plat::ui().requestLogoff();
+  }
+  a.WizardState = -1;
+  plat::ui().postQuit(a.ExitCode);
+}
+
+void RunNotComplete(SetupApp& a) {
+  ShowMessageText(1063, Str(1063), plat::kMbOk | plat::kMbIconExclamation, plat::kNoWindow);
+  a.ExitCode = kExitIncomplete;
+  a.WizardState = -1;
+}
+
+constexpr WizardStateRow kWizardStates[] = {
+    {0, Always, RunPresentation},  {1, Always, RunLicense},      {2, ReadmeShown, RunReadme},
+    {3, UserInfoShown, RunUserInfo}, {4, SetupTypeShown, RunSetupType},
+    {5, Always, RunDestination},   {6, Always, RunSettings},     {7, Always, RunInstallation},
+    {8, Always, RunFinish},        {9, Always, RunNotComplete},
+};
+constexpr unsigned kStateCount = sizeof kWizardStates / sizeof kWizardStates[0];
+
+// A patch package installs its one component after the Presentation page.
+void RunPatch(SetupApp& app) {
+  SetupContext& c = Ctx();
+  LogLine("state 0");
+  RunPresentation(app);
+  if (app.WizardState == -1) return;  // the user left: nothing is installed
+  bool installed = engine::InstallComponent(app, c.PatchDisk.str()) != 0;
+  if (c.PatchMask & 0x10u) c.PreviousInstall = false;
+  environment::ApplyIdeSettings();
+  app.WizardState = installed ? 8 : 9;
+  app.WizardStep = 1;
 }
 
 }  // namespace
@@ -44,7 +138,31 @@ void SetupApp::RunWizard() {
 
   UseEnglish = HasFeature("ENGLISH") != 0;
 
-  // The media check, the pages and the installation phases follow here.
+  if (!engine::CheckInstallationMedia()) return Refuse(*this, 1104);
+  DriveWizard();
+}
+
+void SetupApp::DriveWizard() {
+  SetupContext& c = Ctx();
+  // A test medium goes straight to the installation phase, patch or not.
+  if (HasFeature("TEST"))
+    WizardState = 7;
+  else if (c.PatchMask)
+    RunPatch(*this);
+
+  while (WizardState != -1) {
+    if (static_cast<unsigned>(WizardState) >= kStateCount) {
+      WizardState = -1;
+      break;
+    }
+    const WizardStateRow& row = kWizardStates[WizardState];
+    if (!row.shown()) {
+      WizardState += WizardStep;
+      continue;
+    }
+    LogLine("state " + std::to_string(row.state));
+    row.run(*this);
+  }
   plat::ui().postQuit(ExitCode);
 }
 

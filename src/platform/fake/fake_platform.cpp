@@ -1,5 +1,7 @@
 #include "platform/fake/fake_platform.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace fake {
@@ -342,7 +344,8 @@ bool FakeFiles::clearReadOnly(const std::string& path) {
 
 bool FakeFiles::shortPath(const std::string& path, std::string& out) {
   if (!exists(path)) return false;
-  out = path;  // the fake has no short names unless a test maps them
+  auto it = shortNames.find(Fold(path));
+  out = it == shortNames.end() ? path : it->second;
   return true;
 }
 
@@ -436,6 +439,59 @@ int FakeUi::messageBox(plat::WindowId owner, const std::string& text, const std:
   return answer;
 }
 
+// ---- Dialogs ----
+int FakeDialogs::runPage(plat::WindowId, int resource, plat::PageController& page) {
+  if (runs.size() >= 500) {
+    std::fprintf(stderr, "FakeDialogs: more than 500 pages shown, the wizard loops\n");
+    std::abort();
+  }
+  PageRun run;
+  run.resource = resource;
+  run.picture = page.showsPicture();
+  run.view = plat::MemoryPageView(0x1000 + static_cast<plat::WindowId>(resource));
+  page.onInit(run.view);
+  UserAction action;
+  if (!actions.empty()) {
+    action = std::move(actions.front());
+    actions.pop_front();
+  }
+  if (action.type) action.type(run.view);
+  for (int button : action.buttons) {
+    if (run.view.ended) break;
+    page.onCommand(run.view, button);
+  }
+  if (!run.view.ended) page.onCommand(run.view, 2);
+  if (!run.view.ended) run.view.end(2);
+  int result = run.view.endResult;
+  runs.push_back(std::move(run));
+  return result;
+}
+
+bool FakeDialogs::browseFolder(plat::WindowId, const std::string& title, std::string& path) {
+  browseTitles.push_back(title);
+  if (!browseChoosesFolder) {
+    path = "(changed by a cancelled browser)";
+    return false;
+  }
+  path = browseFolderPath;
+  return true;
+}
+
+std::uintptr_t FakeDialogs::shellOpen(plat::WindowId, const char* verb, const std::string& file) {
+  shellCalls.push_back(std::string(verb ? verb : "") + "|" + file);
+  return shellResult;
+}
+
+void FakeDialogs::showHelp(plat::WindowId, const std::string& helpFile, unsigned context) {
+  helpCalls.emplace_back(helpFile, context);
+}
+
+std::vector<int> FakeDialogs::shown() const {
+  std::vector<int> ids;
+  for (const PageRun& r : runs) ids.push_back(r.resource);
+  return ids;
+}
+
 FakePlatform::FakePlatform() {
   plat::Platform p;
   p.system = &system;
@@ -445,6 +501,7 @@ FakePlatform::FakePlatform() {
   p.version = &version;
   p.ui = &ui;
   p.progress = &progress;
+  p.dialogs = &dialogs;
   plat::install(p);
   files.dirs.insert(Fold(system.windowsDir));
   files.dirs.insert(Fold(system.systemDir));

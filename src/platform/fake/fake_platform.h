@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
+#include "platform/memory_page_view.h"
 #include "platform/platform.h"
 
 namespace fake {
@@ -118,6 +121,7 @@ class FakeFiles final : public plat::FileApi {
   std::set<std::string> readOnly;            // folded paths
   std::set<std::string> unwritable;          // folded directories where nothing can be created
   std::size_t writeLimit = static_cast<std::size_t>(-1);  // bytes a file may hold (disk full)
+  std::map<std::string, std::string> shortNames;  // folded path -> its 8.3 form
 
   void put(const std::string& path, const std::string& content);
   bool has(const std::string& path) const;
@@ -222,6 +226,39 @@ class FakeProgress final : public plat::ProgressApi {
   int liveCount() const;
 };
 
+// Pages run against an in-memory view. Each page shown takes the next
+// scripted user action: what is typed, then the buttons pressed in turn until
+// the page ends. Without a script the user presses Next, then Skip (the
+// Readme page's Next shows the readme and stays); a page still open after
+// its buttons is closed as Escape would close it. A run that shows more than
+// 500 pages stops the test program: a wizard that loops must not hang tests.
+class FakeDialogs final : public plat::DialogApi {
+ public:
+  struct UserAction {
+    std::function<void(plat::MemoryPageView&)> type;
+    std::vector<int> buttons{102, 105};
+  };
+  struct PageRun {
+    int resource = 0;
+    bool picture = false;
+    plat::MemoryPageView view;  // as the page left it
+  };
+  std::deque<UserAction> actions;
+  std::vector<PageRun> runs;
+  bool browseChoosesFolder = false;
+  std::string browseFolderPath;
+  std::vector<std::string> browseTitles;
+  std::uintptr_t shellResult = 42;
+  std::vector<std::string> shellCalls;  // "<verb>|<file>"
+  std::vector<std::pair<std::string, unsigned>> helpCalls;
+
+  int runPage(plat::WindowId parent, int resource, plat::PageController& page) override;
+  bool browseFolder(plat::WindowId owner, const std::string& title, std::string& path) override;
+  std::uintptr_t shellOpen(plat::WindowId owner, const char* verb, const std::string& file) override;
+  void showHelp(plat::WindowId owner, const std::string& helpFile, unsigned context) override;
+  std::vector<int> shown() const;
+};
+
 // One complete fake platform, installed for the lifetime of the object.
 struct FakePlatform {
   FakeSystem system;
@@ -231,6 +268,7 @@ struct FakePlatform {
   FakeVersion version;
   FakeUi ui;
   FakeProgress progress;
+  FakeDialogs dialogs;
 
   FakePlatform();
   ~FakePlatform();

@@ -1,0 +1,174 @@
+#include "setup/page_rules.h"
+
+#include "platform/platform.h"
+#include "setup/features.h"
+#include "setup/messages.h"
+#include "setup/setup_context.h"
+#include "setup/text_rules.h"
+
+namespace setup {
+
+namespace {
+
+// One row of a text choice: it applies when every keyword of `all` is set,
+// at least one of `any` (when it lists any) and `none` is not. The first row
+// that applies gives its text, or its sub-table's choice.
+struct TextChoice {
+  const char* all[3];
+  const char* any[3];
+  const char* none;
+  unsigned id;
+  const TextChoice* sub;
+};
+
+constexpr TextChoice kPhilipsTexts[] = {
+    {{}, {"MifareTools", "MifareEmu"}, nullptr, 1223, nullptr},
+    {{"SXA2Sim", "SXA2SimLite", "SXASim"}, {}, nullptr, 1222, nullptr},
+    {{"SXA2Sim", "SXA2SimLite"}, {}, nullptr, 1221, nullptr},
+    {{"SXA2Sim", "SXASim"}, {}, nullptr, 1219, nullptr},
+    {{"SXA2SimLite", "SXASim"}, {}, nullptr, 1220, nullptr},
+    {{"SXA2Sim"}, {}, nullptr, 1217, nullptr},
+    {{"SXA2SimLite"}, {}, nullptr, 1218, nullptr},
+    {{}, {"SXASim", "SXAEmu"}, nullptr, 1102, nullptr},
+    {{}, {}, nullptr, 1085, nullptr},
+};
+
+constexpr TextChoice kLumoXaTexts[] = {
+    {{}, {"MifareTools", "MifareEmu"}, nullptr, 1223, nullptr},
+    {{"MRKITools", "MRKIITools"}, {}, nullptr, 1227, nullptr},
+    {{"MRKITools"}, {}, nullptr, 1094, nullptr},
+    {{"MRKIITools"}, {}, nullptr, 1225, nullptr},
+    {{"MicSim"}, {}, nullptr, 1210, nullptr},
+    {{"8051-Tools"}, {}, "ST6-Tools", 1085, nullptr},
+    {{}, {"8051-Tools", "ST6-Tools"}, nullptr, 1001, nullptr},
+    {{}, {}, nullptr, 1232, nullptr},
+};
+
+constexpr TextChoice kLumoTexts[] = {
+    {{"XE8000"}, {}, nullptr, 1235, nullptr},
+    {{"XA-Tools"}, {}, nullptr, 0, kLumoXaTexts},
+    {{}, {"MifareTools", "MifareEmu"}, nullptr, 1223, nullptr},
+    {{"MRKITools", "MRKIITools"}, {}, nullptr, 1226, nullptr},
+    {{"MRKITools"}, {}, nullptr, 1105, nullptr},
+    {{"MRKIITools"}, {}, nullptr, 1224, nullptr},
+    {{"MicSim"}, {}, nullptr, 1210, nullptr},
+    {{}, {}, nullptr, 1103, nullptr},
+};
+
+constexpr TextChoice kReleaseTexts[] = {
+    {{}, {"AMST6", "LKST6", "CCST6"}, nullptr, 1099, nullptr},
+    {{}, {"AM51", "LK51", "CC51"}, nullptr, 1100, nullptr},
+    {{}, {"AMXA", "LKXA", "CCXA"}, nullptr, 1101, nullptr},
+    {{}, {}, nullptr, 1098, nullptr},
+};
+
+bool Applies(const TextChoice& row) {
+  for (const char* k : row.all)
+    if (k && !HasFeature(k)) return false;
+  bool anyListed = false, anySet = false;
+  for (const char* k : row.any) {
+    if (!k) continue;
+    anyListed = true;
+    anySet = anySet || HasFeature(k);
+  }
+  if (anyListed && !anySet) return false;
+  return !(row.none && HasFeature(row.none));
+}
+
+template <std::size_t N>
+unsigned Choose(const TextChoice (&table)[N]) {
+  for (const TextChoice& row : table) {
+    if (!Applies(row)) continue;
+    if (row.sub == kLumoXaTexts) return Choose(kLumoXaTexts);
+    return row.id;
+  }
+  return 0;
+}
+
+// Editions and tool families whose three texts are fixed.
+struct FixedTexts {
+  const char* keyword;
+  unsigned main, second, note;
+};
+constexpr FixedTexts kFixedPresentations[] = {
+    {"ST5-Tools", 1255, 1256, 1258},
+    {"ST7-Tools", 1259, 1260, 1261},
+    {"LUMOST6", 1005, 1006, 1008},
+};
+
+}  // namespace
+
+PresentationTexts ChoosePresentationTexts() {
+  const SetupContext& c = Ctx();
+  PresentationTexts t;
+  if (c.PatchMask && !c.PatchBuild.empty()) {
+    t.patch = true;
+    return t;
+  }
+  for (const FixedTexts& f : kFixedPresentations)
+    if (HasFeature(f.keyword)) return {false, f.main, f.second, f.note};
+  if (HasFeature("LUMOPHILIPS")) return {false, Choose(kPhilipsTexts), 1002, 1004};
+  if (HasFeature("LUMOINFINEON")) return {false, 1103, 1002, 1004};
+  if (HasFeature("LUMO")) return {false, Choose(kLumoTexts), 1002, 1004};
+  t.second = HasFeature("RELEASE") ? Choose(kReleaseTexts) : 1010;
+  t.note = 1011;
+  return t;
+}
+
+std::string FormatDiskSpace(std::uint64_t bytes) {
+  if (bytes >= 1048577u) return Format(Str(1078).c_str(), static_cast<double>(bytes) / 1048576.0);
+  if (bytes < 1025u) return Format(Str(1080).c_str(), static_cast<unsigned long>(bytes));
+  return Format(Str(1079).c_str(), static_cast<double>(bytes) / 1024.0);
+}
+
+unsigned RequiredMegabytes() {
+  if (HasFeature("LUMOST6")) return 8;
+  if (HasFeature("LUMO") || HasFeature("LUMOPHILIPS") || HasFeature("LUMOINFINEON")) return 32;
+  return 1;
+}
+
+std::string DriveRootOf(std::string_view path) {
+  if (path.size() >= 2 && path[1] == ':') {
+    char d = ToUpperAnsi(path[0]);
+    if (d >= 'A' && d <= 'Z') return std::string(1, d) + ":\\";
+  }
+  return {};
+}
+
+bool ReadLicenseLines(const std::string& path, std::vector<std::string>& lines) {
+  // Room for the longest line shown, its line end and one more character,
+  // so a longer line is seen as such.
+  constexpr int kLineBuffer = 263;
+  constexpr std::size_t kLongestLine = 259;
+  lines.clear();
+  plat::FileId f = plat::files().open(path, "rt");
+  if (!f) return false;
+  char buf[kLineBuffer];
+  while (plat::files().readLine(f, buf, kLineBuffer)) {
+    std::string line(buf);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A line cut by the buffer is longer than that too.
+    if (line.size() > kLongestLine) break;
+    lines.push_back(line);
+  }
+  plat::files().close(f);
+  while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos)
+    lines.pop_back();
+  return true;
+}
+
+std::vector<std::string> BuiltInLicenseLines() {
+  std::vector<std::string> lines;
+  std::string text = Str(1280);
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t nl = text.find('\n', start);
+    lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+}  // namespace setup

@@ -1,0 +1,68 @@
+// The base of every wizard page: the navigation contract with the wizard
+// driver, the common buttons and the help topic. Pages add their texts,
+// validation and extra buttons; the platform shows them (or, in unattended
+// runs, an in-memory view stands in for the window).
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace setup {
+
+// Common buttons of every page.
+enum PageButton : int {
+  kButtonOk = 1,
+  kButtonCancel = 2,  // also Escape and the close box
+  kButtonBack = 101,
+  kButtonNext = 102,
+  kButtonExit = 103,
+  kButtonHelp = 104,
+};
+
+class WizardPage : public plat::PageController {
+ public:
+  // `captionId` and `helpContext` 0: no caption text / no help topic.
+  WizardPage(int resource, int* state, int* step, unsigned captionId, unsigned helpContext);
+
+  int resource() const { return resource_; }
+  bool showsPicture() const override { return *state_ != -1; }
+  void onInit(plat::PageView& view) override;
+  void onCommand(plat::PageView& view, int id) override;
+
+  virtual void Next(plat::PageView& view);
+  virtual void Back(plat::PageView& view);
+  virtual void Exit(plat::PageView& view);
+  virtual void Help(plat::PageView& view);
+  // Validation and storing of the page's input; the base accepts.
+  virtual bool CanClose(plat::PageView& view);
+
+  // Unattended runs: puts the command line's values into the page's
+  // controls and names the button to press. 0 ends the run: `why` says why
+  // and `exitCode` how the run ends.
+  virtual int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode);
+  // Why the last CanClose refused, for the log of unattended runs.
+  const std::string& Refusal() const { return refusal_; }
+
+ protected:
+  virtual void Setup(plat::PageView& view) = 0;
+  // Other buttons of the page; false when the id is not one of them.
+  virtual bool OnOtherButton(plat::PageView&, int) { return false; }
+  void Refuse(std::string why) { refusal_ = std::move(why); }
+
+  int* state_;
+  int* step_;
+
+ private:
+  int resource_;
+  unsigned captionId_;
+  unsigned helpContext_;
+  std::string refusal_;
+};
+
+// Runs the page modally over the main window, or walks it without a window
+// in unattended runs. False when an unattended run must stop here (the
+// page's reason is logged and the exit code set).
+bool RunPage(WizardPage& page);
+
+}  // namespace setup

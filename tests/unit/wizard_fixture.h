@@ -1,0 +1,86 @@
+// A fake machine for whole wizard runs: the medium in D:\, pages answered by
+// scripted user actions, the run log in C:\run.log.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "setup/run_log.h"
+#include "setup/wizard_pages.h"
+
+namespace wizardtest {
+
+using Action = fake::FakeDialogs::UserAction;
+
+inline Action Press(std::vector<int> buttons) { return Action{nullptr, std::move(buttons)}; }
+
+enum EditionBit : std::uint32_t {
+  kLumo = 1u << 0,
+  kPhilips = 1u << 1,
+  kLumoSt6 = 1u << 2,
+  kRelease = 1u << 3,
+  kEnglish = 1u << 4,
+  kFrench = 1u << 5,
+  kInfineon = 1u << 7,
+  kTest = 1u << 12,
+};
+
+class WizardTest : public enginetest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    p.dialogs.actions.clear();
+    p.dialogs.runs.clear();
+    p.dialogs.shellCalls.clear();
+    p.registry.keys.clear();
+    p.ui.logoffRequested = false;
+    setup::Ctx().UninstallLogPath.clear();
+    setup::OpenRunLog("C:\\run.log");
+    app.ExitCode = setup::kExitInstalled;
+    app.WizardState = 0;
+    app.WizardStep = 1;
+    app.UseEnglish = true;
+  }
+  void TearDown() override {
+    setup::CloseRunLog();
+    EngineTest::TearDown();
+  }
+  static void Words(std::uint32_t edition, std::uint32_t tools51 = 0, std::uint32_t addOn = 0) {
+    setup::Ctx().Words[setup::kEditionMask] = edition;
+    setup::Ctx().Words[setup::kTools51Mask] = tools51;
+    setup::Ctx().Words[setup::kAddOnMask] = addOn;
+  }
+  void Act(std::vector<Action> actions) {
+    for (auto& a : actions) p.dialogs.actions.push_back(std::move(a));
+  }
+  int Drive() {
+    app.DriveWizard();
+    return app.ExitCode;
+  }
+  std::vector<std::string> LogLines(const std::string& prefix) const {
+    std::vector<std::string> out;
+    std::string log = p.files.get("C:\\run.log");
+    std::size_t at = 0;
+    while (at < log.size()) {
+      std::size_t end = log.find("\r\n", at);
+      std::string line = log.substr(at, end - at);
+      if (line.rfind(prefix, 0) == 0) out.push_back(line);
+      if (end == std::string::npos) break;
+      at = end + 2;
+    }
+    return out;
+  }
+  std::vector<int> States() const {
+    std::vector<int> s;
+    for (const auto& line : LogLines("state ")) s.push_back(std::stoi(line.substr(6)));
+    return s;
+  }
+  std::vector<unsigned> BoxIds() const {
+    std::vector<unsigned> ids;
+    for (const auto& line : LogLines("box ")) ids.push_back(std::stoul(line.substr(4)));
+    return ids;
+  }
+};
+
+}  // namespace wizardtest

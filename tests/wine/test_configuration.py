@@ -43,7 +43,9 @@ class FeatureWordsTest(WineTestCase):
                     self.medium.code(name, value)
                 r = h.run_install(self.medium)
                 cfg = r.config()
-                self.assertEqual(r.boxes(), [])  # an administrator's machine: no warning
+                # An administrator's machine: no warning. The media check that
+                # follows the configuration refuses these component-less media.
+                self.assertEqual(r.box_ids(), [1104])
                 for word, value in expected.items():
                     self.assertEqual(cfg[word], value, word)
                 self.assertEqual(cfg["SourceDir"], "D:\\")
@@ -171,9 +173,10 @@ class LanguageAndModesTest(WineTestCase):
         self.addCleanup(os.remove, probe)
         self.medium.code("INSTLUMO.INI", "1")
         r = h.run_install(self.medium)
-        self.assertEqual(r.boxes()[0][0], 1247)
+        # The warning does not stop the setup: the media check after the
+        # configuration still runs (and refuses this component-less medium).
+        self.assertEqual(r.box_ids(), [1247, 1104])
         self.assertIn("config EditionMask=0x00000001", r.lines)
-        self.assertNotEqual(r.returncode, 1)
 
     def test_windows_versions(self):
         self.medium.code("INSTLUMO.INI", "1")

@@ -379,8 +379,10 @@ class GuiRun:
     """install.exe in a Wine virtual desktop on an Xvfb display, for
     screenshots and key presses; always ended by the time the block ends."""
 
-    def __init__(self, xvfb, medium, args=(), lang=LANG_ENGLISH, drive="d", desktop="1024x768"):
+    def __init__(self, xvfb, medium, args=(), lang=LANG_ENGLISH, drive="d", desktop="1024x768",
+                 exe_name="install.exe"):
         self.xvfb = xvfb
+        self.exe_name = exe_name
         self.medium = medium
         self.args = list(args)
         self.lang = lang
@@ -394,7 +396,7 @@ class GuiRun:
         with contextlib.suppress(FileNotFoundError):
             os.remove(self.log_host)
         argv = [WINE, "explorer", "/desktop=lumo,%s" % self.desktop,
-                "%s:\\install.exe" % self.drive.upper(), r"-LOG=C:\lumo-gui-run.log"] + self.args
+                "%s:\\%s" % (self.drive.upper(), self.exe_name), r"-LOG=C:\lumo-gui-run.log"] + self.args
         self._out = tempfile.TemporaryFile()
         self.proc = subprocess.Popen(argv, env=wine_env(self.lang, self.xvfb.display),
                                      stdin=subprocess.DEVNULL, stdout=self._out, stderr=self._out,

@@ -61,19 +61,15 @@ void ReadmePage::Setup(plat::PageView& view) {
 
 void ReadmePage::Next(plat::PageView& view) {
   const SetupContext& c = Ctx();
-  MessageBoxRequest box;
-  box.owner = view.window();
   if (c.SourceDir.view().substr(0, 2) == "\\\\") {
     // The shell cannot be trusted to open a file on a network medium.
-    box.englishId = 1081;
-    box.text = Str(1081);
-    box.caption = Caption();
-    box.style = plat::kMbOk | plat::kMbIconExclamation;
-    ShowMessageBox(box);
+    ShowMessageText(1081, Str(1081), plat::kMbOk | plat::kMbIconExclamation, view.window());
     return;
   }
   std::string readme = c.SourceDir.str() + "readme.txt";
   if (plat::dialogs().shellOpen(view.window(), nullptr, readme) > 32) return;
+  MessageBoxRequest box;
+  box.owner = view.window();
   box.text = readme;
   box.caption = c.LanguageOffset ? "Impossible d'ouvrir le fichier" : "Unable to open file";
   box.style = plat::kMbOk | plat::kMbIconStop;

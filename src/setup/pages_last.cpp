@@ -66,13 +66,7 @@ bool DestinationPage::CanClose(plat::PageView& view) {
     std::string shortForm;
     if (plat::files().shortPath(c.DestDir.str(), shortForm) &&
         !EqualsNoCase(shortForm, c.DestDir.view())) {
-      MessageBoxRequest box;
-      box.englishId = 1248;
-      box.text = Str(1248);
-      box.caption = Caption();
-      box.style = plat::kMbOk;
-      box.owner = view.window();
-      ShowMessageBox(box);
+      ShowMessageText(1248, Str(1248), plat::kMbOk, view.window());
       Refuse("the XE tools need an 8.3 destination path; \"" + c.DestDir.str() +
              "\" is \"" + shortForm + "\" in that form");
       return false;

@@ -44,13 +44,7 @@ void WizardPage::onCommand(plat::PageView& view, int id) {
 void WizardPage::Next(plat::PageView& view) {
   refusal_.clear();
   if (!CanClose(view)) {
-    MessageBoxRequest box;
-    box.englishId = 1062;
-    box.text = Str(1062);
-    box.caption = Caption();
-    box.style = plat::kMbOk | plat::kMbIconExclamation;
-    box.owner = view.window();
-    ShowMessageBox(box);
+    ShowMessageText(1062, Str(1062), plat::kMbOk | plat::kMbIconExclamation, view.window());
     return;
   }
   *state_ += 1;
@@ -66,13 +60,9 @@ void WizardPage::Back(plat::PageView& view) {
 
 void WizardPage::Exit(plat::PageView& view) {
   if (*state_ < 8) {
-    MessageBoxRequest box;
-    box.englishId = 1063;
-    box.text = Str(1063);
-    box.caption = Caption();
-    box.style = plat::kMbOkCancel | plat::kMbIconExclamation;
-    box.owner = view.window();
-    if (ShowMessageBox(box) == plat::kIdCancel) return;
+    if (ShowMessageText(1063, Str(1063), plat::kMbOkCancel | plat::kMbIconExclamation,
+                        view.window()) == plat::kIdCancel)
+      return;
     App().ExitCode = kExitCancelled;
   }
   *state_ = -1;

@@ -85,6 +85,9 @@ class StateSequenceTest(SilentWizardTestCase):
             # (what, medium maker, extra args, expected states, exit code)
             ("tool release", lambda m: (install_ide(), edition(m, RELEASE)),
              ["-ACCEPTLICENSE"], [0, 1, 3, 5, 6, 7, 8], 0),
+            # only an explicit request ends the Windows session, and the run still ends well
+            ("tool release with -RESTART", lambda m: (install_ide(), edition(m, RELEASE)),
+             ["-ACCEPTLICENSE", "-RESTART"], [0, 1, 3, 5, 6, 7, 8], 0),
             ("English-only LUMO edition", lambda m: full_edition_medium(m, LUMO | ENGLISH),
              ["-ACCEPTLICENSE"], [0, 1, 2, 3, 5, 6, 7, 8], 0),
             ("bilingual LUMO edition", lambda m: full_edition_medium(m, LUMO | ENGLISH | FRENCH),
@@ -100,6 +103,7 @@ class StateSequenceTest(SilentWizardTestCase):
                 self.assertEqual(r.returncode, code, r.log_text)
                 self.assertEqual(r.exit_line(), code)
                 self.assertNotIn(1063, r.box_ids())
+                self.assertEqual("logoff requested" in r.lines, "-RESTART" in args)
 
 
 class PatchPathTest(SilentWizardTestCase):

@@ -66,10 +66,7 @@ void RunDestination(SetupApp& a) {
 
 void RunSettings(SetupApp& a) { Show(a, SettingsPage(&a.WizardState, &a.WizardStep)); }
 
-void RunInstallation(SetupApp& a) {
-  if (IsFullEdition()) plat::files().remove(Ctx().WindowsDir.str() + "\\LUMO.ini");
-  registration::RegisterToolChains(a);
-}
+void RunInstallation(SetupApp& a) { registration::RegisterToolChains(a); }
 
 void RunFinish(SetupApp& a) {
   FinishPage page(&a.WizardState, &a.WizardStep);

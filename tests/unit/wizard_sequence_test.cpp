@@ -74,6 +74,16 @@ TEST_F(WizardTest, DestinationIsPreparedAfterThePageWhicheverButtonClosedIt) {
   EXPECT_TRUE(p.files.has("C:\\LUMO\\uninst.ins"));
 }
 
+TEST_F(WizardTest, FullEditionStartsTheInstallationPhaseWithoutAStagingProfile) {
+  for (std::uint32_t edition : {kLumo | kEnglish, kRelease}) {
+    SetUp();
+    Words(edition);
+    p.files.put("C:\\WINDOWS\\LUMO.ini", "[Stale]\r\n");
+    Drive();
+    EXPECT_EQ(p.files.has("C:\\WINDOWS\\LUMO.ini"), edition == kRelease) << edition;
+  }
+}
+
 TEST_F(WizardTest, AStateOutsideTheTableEndsTheWizard) {
   Words(kRelease);
   Act({Press({kButtonNext}), {[this](plat::MemoryPageView&) { app.WizardState = 41; }, {kButtonNext}}});

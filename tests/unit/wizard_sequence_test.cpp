@@ -75,7 +75,7 @@ TEST_F(WizardTest, DestinationIsPreparedAfterThePageWhicheverButtonClosedIt) {
 }
 
 TEST_F(WizardTest, FullEditionStartsTheInstallationPhaseWithoutAStagingProfile) {
-  for (std::uint32_t edition : {kLumo | kEnglish, kRelease}) {
+  for (std::uint32_t edition : {std::uint32_t{kLumo | kEnglish}, std::uint32_t{kRelease}}) {
     SetUp();
     Words(edition);
     p.files.put("C:\\WINDOWS\\LUMO.ini", "[Stale]\r\n");

@@ -10,6 +10,13 @@
 // "command <id> <button>" for every button and "end <id> <result>" when it
 // closes; 101, 102, 103, 1 and 2 end the page with their own id. With
 // link=<url> the page puts link 777 over control 105 and shows it.
+//
+// So that tests can find things on a screenshot, a page first logs where it
+// is and how it is painted, in screen pixels:
+//   window <id> <x> <y> <w> <h>          the page's window
+//   client <id> <x> <y> <w> <h>          its client area
+//   colours <id> <face> <shadow> <light> RRGGBB of the system colours
+//   control <id> <ctl> <cx> <cy> <visible> <enabled>   centre of a control
 #include <windows.h>
 #include <commctrl.h>
 #include <stdlib.h>
@@ -35,6 +42,7 @@ class ProbePage final : public plat::PageController {
       view.addLink(777, 105, url_, url_);
       view.show(777, true);
     }
+    LogGeometry(reinterpret_cast<HWND>(view.window()));
     setup::LogLine("page " + std::to_string(id_));
   }
 
@@ -44,6 +52,39 @@ class ProbePage final : public plat::PageController {
   }
 
  private:
+  static std::string Hex(COLORREF c) {
+    char buf[8];
+    wsprintfA(buf, "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+    return buf;
+  }
+
+  void LogGeometry(HWND hwnd) {
+    std::string page = std::to_string(id_) + " ";
+    RECT w;
+    GetWindowRect(hwnd, &w);
+    RECT c;
+    GetClientRect(hwnd, &c);
+    POINT origin = {0, 0};
+    ClientToScreen(hwnd, &origin);
+    char line[160];
+    wsprintfA(line, "window %s%ld %ld %ld %ld", page.c_str(), w.left, w.top, w.right - w.left, w.bottom - w.top);
+    setup::LogLine(line);
+    wsprintfA(line, "client %s%ld %ld %ld %ld", page.c_str(), origin.x, origin.y, c.right, c.bottom);
+    setup::LogLine(line);
+    setup::LogLine("colours " + page + Hex(GetSysColor(COLOR_BTNFACE)) + " " +
+                   Hex(GetSysColor(COLOR_BTNSHADOW)) + " " + Hex(GetSysColor(COLOR_BTNHIGHLIGHT)));
+    for (int ctl : {1, 2, 101, 102, 103, 104, 105, 106, 777}) {
+      HWND item = GetDlgItem(hwnd, ctl);
+      if (!item) continue;
+      RECT r;
+      GetWindowRect(item, &r);
+      LONG style = GetWindowLongA(item, GWL_STYLE);
+      wsprintfA(line, "control %s%d %ld %ld %d %d", page.c_str(), ctl, (r.left + r.right) / 2,
+                (r.top + r.bottom) / 2, (style & WS_VISIBLE) ? 1 : 0, (style & WS_DISABLED) ? 0 : 1);
+      setup::LogLine(line);
+    }
+  }
+
   int id_;
   bool picture_;
   std::string url_;

@@ -329,8 +329,9 @@ class Xvfb:
     def __enter__(self):
         self.proc = subprocess.Popen(["Xvfb", self.display, "-screen", "0", self.size, "-nolisten", "tcp"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X" + self.display[1:]):
+        # A busy machine can take a while to bring the server up.
+        for _ in range(600):
+            if os.path.exists("/tmp/.X11-unix/X" + self.display[1:]) or self.proc.poll() is not None:
                 break
             time.sleep(0.05)
         return self
@@ -453,6 +454,7 @@ class GuiRun:
             with contextlib.suppress(ProcessLookupError):
                 os.killpg(self.proc.pid, 9)
             self.proc.wait(timeout=30)
+        self._out.close()
         # The virtual desktop's explorer outlives the program; end this
         # prefix's processes so the next run starts clean.
         _run([WINESERVER, "-k"])

@@ -82,6 +82,48 @@ class ProbeLog:
                 self.controls[(page, ctl)] = (x, y, bool(visible), bool(enabled))
 
 
+def check_page(tc, img, log, page, picture):
+    """The page's painting on the screenshot: centred, button face, edges,
+    separator, and the picture exactly as drawn in its frame (or none)."""
+    x0, y0, w, hgt = log.client[page]
+    face, shadow, light = log.colours[page]
+
+    def at(x, y):
+        return img.at(x0 + x, y0 + y)
+
+    # Centred on the 1024x768 screen.
+    wx, wy, ww, wh = log.window[page]
+    tc.assertEqual((wx, wy), ((1024 - ww) // 2, (768 - wh) // 2), page)
+    # Button face with a light top and left edge and a dark bottom and
+    # right edge; the separator 60 pixels above the bottom.
+    for x, y in ((2, 2), (w - 3, hgt - 3), (8, hgt - 30), (w // 2, hgt - 62)):
+        tc.assertEqual(at(x, y), face, (page, x, y))
+    for x in (0, w // 2, w - 1):
+        tc.assertEqual(at(x, 0), light, (page, x))
+    for y in (1, hgt // 2, hgt - 1):
+        tc.assertEqual(at(0, y), light, (page, y))
+    for x in (1, w // 2, w - 2):
+        tc.assertEqual(at(x, hgt - 1), shadow, (page, x))
+    for y in (1, hgt // 2, hgt - 2):
+        tc.assertEqual(at(w - 1, y), shadow, (page, y))
+    for x in (3, w // 3, w - 2):
+        tc.assertEqual(at(x, hgt - 60), shadow, (page, x))
+        tc.assertEqual(at(x, hgt - 59), light, (page, x))
+    bw, bh, rows = read_bmp(os.path.join(ART, "page%d.bmp" % page))
+    pw, ph = bw + 10, bh + 14
+    if picture:
+        # The picture exactly as drawn, inside its engraved frame.
+        wrong = sum(1 for y in range(bh) for x in range(bw) if at(20 + x, 27 + y) != rows[y][x])
+        tc.assertEqual(wrong, 0, page)
+        for x, y in ((15, 20), (15 + pw - 2, 20), (15, 20 + ph - 2)):
+            tc.assertEqual(at(x, y), shadow, (page, x, y))
+        for x, y in ((16, ph + 19), (16 + pw - 2, ph + 19), (pw + 14, 20), (pw + 14, 20 + ph - 2)):
+            tc.assertEqual(at(x, y), light, (page, x, y))
+    else:
+        drawn = sum(1 for y in range(-7, bh + 7) for x in range(-5, bw + 5) if at(20 + x, 27 + y) != face)
+        tc.assertEqual(drawn, 0, page)
+
+
 class ProbeRun(h.GuiRun):
     """page_probe.exe in place of install.exe on the medium."""
 
@@ -127,45 +169,6 @@ class PageLookTest(WineTestCase):
         if not os.path.exists(PROBE_EXE):
             self.skipTest("page_probe.exe is not built")
 
-    def check_page(self, img, log, page, picture):
-        x0, y0, w, hgt = log.client[page]
-        face, shadow, light = log.colours[page]
-
-        def at(x, y):
-            return img.at(x0 + x, y0 + y)
-
-        # Centred on the 1024x768 screen.
-        wx, wy, ww, wh = log.window[page]
-        self.assertEqual((wx, wy), ((1024 - ww) // 2, (768 - wh) // 2), page)
-        # Button face with a light top and left edge and a dark bottom and
-        # right edge; the separator 60 pixels above the bottom.
-        for x, y in ((2, 2), (w - 3, hgt - 3), (8, hgt - 30), (w // 2, hgt - 62)):
-            self.assertEqual(at(x, y), face, (page, x, y))
-        for x in (0, w // 2, w - 1):
-            self.assertEqual(at(x, 0), light, (page, x))
-        for y in (1, hgt // 2, hgt - 1):
-            self.assertEqual(at(0, y), light, (page, y))
-        for x in (1, w // 2, w - 2):
-            self.assertEqual(at(x, hgt - 1), shadow, (page, x))
-        for y in (1, hgt // 2, hgt - 2):
-            self.assertEqual(at(w - 1, y), shadow, (page, y))
-        for x in (3, w // 3, w - 2):
-            self.assertEqual(at(x, hgt - 60), shadow, (page, x))
-            self.assertEqual(at(x, hgt - 59), light, (page, x))
-        bw, bh, rows = read_bmp(os.path.join(ART, "page%d.bmp" % page))
-        pw, ph = bw + 10, bh + 14
-        if picture:
-            # The picture exactly as drawn, inside its engraved frame.
-            wrong = sum(1 for y in range(bh) for x in range(bw) if at(20 + x, 27 + y) != rows[y][x])
-            self.assertEqual(wrong, 0, page)
-            for x, y in ((15, 20), (15 + pw - 2, 20), (15, 20 + ph - 2)):
-                self.assertEqual(at(x, y), shadow, (page, x, y))
-            for x, y in ((16, ph + 19), (16 + pw - 2, ph + 19), (pw + 14, 20), (pw + 14, 20 + ph - 2)):
-                self.assertEqual(at(x, y), light, (page, x, y))
-        else:
-            drawn = sum(1 for y in range(-7, bh + 7) for x in range(-5, bw + 5) if at(20 + x, 27 + y) != face)
-            self.assertEqual(drawn, 0, page)
-
     def test_every_template_is_centred_and_painted_around_its_picture(self):
         pages = [str(p) for p in TEMPLATES] + ["7:nopicture", "15:nopicture"]
         with h.Xvfb() as x, ProbeRun(x, self.medium, pages) as run:
@@ -174,7 +177,7 @@ class PageLookTest(WineTestCase):
                 picture = "nopicture" not in spec
                 name = "page-probe-%d%s" % (page, "" if picture else "-nopicture")
                 img, log = run.wait_page(page, name)
-                self.check_page(img, log, page, picture)
+                check_page(self, img, log, page, picture)
                 run.key("Escape")
                 run.wait_line("end %d 2" % page, run.opened[page])
             result = run.wait_exit()
@@ -258,6 +261,164 @@ class PageLookTest(WineTestCase):
         self.assertEqual(purple0, 0)
         self.assertEqual(blue1, 0)
         self.assertGreater(purple1, 20)
+
+
+# The page each wizard state shows.
+STATE_PAGES = {0: 1, 1: 2, 2: 3, 3: 6, 4: 5, 5: 7, 6: 8, 8: 12}
+_geometry = {}
+
+
+def template_geometry(xvfb):
+    """Where each page template and its controls appear on the screen, as
+    page_probe reports them: the wizard's pages open in the same place."""
+    if not _geometry:
+        medium = h.Medium()
+        try:
+            pages = sorted(set(STATE_PAGES.values()))
+            with ProbeRun(xvfb, medium, [str(p) for p in pages]) as run:
+                for page in pages:
+                    run.wait_page(page, "geometry-%d" % page)
+                    run.key("Escape")
+                    run.wait_line("end %d 2" % page)
+                _geometry["log"] = ProbeLog(run.wait_exit())
+        finally:
+            medium.cleanup()
+    return _geometry["log"]
+
+
+class WizardRun(h.GuiRun):
+    """install.exe with its pages, driven by clicks on their buttons."""
+
+    def __init__(self, xvfb, medium, geometry, lang=h.LANG_ENGLISH):
+        super().__init__(xvfb, medium, lang=lang)
+        self.geometry = geometry
+
+    def wait_state(self, state, count=1, timeout=60):
+        """Waits until the wizard runs `state` for the count-th time and its
+        page is painted; returns the screenshot's Image."""
+        deadline = time.time() + timeout
+        while self.log().states().count(state) < count:
+            if time.time() > deadline:
+                raise AssertionError("state %d never ran: %s" % (state, self.log().lines))
+            time.sleep(0.3)
+        page = STATE_PAGES[state]
+        x, y, w, hgt = self.geometry.client[page]
+        face, shadow, light = self.geometry.colours[page]
+
+        def painted(png):
+            img = Image(png)
+            return (img.at(x + w // 2, y + hgt - 60) == shadow and img.at(x + w // 2, y + hgt - 59) == light
+                    and img.at(x + 2, y + 2) == face)
+
+        return Image(self.wait_for(painted, "wizard-state-%d" % state, timeout))
+
+    def press(self, state, ctl):
+        """A real click on button `ctl` of the page that `state` shows."""
+        cx, cy, visible, enabled = self.geometry.controls[(STATE_PAGES[state], ctl)]
+        self.click(cx, cy)
+        time.sleep(0.7)
+
+
+def full_edition_medium(medium):
+    """A full edition in English and French: every page of the wizard shows.
+    The media check only needs the full edition's components to be there."""
+    medium.code("INSTLUMO.INI", "31")
+    for name in ("Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Lumo_5", "Version", "Debug"):
+        for ext in ("INS", "DAT"):
+            medium.write("English/%s.%s" % (name, ext), "")
+
+
+class WizardTest(WineTestCase):
+    def setUp(self):
+        super().setUp()
+        if not os.path.exists(PROBE_EXE):
+            self.skipTest("page_probe.exe is not built")
+        full_edition_medium(self.medium)
+
+    def test_every_page_in_english_and_french(self):
+        shots = {}
+        with h.Xvfb() as x:
+            geometry = template_geometry(x)
+            for lang, tag in ((h.LANG_ENGLISH, "en"), (h.LANG_FRENCH, "fr")):
+                with WizardRun(x, self.medium, geometry, lang) as run:
+                    for state in (0, 1, 2, 3, 4, 5, 6, 8):
+                        img = run.wait_state(state)
+                        page = STATE_PAGES[state]
+                        png = x.screenshot("wizard-%s-page%d" % (tag, page))
+                        shots[(tag, page)] = Image(png)
+                        check_page(self, shots[(tag, page)], geometry, page, True)
+                        # Next everywhere; the Readme page is left with Skip
+                        # (its Next opens the readme) and Finish with Exit.
+                        run.press(state, {2: 105, 8: 103}.get(state, 102))
+                    result = run.wait_exit()
+                self.assertEqual(result.exit_line(), 0, result.log_text)
+                self.assertEqual(result.states(), [0, 1, 2, 3, 4, 5, 6, 7, 8])
+        # Each page's texts are its language's: the two screenshots of a page
+        # differ inside the page, in its text area right of the picture.
+        for page in sorted(set(STATE_PAGES.values())):
+            x0, y0, w, hgt = geometry.client[page]
+            en, fr = shots[("en", page)], shots[("fr", page)]
+            differing = sum(1 for y in range(y0 - 20, y0 + hgt) for xx in range(x0 + 150, x0 + w, 2)
+                            if en.at(xx, y) != fr.at(xx, y))
+            self.assertGreater(differing, 100, page)
+
+    def test_clicking_through_the_wizard(self):
+        user_key = r"HKLM\Software\CORVANE\Lumo\6.1\User Info\Registration"
+        with h.Xvfb() as x:
+            geometry = template_geometry(x)
+            with WizardRun(x, self.medium, geometry) as run:
+                run.wait_state(0)
+                run.press(0, 101)  # disabled: nothing happens
+                run.press(0, 102)
+                run.wait_state(1)
+                run.press(1, 102)  # I accept
+                run.wait_state(2)
+                run.press(2, 101)
+                run.wait_state(1, 2)
+                run.press(1, 102)
+                run.wait_state(2, 2)
+                run.press(2, 105)  # Skip
+                run.wait_state(3)
+                x.xdotool("type", "--delay", "50", "Ada Tester")
+                run.press(3, 102)
+                run.wait_state(4)
+                run.press(4, 107)  # French components
+                run.press(4, 102)
+                run.wait_state(5)
+                run.press(5, 101)
+                run.wait_state(4, 2)
+                run.press(4, 102)
+                run.wait_state(5, 2)
+                run.press(5, 102)
+                run.wait_state(6)
+                # Exit asks first; Cancel keeps the page.
+                before = Image(x.screenshot("wizard-before-exit-question"))
+                run.press(6, 103)
+                wx, wy, ww, wh = geometry.window[8]
+                deadline = time.time() + 30
+                while True:
+                    after = Image(x.screenshot("wizard-exit-question"))
+                    changed = sum(1 for yy in range(wy, wy + wh, 3) for xx in range(wx, wx + ww, 3)
+                                  if before.at(xx, yy) != after.at(xx, yy))
+                    if changed > 300:
+                        break
+                    self.assertLess(time.time(), deadline, "the Exit question never showed")
+                    time.sleep(0.5)
+                run.key("Escape")
+                deadline = time.time() + 30
+                while not run.log().boxes():
+                    self.assertLess(time.time(), deadline, "the Exit question was never answered")
+                    time.sleep(0.3)
+                run.wait_state(6)
+                run.press(6, 102)
+                run.wait_state(8)
+                run.press(8, 103)  # Exit: no question after the installation
+                result = run.wait_exit()
+        self.assertEqual(result.states(), [0, 1, 2, 1, 2, 3, 4, 5, 4, 5, 6, 7, 8], result.log_text)
+        self.assertEqual([b[:2] for b in result.boxes()], [(1063, "CANCEL")])
+        self.assertEqual(result.exit_line(), 0)
+        self.assertEqual(h.reg_query(user_key, "Name"), "Ada Tester")
+        self.assertTrue(os.path.isdir(h.drive_c("LUMO")))
 
 
 if __name__ == "__main__":

@@ -152,8 +152,8 @@ class DialogPageView final : public PageView {
     HWND list = GetDlgItem(hwnd, id);
     if (!list) return;
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    // A list with a horizontal scroll bar scrolls as far as its widest line.
-    if (!(GetWindowLongA(list, GWL_STYLE) & WS_HSCROLL)) return;
+    // A list made with a horizontal scroll bar scrolls as far as its widest
+    // line (the bar comes and goes, so the style cannot tell; others ignore it).
     HDC dc = GetDC(list);
     if (!dc) return;
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));

@@ -3,7 +3,8 @@
 The page look and the buttons are checked on every dialog template through
 page_probe.exe (the product's page backend with a page of its own that logs
 where the page and its controls are); the wizard itself is then walked with
-real clicks and photographed page by page in English and French.
+real clicks and photographed page by page in English and French, and the
+engine's setup-path prompt is photographed in both languages too.
 """
 
 import os
@@ -12,6 +13,7 @@ import subprocess
 import time
 import unittest
 
+import engine_media as em
 import harness as h
 from harness import WineTestCase
 
@@ -274,7 +276,7 @@ def template_geometry(xvfb):
     if not _geometry:
         medium = h.Medium()
         try:
-            pages = sorted(set(STATE_PAGES.values()))
+            pages = sorted(set(STATE_PAGES.values()) | {15})
             with ProbeRun(xvfb, medium, [str(p) for p in pages]) as run:
                 for page in pages:
                     run.wait_page(page, "geometry-%d" % page)
@@ -361,6 +363,31 @@ class WizardTest(WineTestCase):
             differing = sum(1 for y in range(y0 - 20, y0 + hgt) for xx in range(x0 + 150, x0 + w, 2)
                             if en.at(xx, y) != fr.at(xx, y))
             self.assertGreater(differing, 100, page)
+
+    def test_setup_path_prompt_in_english_and_french(self):
+        # The engine asks for a component the medium lacks; engine_probe
+        # installs it without the wizard's pages before it.
+        shutil.copy(em.PROBE_EXE, self.medium.path("install.exe"))
+        prompts = {}
+        with h.Xvfb() as x:
+            geometry = template_geometry(x)
+            x0, y0, w, hgt = geometry.client[15]
+            _, shadow, light = geometry.colours[15]
+            for lang, tag in ((h.LANG_ENGLISH, "en"), (h.LANG_FRENCH, "fr")):
+                with h.GuiRun(x, self.medium, ["+prepare", "+install=absent"], lang=lang) as run:
+                    png = run.wait_for(lambda p: Image(p).at(x0 + w // 2, y0 + hgt - 60) == shadow and
+                                       Image(p).at(x0 + w // 2, y0 + hgt - 59) == light,
+                                       "prompt-%s-page15" % tag)
+                    check_page(self, Image(png), geometry, 15, True)
+                    cx, cy, _, _ = geometry.controls[(15, 2)]
+                    run.click(cx, cy)  # Cancel
+                    result = run.wait_exit()
+                prompts[tag] = result.lines_starting("prompt ")
+                self.assertIn("component absent 0", result.lines)
+        self.assertEqual(len(prompts["en"]), 1, prompts)
+        self.assertTrue(prompts["en"][0].startswith("prompt CANCEL Please insert absent disk"), prompts)
+        self.assertEqual(len(prompts["fr"]), 1, prompts)
+        self.assertTrue(prompts["fr"][0].startswith("prompt CANCEL Veuillez insérer la disquette absent"), prompts)
 
     def test_clicking_through_the_wizard(self):
         user_key = r"HKLM\Software\CORVANE\Lumo\6.1\User Info\Registration"

@@ -7,6 +7,7 @@ real clicks and photographed page by page in English and French, and the
 engine's setup-path prompt is photographed in both languages too.
 """
 
+import glob
 import os
 import shutil
 import subprocess
@@ -320,6 +321,23 @@ class WizardRun(h.GuiRun):
         self.click(cx, cy)
         time.sleep(0.7)
 
+    def press_and_wait_window(self, state, ctl, name, timeout=30):
+        """Presses a button that opens a window over the page (a question,
+        the folder browser) and waits until it shows."""
+        before = Image(self.xvfb.screenshot(name + "-before"))
+        self.press(state, ctl)
+        wx, wy, ww, wh = self.geometry.window[STATE_PAGES[state]]
+        deadline = time.time() + timeout
+        while True:
+            after = Image(self.xvfb.screenshot(name))
+            changed = sum(1 for y in range(wy, wy + wh, 3) for x in range(wx, wx + ww, 3)
+                          if before.at(x, y) != after.at(x, y))
+            if changed > 300:
+                return
+            if time.time() > deadline:
+                raise AssertionError(name + ": nothing opened over the page")
+            time.sleep(0.5)
+
 
 def full_edition_medium(medium):
     """A full edition in English and French: every page of the wizard shows.
@@ -390,6 +408,13 @@ class WizardTest(WineTestCase):
         self.assertTrue(prompts["fr"][0].startswith("prompt CANCEL Veuillez insérer la disquette absent"), prompts)
 
     def test_clicking_through_the_wizard(self):
+        def desktop_lumo():
+            return [p for p in glob.glob(h.drive_c("users", "*", "Desktop", "*"))
+                    if os.path.basename(p).lower() == "lumo" and os.path.isdir(p)]
+
+        for p in desktop_lumo():
+            shutil.rmtree(p)
+        self.addCleanup(lambda: [shutil.rmtree(p, ignore_errors=True) for p in desktop_lumo()])
         user_key = r"HKLM\Software\CORVANE\Lumo\6.1\User Info\Registration"
         with h.Xvfb() as x:
             geometry = template_geometry(x)
@@ -412,6 +437,11 @@ class WizardTest(WineTestCase):
                 run.press(4, 107)  # French components
                 run.press(4, 102)
                 run.wait_state(5)
+                # The folder browser's preselected folder is the desktop:
+                # OK makes the destination its LUMO folder.
+                run.press_and_wait_window(5, 106, "wizard-browse-folder")
+                run.key("Return")
+                time.sleep(1)
                 run.press(5, 101)
                 run.wait_state(4, 2)
                 run.press(4, 102)
@@ -419,18 +449,7 @@ class WizardTest(WineTestCase):
                 run.press(5, 102)
                 run.wait_state(6)
                 # Exit asks first; Cancel keeps the page.
-                before = Image(x.screenshot("wizard-before-exit-question"))
-                run.press(6, 103)
-                wx, wy, ww, wh = geometry.window[8]
-                deadline = time.time() + 30
-                while True:
-                    after = Image(x.screenshot("wizard-exit-question"))
-                    changed = sum(1 for yy in range(wy, wy + wh, 3) for xx in range(wx, wx + ww, 3)
-                                  if before.at(xx, yy) != after.at(xx, yy))
-                    if changed > 300:
-                        break
-                    self.assertLess(time.time(), deadline, "the Exit question never showed")
-                    time.sleep(0.5)
+                run.press_and_wait_window(6, 103, "wizard-exit-question")
                 run.key("Escape")
                 deadline = time.time() + 30
                 while not run.log().boxes():
@@ -445,7 +464,10 @@ class WizardTest(WineTestCase):
         self.assertEqual([b[:2] for b in result.boxes()], [(1063, "CANCEL")])
         self.assertEqual(result.exit_line(), 0)
         self.assertEqual(h.reg_query(user_key, "Name"), "Ada Tester")
-        self.assertTrue(os.path.isdir(h.drive_c("LUMO")))
+        # The destination is prepared where the browser pointed, on every
+        # closing of its page, and the default was never used.
+        self.assertEqual(len(desktop_lumo()), 1)
+        self.assertFalse(os.path.exists(h.drive_c("LUMO")))
 
 
 if __name__ == "__main__":

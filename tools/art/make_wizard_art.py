@@ -6,8 +6,8 @@
 Each page picture is a circuit board with the kit's controller chip on it,
 the board in a colour of its own per page, as a 16-colour bitmap
 (page<N>.bmp for bitmap resource N). The icon (finish.ico, resource 642)
-is the same chip with a tick over it. Standard library only; the output is
-the same on every run, so the committed files can be checked against it.
+is the same chip with a tick over it. Standard library only; every run
+draws the same files, so redrawing changes only what the script changed.
 """
 
 import os

@@ -36,6 +36,7 @@ class MemoryPageView final : public PageView {
   void addListLine(int id, const std::string& line) override { controls[id].lines.push_back(line); }
   void focus(int id) override { focused = id; }
   void addLink(int id, int atId, const std::string& text, const std::string& url) override;
+  void setLinkUrl(int id, const std::string& url) override { controls[id].url = url; }
   void end(int result) override {
     ended = true;
     endResult = result;

@@ -199,6 +199,8 @@ class PageView {
   // A link control `id` in the place and size of control `atId`: underlined,
   // blue until a click opens `url` with the shell, purple after that.
   virtual void addLink(int id, int atId, const std::string& caption, const std::string& url) = 0;
+  // Points link `id` at another address: blue again, repainted.
+  virtual void setLinkUrl(int id, const std::string& url) = 0;
   // Ends the modal run; runPage returns `result`.
   virtual void end(int result) = 0;
 };

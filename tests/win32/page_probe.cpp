@@ -9,7 +9,8 @@
 // one of its buttons ends it. The log gets "page <id>" when a page opens,
 // "command <id> <button>" for every button and "end <id> <result>" when it
 // closes; 101, 102, 103, 1 and 2 end the page with their own id. With
-// link=<url> the page puts link 777 over control 105 and shows it.
+// link=<url> the page puts link 777 over control 105 (hidden) and shows it;
+// then Help (104) points the link at the same address again.
 //
 // So that tests can find things on a screenshot, a page first logs where it
 // is and how it is painted, in screen pixels:
@@ -39,6 +40,7 @@ class ProbePage final : public plat::PageController {
   void onInit(plat::PageView& view) override {
     view.setCaption("Page " + std::to_string(id_));
     if (!url_.empty()) {
+      view.show(105, false);
       view.addLink(777, 105, url_, url_);
       view.show(777, true);
     }
@@ -48,6 +50,7 @@ class ProbePage final : public plat::PageController {
 
   void onCommand(plat::PageView& view, int button) override {
     setup::LogLine("command " + std::to_string(id_) + " " + std::to_string(button));
+    if (button == 104 && !url_.empty()) view.setLinkUrl(777, url_);
     if ((button >= 101 && button <= 103) || button == 1 || button == 2) view.end(button);
   }
 

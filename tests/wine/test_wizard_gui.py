@@ -233,16 +233,18 @@ class PageLookTest(WineTestCase):
             "command 15 1", "end 15 1",
             "command 6 2", "end 6 2"])
 
-    def test_link_turns_purple_only_when_the_shell_opens_it(self):
-        blue, purple = (0, 0, 255), (128, 0, 128)
-        # What the second link opens is a windowless program, so nothing
-        # covers the link afterwards.
+    def quiet_program(self):
+        """D:\\quiet.exe: a windowless program, so nothing covers a link that opened it."""
         quiet = self.medium.path("quiet.exe")
         src = quiet[:-4] + ".c"
         with open(src, "w") as f:
             f.write("#include <windows.h>\nint WINAPI WinMain(HINSTANCE a, HINSTANCE b, LPSTR c, int d)"
                     " { return 0; }\n")
         subprocess.run(["i686-w64-mingw32-gcc", "-mwindows", "-s", "-o", quiet, src], check=True)
+
+    def test_link_turns_purple_only_when_the_shell_opens_it(self):
+        blue, purple = (0, 0, 255), (128, 0, 128)
+        self.quiet_program()
         pages = ["12:link=D:\\no-such-program.exe", "12:link=D:\\quiet.exe"]
         seen = []
         with h.Xvfb() as x, ProbeRun(x, self.medium, pages) as run:
@@ -264,6 +266,28 @@ class PageLookTest(WineTestCase):
         self.assertEqual(purple0, 0)
         self.assertEqual(blue1, 0)
         self.assertGreater(purple1, 20)
+
+    def test_link_stays_purple_until_its_address_is_set_again(self):
+        blue, purple = (0, 0, 255), (128, 0, 128)
+        self.quiet_program()
+        with h.Xvfb() as x, ProbeRun(x, self.medium, ["3:link=D:\\quiet.exe"]) as run:
+            img, log = run.wait_page(3, "link-reset")
+            cx, cy, _, _ = log.controls[(3, 777)]
+            hx, hy, _, _ = log.controls[(3, 104)]
+            region = (300, 14, cx - 150, cy - 7)
+            run.click(cx - 10, cy)
+            time.sleep(3)
+            clicked = run.xvfb.screenshot("link-reset-clicked")
+            run.click(hx, hy)  # the probe points the link at its address again
+            run.wait_line("command 3 104")
+            time.sleep(1)
+            reset = run.xvfb.screenshot("link-reset-after")
+            run.key("Escape")
+            run.wait_exit()
+        self.assertGreater(h.count_colour(clicked, purple, region), 20)
+        self.assertEqual(h.count_colour(clicked, blue, region), 0)
+        self.assertGreater(h.count_colour(reset, blue, region), 20)
+        self.assertEqual(h.count_colour(reset, purple, region), 0)
 
 
 # The page each wizard state shows.

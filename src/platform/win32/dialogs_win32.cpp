@@ -187,6 +187,15 @@ class DialogPageView final : public PageView {
     SetWindowLongPtrA(link, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(data));
     InvalidateRect(link, nullptr, TRUE);
   }
+  void setLinkUrl(int id, const std::string& url) override {
+    HWND link = GetDlgItem(hwnd, id);
+    LinkData* data = link ? Link(link) : nullptr;
+    if (!data) return;
+    data->url = url;
+    data->colour = kLinkColour;
+    InvalidateRect(link, nullptr, TRUE);
+    UpdateWindow(link);
+  }
   void end(int result) override { EndDialog(hwnd, result); }
 };
 

@@ -12,13 +12,13 @@ namespace {
 
 // One row of a text choice: it applies when every keyword of `all` is set,
 // at least one of `any` (when it lists any) and `none` is not. The first row
-// that applies gives its text, or its sub-table's choice.
+// that applies gives its text, or the choice of its sub-table.
 struct TextChoice {
   const char* all[3];
   const char* any[3];
   const char* none;
   unsigned id;
-  const TextChoice* sub;
+  unsigned (*sub)();
 };
 
 constexpr TextChoice kPhilipsTexts[] = {
@@ -44,9 +44,11 @@ constexpr TextChoice kLumoXaTexts[] = {
     {{}, {}, nullptr, 1232, nullptr},
 };
 
+unsigned ChooseLumoXaText();
+
 constexpr TextChoice kLumoTexts[] = {
     {{"XE8000"}, {}, nullptr, 1235, nullptr},
-    {{"XA-Tools"}, {}, nullptr, 0, kLumoXaTexts},
+    {{"XA-Tools"}, {}, nullptr, 0, ChooseLumoXaText},
     {{}, {"MifareTools", "MifareEmu"}, nullptr, 1223, nullptr},
     {{"MRKITools", "MRKIITools"}, {}, nullptr, 1226, nullptr},
     {{"MRKITools"}, {}, nullptr, 1105, nullptr},
@@ -78,12 +80,12 @@ bool Applies(const TextChoice& row) {
 template <std::size_t N>
 unsigned Choose(const TextChoice (&table)[N]) {
   for (const TextChoice& row : table) {
-    if (!Applies(row)) continue;
-    if (row.sub == kLumoXaTexts) return Choose(kLumoXaTexts);
-    return row.id;
+    if (Applies(row)) return row.sub ? row.sub() : row.id;
   }
   return 0;
 }
+
+unsigned ChooseLumoXaText() { return Choose(kLumoXaTexts); }
 
 // Editions and tool families whose three texts are fixed.
 struct FixedTexts {

@@ -107,9 +107,7 @@ constexpr const char* kMrkDerivativesPage = "http://www.corvane-tools.example/mr
 }  // namespace
 
 void FinishPage::Setup(plat::PageView& view) {
-  view.setText(kButtonBack, Str(1026));
   view.setText(kButtonNext, Str(1057));
-  view.setText(kButtonExit, Str(1028));
   view.show(kButtonBack, false);
   view.show(kButtonNext, false);
   view.show(kLinkPlace, false);

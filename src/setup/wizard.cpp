@@ -32,10 +32,9 @@ void Show(SetupApp& app, WizardPage&& page) {
   if (!RunPage(page)) app.WizardState = -1;
 }
 
-// The states and when each runs; a state whose condition is false is
-// skipped in the direction of the last move.
+// The states, by number, and when each runs; a state whose condition is
+// false is skipped in the direction of the last move.
 struct WizardStateRow {
-  int state;
   bool (*shown)();
   void (*run)(SetupApp& app);
 };
@@ -90,10 +89,10 @@ void RunNotComplete(SetupApp& a) {
 }
 
 constexpr WizardStateRow kWizardStates[] = {
-    {0, Always, RunPresentation},  {1, Always, RunLicense},      {2, ReadmeShown, RunReadme},
-    {3, UserInfoShown, RunUserInfo}, {4, SetupTypeShown, RunSetupType},
-    {5, Always, RunDestination},   {6, Always, RunSettings},     {7, Always, RunInstallation},
-    {8, Always, RunFinish},        {9, Always, RunNotComplete},
+    {Always, RunPresentation}, {Always, RunLicense},        {ReadmeShown, RunReadme},
+    {UserInfoShown, RunUserInfo}, {SetupTypeShown, RunSetupType}, {Always, RunDestination},
+    {Always, RunSettings},     {Always, RunInstallation},   {Always, RunFinish},
+    {Always, RunNotComplete},
 };
 constexpr unsigned kStateCount = sizeof kWizardStates / sizeof kWizardStates[0];
 
@@ -157,7 +156,7 @@ void SetupApp::DriveWizard() {
       WizardState += WizardStep;
       continue;
     }
-    LogLine("state " + std::to_string(row.state));
+    LogLine("state " + std::to_string(WizardState));
     row.run(*this);
   }
   plat::ui().postQuit(ExitCode);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/win32/win32_platform.h"
+#include "probe_entry.h"
 #include "setup/run_log.h"
 #include "setup/run_options.h"
 
@@ -122,11 +123,4 @@ int Run(const std::vector<std::string>& switches, const std::vector<std::string>
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS | ICC_ANIMATE_CLASS};
-  InitCommonControlsEx(&icc);
-  plat::install(plat::win32::Backends());
-  std::vector<std::string> switches, steps;
-  for (int i = 1; i < __argc; ++i) (__argv[i][0] == '+' ? steps : switches).emplace_back(__argv[i]);
-  return Run(switches, steps);
-}
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return ProbeMain(Run); }

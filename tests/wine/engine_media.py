@@ -42,38 +42,8 @@ def versioned_dll(file_version):
     built with windres and mingw; cached in build/test-programs."""
     cache = os.path.join(h.BUILD, "test-programs")
     os.makedirs(cache, exist_ok=True)
-    tag = file_version.replace(".", "_")
-    dll = os.path.join(cache, "ver_%s.dll" % tag)
-    if not os.path.exists(dll):
-        commas = file_version.replace(".", ",")
-        rc = os.path.join(cache, "ver_%s.rc" % tag)
-        with open(rc, "w") as f:
-            f.write('''1 VERSIONINFO
-FILEVERSION %s
-PRODUCTVERSION %s
-FILEOS 0x4
-FILETYPE 0x2
-BEGIN
-  BLOCK "StringFileInfo"
-  BEGIN
-    BLOCK "040904E4"
-    BEGIN
-      VALUE "FileVersion", "%s"
-    END
-  END
-  BLOCK "VarFileInfo"
-  BEGIN
-    VALUE "Translation", 0x0409, 0x04E4
-  END
-END
-''' % (commas, commas, file_version))
-        src = os.path.join(cache, "ver_dll.c")
-        with open(src, "w") as f:
-            f.write("int __stdcall DllMain(void *h, unsigned long r, void *p) { return 1; }\n")
-        obj = rc[:-3] + ".o"
-        subprocess.run(["i686-w64-mingw32-windres", rc, "-O", "coff", "-o", obj], check=True)
-        subprocess.run(["i686-w64-mingw32-gcc", "-shared", "-s", "-o", dll, src, obj], check=True)
-    return dll
+    dll = os.path.join(cache, "ver_%s.dll" % file_version.replace(".", "_"))
+    return h.build_versioned_binary(dll, file_version, file_version, dll=True)
 
 
 def fixed_version(path):

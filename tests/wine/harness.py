@@ -272,42 +272,55 @@ def run_install(medium, args=(), lang=LANG_ENGLISH, drive="d", silent=True, disp
 
 # ---- test programs ------------------------------------------------------------
 
-def make_versioned_exe(dest, file_version, product="Lumo"):
-    """A small Windows program whose version resource says FileVersion =
-    file_version (translation 0409/04E4), built with mingw and windres."""
-    cache = os.path.join(BUILD, "test-programs")
-    os.makedirs(cache, exist_ok=True)
-    tag = "".join(c if c.isalnum() else "_" for c in file_version)
-    exe = os.path.join(cache, "%s_%s.exe" % (product, tag))
-    if not os.path.exists(exe):
-        src = os.path.join(cache, "versioned.c")
-        with open(src, "w") as f:
-            f.write("int main(void) { return 0; }\n")
-        rc = os.path.join(cache, "%s_%s.rc" % (product, tag))
-        with open(rc, "w") as f:
-            f.write('''1 VERSIONINFO
-FILEVERSION 6,1,0,0
-PRODUCTVERSION 6,1,0,0
+def build_versioned_binary(out, fixed_version, file_version, product=None, dll=False):
+    """Builds `out` (once; kept as a cache) with mingw and windres: a small
+    program, or a DLL, whose version resource has FILEVERSION fixed_version
+    ("6.1.0.0") and, in translation 0409/04E4, the FileVersion text
+    file_version and the ProductName product when given."""
+    if os.path.exists(out):
+        return out
+    commas = fixed_version.replace(".", ",")
+    product_line = '      VALUE "ProductName", "%s"\n' % product if product else ""
+    rc = out[:-4] + ".rc"
+    with open(rc, "w") as f:
+        f.write('''1 VERSIONINFO
+FILEVERSION %s
+PRODUCTVERSION %s
 FILEOS 0x4
-FILETYPE 0x1
+FILETYPE %s
 BEGIN
   BLOCK "StringFileInfo"
   BEGIN
     BLOCK "040904E4"
     BEGIN
       VALUE "FileVersion", "%s"
-      VALUE "ProductName", "%s"
-    END
+%s    END
   END
   BLOCK "VarFileInfo"
   BEGIN
     VALUE "Translation", 0x0409, 0x04E4
   END
 END
-''' % (file_version, product))
-        obj = rc[:-3] + ".o"
-        subprocess.run(["i686-w64-mingw32-windres", rc, "-O", "coff", "-o", obj], check=True)
-        subprocess.run(["i686-w64-mingw32-gcc", "-s", "-o", exe, src, obj], check=True)
+''' % (commas, commas, "0x2" if dll else "0x1", file_version, product_line))
+    src = out[:-4] + ".c"
+    with open(src, "w") as f:
+        f.write("int __stdcall DllMain(void *h, unsigned long r, void *p) { return 1; }\n" if dll
+                else "int main(void) { return 0; }\n")
+    obj = out[:-4] + ".o"
+    subprocess.run(["i686-w64-mingw32-windres", rc, "-O", "coff", "-o", obj], check=True)
+    subprocess.run(["i686-w64-mingw32-gcc"] + (["-shared"] if dll else []) + ["-s", "-o", out, src, obj],
+                   check=True)
+    return out
+
+
+def make_versioned_exe(dest, file_version, product="Lumo"):
+    """A small Windows program whose version resource says FileVersion =
+    file_version (translation 0409/04E4), built with mingw and windres."""
+    cache = os.path.join(BUILD, "test-programs")
+    os.makedirs(cache, exist_ok=True)
+    tag = "".join(c if c.isalnum() else "_" for c in file_version)
+    exe = build_versioned_binary(os.path.join(cache, "%s_%s.exe" % (product, tag)), "6.1.0.0",
+                                 file_version, product)
     os.makedirs(os.path.dirname(dest), exist_ok=True)
     shutil.copy(exe, dest)
     return dest

@@ -10,7 +10,7 @@ target_include_directories(lumo_fake PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOUR
 
 file(GLOB LUMO_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*_test.cpp)
 add_executable(unit_tests ${LUMO_UNIT_TESTS})
-target_link_libraries(unit_tests PRIVATE lumo_core lumo_fake GTest::gtest_main)
+target_link_libraries(unit_tests PRIVATE lumo_all lumo_fake GTest::gtest_main)
 target_compile_definitions(unit_tests PRIVATE LUMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(unit_tests TEST_PREFIX "unit." DISCOVERY_TIMEOUT 60)
 

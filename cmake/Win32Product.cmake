@@ -30,21 +30,20 @@ endfunction()
 lumo_resource_object(install_res.o install.rc)
 
 file(GLOB LUMO_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
-add_executable(lumo_install WIN32 ${LUMO_WIN32_SOURCES} ${CMAKE_BINARY_DIR}/install_res.o)
+add_executable(lumo_install WIN32 ${CMAKE_SOURCE_DIR}/src/app/winmain.cpp ${LUMO_WIN32_SOURCES}
+  ${CMAKE_BINARY_DIR}/install_res.o)
 set_target_properties(lumo_install PROPERTIES OUTPUT_NAME install)
-target_link_libraries(lumo_install PRIVATE lumo_core version comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
+target_link_libraries(lumo_install PRIVATE lumo_all version comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
 target_link_options(lumo_install PRIVATE -static -static-libgcc -static-libstdc++)
 target_compile_definitions(lumo_install PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400 _WIN32_IE=0x0400)
 
 # Test-only Windows programs (tests/win32/*.cpp, never on a medium): the
 # product's code and resources with an entry of their own.
-set(LUMO_WIN32_PLATFORM_SOURCES ${LUMO_WIN32_SOURCES})
-list(FILTER LUMO_WIN32_PLATFORM_SOURCES EXCLUDE REGEX "winmain\\.cpp$")
 file(GLOB LUMO_WIN32_TEST_PROGRAMS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
 foreach(src ${LUMO_WIN32_TEST_PROGRAMS})
   get_filename_component(name ${src} NAME_WE)
-  add_executable(${name} WIN32 ${src} ${LUMO_WIN32_PLATFORM_SOURCES} ${CMAKE_BINARY_DIR}/install_res.o)
-  target_link_libraries(${name} PRIVATE lumo_core version comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
+  add_executable(${name} WIN32 ${src} ${LUMO_WIN32_SOURCES} ${CMAKE_BINARY_DIR}/install_res.o)
+  target_link_libraries(${name} PRIVATE lumo_all version comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
   target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
   target_compile_definitions(${name} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400 _WIN32_IE=0x0400)
 endforeach()

@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "engine/component_installer_seams.h"
 #include "engine/component_layout.h"
 #include "engine/directory_chain.h"
-#include "engine/engine_state.h"
+#include "engine/session.h"
 #include "engine/engine_text.h"
 #include "engine/install_names.h"
 #include "engine/progress_window.h"
@@ -13,21 +12,17 @@
 #include "engine/uninstall_log.h"
 #include "engine/versioned_install.h"
 #include "platform/platform.h"
-#include "registration/entry_counters.h"
-#include "setup/messages.h"
-#include "setup/path_rules.h"
-#include "setup/profile_io.h"
-#include "setup/run_log.h"
-#include "setup/setup_app.h"
-#include "setup/setup_context.h"
-#include "setup/setup_path_prompt.h"
-#include "setup/text_rules.h"
+#include "core/entry_counters.h"
+#include "core/messages.h"
+#include "core/path_rules.h"
+#include "core/profile_io.h"
+#include "core/run_log.h"
+#include "core/setup_context.h"
+#include "core/text_rules.h"
 
 namespace engine {
 
 namespace {
-
-PathPrompt g_prompt = nullptr;
 
 constexpr std::size_t kCopyChunk = 2048;
 constexpr char kTempName[] = "tempfile.tmp";
@@ -36,7 +31,7 @@ enum class Step { Next, Abandon };
 
 // Everything one call works with.
 struct ComponentRun {
-  setup::SetupApp& app;
+  Session& session;
   ProgressWindow& progress;
   plat::FileId script = 0;
   plat::FileId data = 0;
@@ -44,59 +39,59 @@ struct ComponentRun {
   int copies = 0;
 };
 
-std::string TempPath() { return JoinPath(setup::Ctx().DestDir.view(), kTempName); }
+std::string TempPath() { return JoinPath(core::Ctx().DestDir.view(), kTempName); }
 
 Step Corrupted() {
-  setup::ShowMessage(1069);
+  core::Ask(core::Box::CorruptedSource);
   return Step::Abandon;
 }
 
 Step DiskFull() {
-  setup::ShowMessage(1070);
+  core::Ask(core::Box::DiskFull);
   return Step::Abandon;
 }
 
 // ---- the verbs ----
 
-std::string_view EntrySection(const ComponentRun& run) {
-  const EngineState& s = State();
+std::string_view EntrySection(ComponentRun& run) {
+  const EngineState& s = run.session.State();
   return s.inEntryBlock ? std::string_view(s.currentEntrySection) : run.line.field[2].view();
 }
 
 Step DoMd(ComponentRun& run) {
   std::string_view rel = run.line.field[1].view();
   if (!IsSafeRelativePath(rel)) return Corrupted();
-  std::string path = setup::UpperAscii(JoinPath(setup::Ctx().DestDir.view(), rel));
+  std::string path = core::UpperAscii(JoinPath(core::Ctx().DestDir.view(), rel));
   CreateDirectoryChain(path);  // an existing directory is no failure
   AppendUninstallLine("md", path);
-  setup::LogLine("md " + path);
-  run.progress.SetStatus(Message(1068, {ShortenPathForDisplay(path, 34)}), -1);
+  core::LogLine("md " + path);
+  run.progress.SetStatus(core::Str(core::Text::MakingDirectory, {ShortenPathForDisplay(path, 34)}), -1);
   return Step::Next;
 }
 
 Step DoRegEntry(ComponentRun& run) {
-  setup::WriteLumoProfile(run.line.field[1].view(), EntrySection(run), run.line.field[3].view());
+  core::WriteLumoProfile(run.line.field[1].view(), EntrySection(run), run.line.field[3].view());
   return Step::Next;
 }
 
 Step DoRegEntryWithPath(ComponentRun& run) {
   std::string_view rel = run.line.field[3].view();
   if (!IsSafeRelativePath(rel)) return Corrupted();
-  setup::WriteLumoProfile(run.line.field[1].view(), EntrySection(run),
-                          JoinPath(setup::Ctx().DestDir.view(), rel));
+  core::WriteLumoProfile(run.line.field[1].view(), EntrySection(run),
+                          JoinPath(core::Ctx().DestDir.view(), rel));
   return Step::Next;
 }
 
-Step OpenBlock(const char* section) {
-  State().currentEntrySection = section;
-  State().inEntryBlock = true;
+Step OpenBlock(ComponentRun& run, const char* section) {
+  run.session.State().currentEntrySection = section;
+  run.session.State().inEntryBlock = true;
   return Step::Next;
 }
-Step DoSimEntry(ComponentRun&) { return OpenBlock(registration::NextSimulatorSection()); }
-Step DoEmulEntry(ComponentRun&) { return OpenBlock(registration::NextEmulatorSection()); }
-Step DoEndEntry(ComponentRun&) {
-  State().currentEntrySection.clear();
-  State().inEntryBlock = false;
+Step DoSimEntry(ComponentRun& run) { return OpenBlock(run, core::NextSimulatorSection()); }
+Step DoEmulEntry(ComponentRun& run) { return OpenBlock(run, core::NextEmulatorSection()); }
+Step DoEndEntry(ComponentRun& run) {
+  run.session.State().currentEntrySection.clear();
+  run.session.State().inEntryBlock = false;
   return Step::Next;
 }
 
@@ -108,7 +103,7 @@ Step ExtractEntry(ComponentRun& run, const CopyAttributes& a, std::string_view s
   std::size_t want = storedName.size() + 1;
   if (fs.read(run.data, header, want) != want || header[want - 1] != '\0' ||
       std::strlen(header) != storedName.size() ||
-      !setup::EqualsNoCase(std::string_view(header, storedName.size()), storedName))
+      !core::EqualsNoCase(std::string_view(header, storedName.size()), storedName))
     return Corrupted();
 
   plat::FileId tmp = fs.open(TempPath(), "wb+");
@@ -148,8 +143,8 @@ Step DoCopy(ComponentRun& run) {
     return Corrupted();
   if (ExtractEntry(run, a, stored) == Step::Abandon) return Step::Abandon;
 
-  const setup::SetupContext& c = setup::Ctx();
-  setup::PathParts parts = setup::SplitPath(UnTilde(stored));
+  const core::SetupContext& c = core::Ctx();
+  core::PathParts parts = core::SplitPath(UnTilde(stored));
   ExtractedFile f;
   f.restoredExt = RestoreExtension(parts.ext);
   f.installName = parts.name + f.restoredExt;
@@ -164,7 +159,7 @@ Step DoCopy(ComponentRun& run) {
   f.subdir = std::string(subdir);
   if (!a.shared) {
     std::string logged = JoinPath(JoinPath(c.DestDir.view(), subdir),
-                                  setup::SplitPath(f.targetName).name + f.restoredExt);
+                                  core::SplitPath(f.targetName).name + f.restoredExt);
     AppendUninstallLine("copy", logged);
   }
   f.sourceDir = JoinPath(c.DestDir.view(), "");
@@ -172,7 +167,7 @@ Step DoCopy(ComponentRun& run) {
   f.version = a.version;
   f.shared = a.shared;
   f.percent = a.percent;
-  return InstallExtractedFile(run.app, f) ? Step::Next : Step::Abandon;
+  return InstallExtractedFile(run.session, f) ? Step::Next : Step::Abandon;
 }
 
 struct Verb {
@@ -193,7 +188,7 @@ const Verb kVerbs[] = {
 
 Step Execute(ComponentRun& run) {
   for (const Verb& v : kVerbs)
-    if (setup::EqualsNoCase(run.line.field[0].view(), v.word)) return v.handler(run);
+    if (core::EqualsNoCase(run.line.field[0].view(), v.word)) return v.handler(run);
   return Step::Next;  // unknown verbs are for other versions of the setup
 }
 
@@ -212,17 +207,17 @@ bool OpenLayout(const ComponentFiles& files, ComponentRun& run) {
 // Opens the script and data file, asking for another location while they
 // are missing. False when the user cancels.
 bool Locate(ComponentRun& run, const std::string& name) {
-  setup::PathParts source = setup::SplitPath(setup::Ctx().SourceDir.view());
+  core::PathParts source = core::SplitPath(core::Ctx().SourceDir.view());
   std::string location = source.drive + source.dir;
-  std::string lang = LanguageDir(run.app.UseEnglish);
+  std::string lang = LanguageDir(run.session.ComponentsInEnglish());
   for (;;) {
     for (int layout = 0; layout < kLayoutCount; ++layout)
       if (OpenLayout(LayoutFiles(location, lang, name, layout), run)) return true;
     std::string edited = location;
-    PathPrompt prompt = g_prompt ? g_prompt : setup::RunSetupPathPrompt;
-    if (!prompt(Message(1066, {setup::LowerAscii(name)}), edited)) return false;
+    if (!run.session.PromptForSetupPath(core::Str(core::Text::InsertDisk, {core::LowerAscii(name)}), edited))
+      return false;
     if (edited.empty() || edited.back() != '\\') edited += '\\';
-    setup::PathParts parts = setup::SplitPath(edited);
+    core::PathParts parts = core::SplitPath(edited);
     location = parts.drive + parts.dir;
     if (parts.drive.size() == 2 && parts.drive[1] == ':') plat::sys().setCurrentDrive(parts.drive[0]);
   }
@@ -234,26 +229,24 @@ int Finish(ComponentRun& run, const std::string& name, int result) {
   plat::ui().setWaitCursor(false);
   plat::files().close(run.script);
   plat::files().close(run.data);
-  setup::LogLine("component " + name + (result ? " 1" : " 0"));
+  core::LogLine("component " + name + (result ? " 1" : " 0"));
   return result;
 }
 
 }  // namespace
 
-void SetPathPromptForTesting(PathPrompt prompt) { g_prompt = prompt; }
-
-int InstallComponent(setup::SetupApp& app, std::string name) {
+int InstallComponent(Session& session, std::string name) {
   plat::ui().repaint(plat::ui().mainWindow());
-  ComponentRun run{app, EnsureProgressWindow(app)};
+  ComponentRun run{session, session.EnsureProgressWindow()};
   if (!Locate(run, name)) {
-    CloseProgressWindow(app);
-    setup::LogLine("component " + setup::LowerAscii(name) + " 0");
+    session.CloseProgressWindow();
+    core::LogLine("component " + core::LowerAscii(name) + " 0");
     return 0;
   }
 
   plat::ui().setWaitCursor(true);
-  name = setup::LowerAscii(name);
-  run.progress.SetTitle(Message(1067, {name}));
+  name = core::LowerAscii(name);
+  run.progress.SetTitle(core::Str(core::Text::InstallingComponent, {name}));
 
   char buffer[kLineBufferSize];
   while (plat::files().readLine(run.script, buffer, kLineBufferSize)) {

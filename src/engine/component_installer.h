@@ -4,13 +4,11 @@
 
 #include <string>
 
-namespace setup {
-class SetupApp;
-}
-
 namespace engine {
 
+class Session;
+
 // 1 when the script ran to its end, 0 when the component was abandoned.
-int InstallComponent(setup::SetupApp& app, std::string name);
+int InstallComponent(Session& session, std::string name);
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/component_layout.h"
 
-#include "setup/features.h"
+#include "core/features.h"
 
 namespace engine {
 
 std::string LanguageDir(bool useEnglish) {
-  if (setup::HasFeature("RELEASE")) return {};
+  if (core::HasFeature("RELEASE")) return {};
   return useEnglish ? "English\\" : "French\\";
 }
 

@@ -1,4 +1,4 @@
-// What the engine keeps for the whole run.
+// What the engine carries from one component to the next.
 #pragma once
 
 #include <string>
@@ -12,8 +12,5 @@ struct EngineState {
   bool inEntryBlock = false;
   int sharedDllCount = 0;  // n of the next "Shared<n>" record
 };
-
-EngineState& State();
-void ResetEngineState();
 
 }  // namespace engine

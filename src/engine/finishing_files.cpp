@@ -3,13 +3,13 @@
 #include "engine/engine_text.h"
 #include "engine/uninstall_log.h"
 #include "platform/platform.h"
-#include "registration/tool_names.h"
-#include "setup/features.h"
-#include "setup/profile_io.h"
-#include "setup/registry_paths.h"
-#include "setup/registry_values.h"
-#include "setup/setup_context.h"
-#include "setup/text_rules.h"
+#include "core/tool_names.h"
+#include "core/features.h"
+#include "core/profile_io.h"
+#include "core/registry_paths.h"
+#include "core/registry_values.h"
+#include "core/setup_context.h"
+#include "core/text_rules.h"
 
 namespace engine {
 
@@ -45,33 +45,33 @@ std::string_view ManifestSection(std::string_view name) {
 }
 
 void CopyDocument(std::string_view from, const std::string& to) {
-  plat::files().copy(setup::Ctx().SourceDir.str() + std::string(from), to, true);
+  plat::files().copy(core::Ctx().SourceDir.str() + std::string(from), to, true);
   AppendUninstallLine("copy", to);
 }
 
 bool FromMedium(const char* key, const char* section, std::string& value) {
-  return setup::ReadSetupProfile(setup::Ctx().SourceDir.view(), key, section, value, kValueSize,
+  return core::ReadSetupProfile(core::Ctx().SourceDir.view(), key, section, value, kValueSize,
                                  "BUILD.INI") == 1;
 }
 
 bool FromManifest(const char* key, const char* section, std::string& value) {
-  return setup::ReadSetupProfile(setup::Ctx().DestDir.view(), key, section, value, kValueSize,
+  return core::ReadSetupProfile(core::Ctx().DestDir.view(), key, section, value, kValueSize,
                                  "\\BUILD.INI") == 1;
 }
 
 void Record(const char* key, const char* section, const std::string& value) {
-  setup::WriteLumoProfile(key, section, value, "BUILD.INI");
+  core::WriteLumoProfile(key, section, value, "BUILD.INI");
 }
 
 void WriteVersion(std::string_view name) {
   std::string value;
-  if (setup::ReadSetupProfile(setup::Ctx().SourceDir.view(), "VERSION", name, value, kValueSize,
+  if (core::ReadSetupProfile(core::Ctx().SourceDir.view(), "VERSION", name, value, kValueSize,
                               VersionFileFor(name)) == 1)
-    setup::WriteLumoProfile("VERSION", ManifestSection(name), value, "BUILD.INI");
+    core::WriteLumoProfile("VERSION", ManifestSection(name), value, "BUILD.INI");
 }
 
 void WriteDefaultMicro(const std::string& micro) {
-  plat::RegKey lumo = plat::reg().create(plat::kCurrentUser, setup::kLumoKey, false);
+  plat::RegKey lumo = plat::reg().create(plat::kCurrentUser, core::kLumoKey, false);
   if (!lumo) return;
   if (!micro.empty()) {
     plat::RegKey sub = plat::reg().create(lumo, "80C51", false);
@@ -84,28 +84,28 @@ void WriteDefaultMicro(const std::string& micro) {
 }
 
 void WriteFullEditionValues() {
-  const setup::SetupContext& c = setup::Ctx();
+  const core::SetupContext& c = core::Ctx();
   Record("Name", "User", c.UserName.str());
   Record("Company", "User", c.Company.str());
   std::string v;
   if (FromMedium("BN", "BuildNumber", v)) {
     Record("BN", "BuildNumber", v);
-    setup::WriteMiscValue(setup::kMiscBuildNumber, v.c_str());
+    core::WriteMiscValue(core::kMiscBuildNumber, v.c_str());
   }
   if (FromMedium("DATE", "BuildNumber", v)) Record("DATE", "BuildNumber", v);
   if (FromMedium("TARGET", "Miscellaneous", v)) {
     Record("TARGET", "Miscellaneous", v);
-    setup::WriteMiscValue(setup::kMiscTarget, v.c_str());
+    core::WriteMiscValue(core::kMiscTarget, v.c_str());
   }
   const struct {
     const char* key;
     int kind;
-  } logos[] = {{"LOGOAVI", setup::kMiscLogoAvi}, {"LOGOBMP", setup::kMiscLogoBmp}};
+  } logos[] = {{"LOGOAVI", core::kMiscLogoAvi}, {"LOGOBMP", core::kMiscLogoBmp}};
   for (const auto& logo : logos) {
     if (!FromMedium(logo.key, "Miscellaneous", v)) continue;
     std::string path = c.DestDir.str() + "\\BIN\\" + v;
     Record(logo.key, "Miscellaneous", path);
-    setup::WriteMiscValue(logo.kind, path.c_str());
+    core::WriteMiscValue(logo.kind, path.c_str());
   }
   if (FromMedium("DEFAULTMICRO", "Miscellaneous", v)) WriteDefaultMicro(v);
   AppendUninstallLine("copy", c.DestDir.str() + "\\BUILD.INI");
@@ -114,7 +114,7 @@ void WriteFullEditionValues() {
 
 // Add-ons, tool releases and patches extend the installed build number.
 void ExtendBuildNumber() {
-  const setup::SetupContext& c = setup::Ctx();
+  const core::SetupContext& c = core::Ctx();
   std::string installed, medium;
   if (FromManifest("BN", "BuildNumber", installed) && FromMedium("BN", "BuildNumber", medium) &&
       installed.find(medium) == std::string::npos) {
@@ -127,7 +127,7 @@ void ExtendBuildNumber() {
     extended += " + ";
     extended += medium;
     Record("BN", "BuildNumber", extended);
-    setup::WriteMiscValue(setup::kMiscBuildNumber, extended.c_str());
+    core::WriteMiscValue(core::kMiscBuildNumber, extended.c_str());
   }
   if (FromManifest("DATE", "BuildNumber", installed) && FromMedium("DATE", "BuildNumber", medium))
     Record("DATE", "BuildNumber", installed + " + " + medium);
@@ -137,21 +137,21 @@ void ExtendBuildNumber() {
 
 std::string VersionFileFor(std::string_view name) {
   for (const char* n : kXaFileNames)
-    if (setup::EqualsNoCase(name, n)) return "BUILDXA.INI";
+    if (core::EqualsNoCase(name, n)) return "BUILDXA.INI";
   for (const auto& f : kFamilyParts)
     if (name.find(f.part) != std::string_view::npos) return std::string("BUILD") + f.family + ".INI";
   return "BUILD.INI";
 }
 
 void CopyReleaseDocuments() {
-  const setup::SetupContext& c = setup::Ctx();
+  const core::SetupContext& c = core::Ctx();
   std::string dest = c.DestDir.str();
   CopyDocument("license.txt", dest + "\\license.txt");
   CopyDocument("readme.txt", dest + "\\readme.txt");
   CopyDocument("HF.csv", dest + "\\BIN\\HF.csv");
-  if (c.Words[setup::kToolsST5Mask]) CopyDocument("HFST5.csv", dest + "\\BIN\\HFST5.csv");
-  if (c.Words[setup::kToolsST7Mask]) CopyDocument("HFST7.csv", dest + "\\BIN\\HFST7.csv");
-  if (setup::IsFullEdition()) {
+  if (c.Words[core::kToolsST5Mask]) CopyDocument("HFST5.csv", dest + "\\BIN\\HFST5.csv");
+  if (c.Words[core::kToolsST7Mask]) CopyDocument("HFST7.csv", dest + "\\BIN\\HFST7.csv");
+  if (core::IsFullEdition()) {
     // The IDE writes its desktop later; the uninstaller must remove it too.
     std::string desktop = dest + "\\BIN" + "\\Pavo32.dsk";
     plat::files().remove(desktop);
@@ -160,10 +160,10 @@ void CopyReleaseDocuments() {
 }
 
 void WriteBuildManifest() {
-  for (const char* name : registration::kToolNames) WriteVersion(name);
+  for (const char* name : core::kToolNames) WriteVersion(name);
   for (const char* name : kUtilityNames) WriteVersion(name);
   for (const char* name : kProductNames) WriteVersion(name);
-  if (setup::IsFullEdition())
+  if (core::IsFullEdition())
     WriteFullEditionValues();
   else
     ExtendBuildNumber();

@@ -1,7 +1,7 @@
 #include "engine/install_names.h"
 
-#include "setup/path_rules.h"
-#include "setup/text_rules.h"
+#include "core/path_rules.h"
+#include "core/text_rules.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ std::string RestoreExtension(std::string_view ext) {
   if (ext.empty() || ext.back() != '_') return std::string(ext);
   for (const char* candidate : kCompressedExtensionTable) {
     std::string compressed = std::string(candidate, 3) + "_";
-    if (setup::EqualsNoCase(compressed, ext)) return candidate;
+    if (core::EqualsNoCase(compressed, ext)) return candidate;
   }
   return std::string(ext);
 }
@@ -28,17 +28,17 @@ std::string UnTilde(std::string_view storedName) {
 }
 
 std::string InstallNameOf(std::string_view storedName) {
-  setup::PathParts p = setup::SplitPath(UnTilde(storedName));
+  core::PathParts p = core::SplitPath(UnTilde(storedName));
   return p.name + RestoreExtension(p.ext);
 }
 
 bool IsLongName(std::string_view fileName) {
-  setup::PathParts p = setup::SplitPath(fileName);
+  core::PathParts p = core::SplitPath(fileName);
   return p.name.size() > 8 || p.ext.size() > 4;
 }
 
 std::string ShortenPathForDisplay(std::string_view path, std::size_t limit) {
-  setup::PathParts p = setup::SplitPath(path);
+  core::PathParts p = core::SplitPath(path);
   if (p.drive.empty() || p.dir.empty()) return std::string(path);
   std::string s = path.size() > limit ? p.drive + "\\...\\" + p.name + p.ext : std::string(path);
   std::string out;
@@ -62,8 +62,8 @@ bool DifferentDirectory(std::string_view a, std::string_view b) {
   std::string_view da, ra, db, rb;
   split(a, da, ra);
   split(b, db, rb);
-  if (!da.empty() && !db.empty() && !setup::EqualsNoCase(da, db)) return true;
-  return !setup::EqualsNoCase(ra, rb);
+  if (!da.empty() && !db.empty() && !core::EqualsNoCase(da, db)) return true;
+  return !core::EqualsNoCase(ra, rb);
 }
 
 bool IsSafeRelativePath(std::string_view rel) {

@@ -3,10 +3,10 @@
 #include "engine/component_layout.h"
 #include "engine/engine_text.h"
 #include "platform/platform.h"
-#include "setup/features.h"
-#include "setup/messages.h"
-#include "setup/setup_app.h"
-#include "setup/setup_context.h"
+#include "core/features.h"
+#include "core/messages.h"
+#include "engine/session.h"
+#include "core/setup_context.h"
 
 namespace engine {
 
@@ -79,10 +79,10 @@ const MediaRow kMediaRows[] = {
 
 bool RowHolds(const MediaRow& row) {
   switch (row.condition) {
-    case Condition::FullEdition: return setup::IsFullEdition();
-    case Condition::FullEditionNotST6: return setup::IsFullEdition() && !setup::HasFeature("LUMOST6");
+    case Condition::FullEdition: return core::IsFullEdition();
+    case Condition::FullEditionNotST6: return core::IsFullEdition() && !core::HasFeature("LUMOST6");
     case Condition::Keyword:
-      return setup::HasFeature(row.keyword) || (row.orKeyword && setup::HasFeature(row.orKeyword));
+      return core::HasFeature(row.keyword) || (row.orKeyword && core::HasFeature(row.orKeyword));
   }
   return false;
 }
@@ -104,41 +104,38 @@ std::vector<std::string> ComponentsToCheck() {
     for (const char* c : row.components) {
       if (!c) break;
       if (row.onlyWithComponent && std::string_view(c) == row.onlyWithComponent &&
-          !setup::HasFeature(row.onlyWith))
+          !core::HasFeature(row.onlyWith))
         continue;
       out.emplace_back(c);
     }
-    if (row.pdfHelp && setup::HasFeature("AddonPDFHLP")) out.emplace_back(row.pdfHelp);
+    if (row.pdfHelp && core::HasFeature("AddonPDFHLP")) out.emplace_back(row.pdfHelp);
   }
   return out;
 }
 
-bool ComponentPresent(const std::string& name) {
-  const setup::SetupContext& c = setup::Ctx();
-  std::string lang = LanguageDir(setup::App().UseEnglish);
+bool ComponentPresent(const Session& session, const std::string& name) {
+  const core::SetupContext& c = core::Ctx();
+  std::string lang = LanguageDir(session.ComponentsInEnglish());
   ComponentFiles files;
   for (int layout = 0; layout < kLayoutCount; ++layout) {
     files = LayoutFiles(c.SourceDir.view(), lang, name, layout);
     if (BothOpen(files)) return true;
   }
   if (c.DebugMode) {
-    setup::MessageBoxRequest box;
-    box.text = FillIn("File not found: %s or %s", {files.script, files.data});
-    box.caption = "Lumo";
-    box.style = plat::kMbOk;
-    setup::ShowMessageBox(box);
+    core::AskWithText(core::Box::ComponentNotFound,
+                      "File not found: " + files.script + " or " + files.data);
   }
   return false;
 }
 
-bool CheckInstallationMedia() {
-  const setup::SetupContext& c = setup::Ctx();
+bool CheckInstallationMedia(const Session& session) {
+  const core::SetupContext& c = core::Ctx();
   bool anyWord = c.PatchMask != 0;
   for (std::uint32_t w : c.Words) anyWord = anyWord || w != 0;
   if (!anyWord) return false;
-  if (c.PatchMask) return ComponentPresent(c.PatchDisk.str());
+  if (c.PatchMask) return ComponentPresent(session, c.PatchDisk.str());
   bool ok = true;
-  for (const std::string& name : ComponentsToCheck()) ok = ComponentPresent(name) && ok;
+  for (const std::string& name : ComponentsToCheck()) ok = ComponentPresent(session, name) && ok;
   return ok;
 }
 

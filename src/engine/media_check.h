@@ -6,10 +6,12 @@
 
 namespace engine {
 
+class Session;
+
 // True when the component's script and data file open in one of the layouts.
-bool ComponentPresent(const std::string& name);
+bool ComponentPresent(const Session& session, const std::string& name);
 // False when a component the feature words announce is missing.
-bool CheckInstallationMedia();
+bool CheckInstallationMedia(const Session& session);
 // The components the feature words announce, in the order they are checked
 // (a name may repeat when two rows list it).
 std::vector<std::string> ComponentsToCheck();

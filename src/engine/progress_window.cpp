@@ -1,9 +1,5 @@
 #include "engine/progress_window.h"
 
-#include "setup/run_options.h"
-#include "setup/setup_app.h"
-#include "setup/setup_context.h"
-
 namespace engine {
 
 void ProgressWindow::SetTitle(const std::string& title) {
@@ -23,24 +19,6 @@ void ProgressWindow::Repaint() {
 void ProgressWindow::Destroy() {
   if (window_) plat::progress().destroy(window_);
   window_ = plat::kNoWindow;
-}
-
-ProgressWindow& EnsureProgressWindow(setup::SetupApp& app) {
-  if (!app.Progress) {
-    plat::WindowId w = plat::kNoWindow;
-    if (!setup::Options().silent)
-      w = plat::progress().create(plat::ui().mainWindow(),
-                                  setup::Ctx().SourceDir.str() + "INSTALL.AVI");
-    app.Progress = new ProgressWindow(w);
-  }
-  return *app.Progress;
-}
-
-void CloseProgressWindow(setup::SetupApp& app) {
-  if (!app.Progress) return;
-  app.Progress->Destroy();
-  delete app.Progress;
-  app.Progress = nullptr;
 }
 
 }  // namespace engine

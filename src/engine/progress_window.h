@@ -7,10 +7,6 @@
 
 #include "platform/platform.h"
 
-namespace setup {
-class SetupApp;
-}
-
 namespace engine {
 
 class ProgressWindow {
@@ -25,10 +21,5 @@ class ProgressWindow {
  private:
   plat::WindowId window_;
 };
-
-// The application's window, created (and shown) when it has none.
-ProgressWindow& EnsureProgressWindow(setup::SetupApp& app);
-// Destroys the window and clears the application's reference.
-void CloseProgressWindow(setup::SetupApp& app);
 
 }  // namespace engine

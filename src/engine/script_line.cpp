@@ -1,6 +1,6 @@
 #include "engine/script_line.h"
 
-#include "setup/text_rules.h"
+#include "core/text_rules.h"
 
 namespace engine {
 
@@ -57,7 +57,7 @@ CopyAttributes ScanCopyAttributes(const ScriptLine& line) {
   CopyAttributes a;
   for (int i = 2; i < kFieldCount && !line.field[i].empty(); ++i)
     for (const FlagWord& w : kFlagWords)
-      if (setup::EqualsNoCase(line.field[i].view(), w.word)) a.*(w.flag) = true;
+      if (core::EqualsNoCase(line.field[i].view(), w.word)) a.*(w.flag) = true;
 
   for (int i = 3; i < kFieldCount && !line.field[i].empty(); ++i) {
     std::string_view f = line.field[i].view();

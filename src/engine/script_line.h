@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "setup/fixed_text.h"
+#include "core/fixed_text.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ constexpr int kFieldCount = 10;
 constexpr std::size_t kFieldSize = 80;  // 79 characters and the terminator
 
 struct ScriptLine {
-  setup::FixedText<kFieldSize> field[kFieldCount];
+  core::FixedText<kFieldSize> field[kFieldCount];
   int count = 0;  // fields found (at most ten)
 };
 
@@ -36,7 +36,7 @@ struct CopyAttributes {
   long length = 0;   // L
   long offset = -1;  // P; -1 = missing
   bool hasTargetName = false;
-  setup::FixedText<kFieldSize> targetName;  // valid when hasTargetName
+  core::FixedText<kFieldSize> targetName;  // valid when hasTargetName
 };
 
 // Flag scan over Field2..Field9 and value scan over Field3..Field9, each

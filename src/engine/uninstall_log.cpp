@@ -5,9 +5,9 @@
 #include "engine/directory_chain.h"
 #include "engine/engine_text.h"
 #include "platform/platform.h"
-#include "setup/features.h"
-#include "setup/messages.h"
-#include "setup/setup_context.h"
+#include "core/features.h"
+#include "core/messages.h"
+#include "core/setup_context.h"
 
 namespace engine {
 
@@ -27,21 +27,21 @@ void WriteText(plat::FileId f, std::string_view text) {
 }  // namespace
 
 void PrepareDestination() {
-  setup::SetupContext& c = setup::Ctx();
+  core::SetupContext& c = core::Ctx();
   std::string probe = JoinPath(c.DestDir.view(), "test.tmp");
   plat::FileId f = plat::files().open(probe, "w+");
   if (f) {
     plat::files().close(f);
     plat::files().remove(probe);
   } else if (!CreateDirectoryChain(c.DestDir.view())) {
-    setup::ShowMessage(1076, plat::kMbOk | plat::kMbIconExclamation);
+    core::Ask(core::Box::DirectoryFailed);
   }
 
   c.UninstallLogPath = JoinPath(c.DestDir.view(), "uninst.ins");
   // A full edition starts a new log; add-ons and tool kits extend the log
   // of the installation they extend.
   plat::FileId log =
-      plat::files().open(c.UninstallLogPath.str(), setup::IsFullEdition() ? "w+" : "a+");
+      plat::files().open(c.UninstallLogPath.str(), core::IsFullEdition() ? "w+" : "a+");
   if (!log) {
     c.UninstallLogPath.clear();
     return;
@@ -51,7 +51,7 @@ void PrepareDestination() {
 }
 
 void AppendUninstallLine(std::string_view verb, std::string_view path) {
-  const setup::SetupContext& c = setup::Ctx();
+  const core::SetupContext& c = core::Ctx();
   if (c.UninstallLogPath.empty()) return;
   // Opened and closed for every line, so the log on disk is complete
   // whenever the setup stops.

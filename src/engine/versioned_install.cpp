@@ -1,22 +1,21 @@
 #include "engine/versioned_install.h"
 
-#include "engine/engine_state.h"
+#include "engine/session.h"
 #include "engine/engine_text.h"
 #include "engine/install_names.h"
 #include "engine/progress_window.h"
 #include "platform/platform.h"
-#include "setup/messages.h"
-#include "setup/path_rules.h"
-#include "setup/profile_io.h"
-#include "setup/run_log.h"
-#include "setup/setup_context.h"
-#include "setup/text_rules.h"
+#include "core/messages.h"
+#include "core/path_rules.h"
+#include "core/profile_io.h"
+#include "core/run_log.h"
+#include "core/setup_context.h"
+#include "core/text_rules.h"
 
 namespace engine {
 
 namespace {
 
-constexpr unsigned kWarn = plat::kMbIconExclamation;
 constexpr char kStagingName[] = "tempdest.des";
 
 std::string WithoutTrailingBackslash(std::string dir) {
@@ -26,18 +25,9 @@ std::string WithoutTrailingBackslash(std::string dir) {
 
 // The object-to-hex converters are never offered an overwrite.
 bool OfferOverwrite(const ExtractedFile& f) {
-  return setup::SplitPath(f.installName).name.find("hx") == std::string::npos;
+  return core::SplitPath(f.installName).name.find("hx") == std::string::npos;
 }
 
-bool AnsweredYes(unsigned id, std::initializer_list<std::string_view> args,
-                 plat::WindowId owner = plat::ui().mainWindow()) {
-  return setup::ShowMessageText(id, Message(id, args), plat::kMbYesNo | kWarn, owner) ==
-         plat::kIdYes;
-}
-
-void ShowFailure(unsigned id) {
-  setup::ShowMessageText(id, setup::Str(id), plat::kMbOk | kWarn);
-}
 
 // The word the run log gives the outcome.
 const char* Outcome(unsigned r) {
@@ -74,11 +64,11 @@ class TempCopy {
 // Reports a failed result; true when the file is in place.
 bool ReportResult(unsigned r) {
   if (r & (kVifOutOfSpace | kVifAccessViolation | kVifSharingViolation)) {
-    ShowFailure(1070);
+    core::Ask(core::Box::DiskFull);
     return false;
   }
   if (r & kVifOutOfMemory) {
-    ShowFailure(1073);
+    core::Ask(core::Box::OutOfMemory);
     return false;
   }
   return true;
@@ -88,11 +78,11 @@ bool ReportResult(unsigned r) {
 unsigned PathA(const ExtractedFile& f, const std::string& destDir, const std::string& curDir) {
   unsigned r = Install(kViffDontDeleteOld, f, f.installName, destDir, curDir);
   TempCopy leftover(destDir);
-  if ((r & kVifSrcOld) && OfferOverwrite(f) && AnsweredYes(1072, {f.installName}))
+  if ((r & kVifSrcOld) && OfferOverwrite(f) && core::Ask(core::Box::OlderFile, {f.installName}) == plat::kIdYes)
     r = Install(kViffForceInstall, f, f.installName, destDir, curDir);
   if (ReportResult(r)) plat::files().clearReadOnly(JoinPath(destDir, f.installName));
   if (f.shared || DifferentDirectory(curDir, f.computedDir)) {
-    if (AnsweredYes(1074, {setup::LowerAnsi(f.installName), curDir}, plat::ui().activeWindow()))
+    if (core::Ask(core::Box::OtherCopy, {core::LowerAnsi(f.installName), curDir}) == plat::kIdYes)
       Install(kViffForceInstall, f, f.installName, curDir, curDir);
   }
   return r;
@@ -104,7 +94,7 @@ unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::st
   unsigned r = Install(kViffDontDeleteOld, f, isLong ? kStagingName : f.installName, destDir, curDir);
   TempCopy leftover(destDir);
   bool staged = isLong;
-  if ((r & kVifSrcOld) && OfferOverwrite(f) && AnsweredYes(1072, {f.installName})) {
+  if ((r & kVifSrcOld) && OfferOverwrite(f) && core::Ask(core::Box::OlderFile, {f.installName}) == plat::kIdYes) {
     r = Install(kViffForceInstall, f, f.installName, destDir, curDir);
     staged = false;  // forced straight to its name: a staging file would be stale
   }
@@ -122,8 +112,8 @@ unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::st
 
 }  // namespace
 
-int InstallExtractedFile(setup::SetupApp& app, const ExtractedFile& f) {
-  setup::SetupContext& c = setup::Ctx();
+int InstallExtractedFile(Session& session, const ExtractedFile& f) {
+  core::SetupContext& c = core::Ctx();
   plat::VerFindResult found;
   for (;;) {
     found = plat::ver().findFile(f.shared ? unsigned{kVfffIsSharedFile} : 0u, f.installName,
@@ -131,11 +121,11 @@ int InstallExtractedFile(setup::SetupApp& app, const ExtractedFile& f) {
     // A private file goes where the script says, never into the Windows or
     // system directory because the library recommends it.
     if (!found.destDir.empty() && !f.shared &&
-        (setup::EqualsNoCase(WithoutTrailingBackslash(found.destDir), c.WindowsDir.view()) ||
-         setup::EqualsNoCase(WithoutTrailingBackslash(found.destDir), c.SystemDir.view())))
+        (core::EqualsNoCase(WithoutTrailingBackslash(found.destDir), c.WindowsDir.view()) ||
+         core::EqualsNoCase(WithoutTrailingBackslash(found.destDir), c.SystemDir.view())))
       found.destDir = WithoutTrailingBackslash(f.computedDir);
     if (!(found.flags & kVffFileInUse)) break;
-    if (setup::ShowMessageText(1071, Message(1071, {f.installName}), plat::kMbOkCancel | kWarn) !=
+    if (core::Ask(core::Box::FileInUse, {f.installName}) !=
         plat::kIdOk)
       break;
   }
@@ -146,21 +136,21 @@ int InstallExtractedFile(setup::SetupApp& app, const ExtractedFile& f) {
 
   std::string destDir = WithoutTrailingBackslash(found.destDir);
   std::string placed = JoinPath(destDir, f.installName);
-  setup::LogLine("file " + placed + " " + Outcome(r));
+  core::LogLine("file " + placed + " " + Outcome(r));
   if (!pathA && (r & kVifOutOfSpace)) return 0;
-  EnsureProgressWindow(app).SetStatus(Message(1075, {ShortenPathForDisplay(placed, 34)}), f.percent);
+  session.EnsureProgressWindow().SetStatus(core::Str(core::Text::CopyingFile, {ShortenPathForDisplay(placed, 34)}), f.percent);
 
-  if (f.shared && setup::EqualsNoCase(f.restoredExt, ".dll")) {
-    EngineState& s = State();
-    setup::WriteLumoProfile("Shared" + std::to_string(s.sharedDllCount), "Shared Dlls", placed);
+  if (f.shared && core::EqualsNoCase(f.restoredExt, ".dll")) {
+    EngineState& s = session.State();
+    core::WriteLumoProfile("Shared" + std::to_string(s.sharedDllCount), "Shared Dlls", placed);
     ++s.sharedDllCount;
   }
 
   // The long target name last: the entry was installed under its short name.
   std::string target = f.targetName;
-  if (!f.shared) target = setup::SplitPath(f.targetName).name + f.restoredExt;
+  if (!f.shared) target = core::SplitPath(f.targetName).name + f.restoredExt;
   std::string shortName = UnTilde(f.storedName);
-  if (!setup::EqualsNoCase(shortName, target)) {
+  if (!core::EqualsNoCase(shortName, target)) {
     std::string dir = JoinPath(c.DestDir.view(), f.subdir);
     plat::files().rename(JoinPath(dir, shortName), JoinPath(dir, target));
   }

@@ -3,11 +3,9 @@
 
 #include <string>
 
-namespace setup {
-class SetupApp;
-}
-
 namespace engine {
+
+class Session;
 
 // Version library result bits the installation tests.
 enum : unsigned {
@@ -38,6 +36,6 @@ struct ExtractedFile {
 
 // 0 when the destination disk is full (the component is abandoned), else 1,
 // also when the file was not installed for another reason.
-int InstallExtractedFile(setup::SetupApp& app, const ExtractedFile& f);
+int InstallExtractedFile(Session& session, const ExtractedFile& f);
 
 }  // namespace engine

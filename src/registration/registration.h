@@ -2,13 +2,14 @@
 // family the medium carries.
 #pragma once
 
-namespace setup {
-class SetupApp;
+namespace engine {
+class Session;
 }
 
 namespace registration {
 
-// Leaves WizardState at 8 on success and at 9 on failure.
-void RegisterToolChains(setup::SetupApp& app);
+// True when every component was installed; the wizard goes on to the
+// finish phase (state 8), or to "not complete" (state 9) on false.
+bool RegisterToolChains(engine::Session& session);
 
 }  // namespace registration

@@ -3,16 +3,18 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "setup/features.h"
-#include "setup/messages.h"
-#include "setup/profile_io.h"
-#include "setup/registry_paths.h"
-#include "setup/registry_values.h"
-#include "setup/run_log.h"
-#include "setup/setup_context.h"
-#include "setup/text_rules.h"
+#include "core/features.h"
+#include "core/messages.h"
+#include "core/profile_io.h"
+#include "core/registry_paths.h"
+#include "core/registry_values.h"
+#include "core/run_log.h"
+#include "core/setup_context.h"
+#include "core/text_rules.h"
 
 namespace setup {
+
+using namespace core;
 
 namespace {
 
@@ -32,8 +34,8 @@ void ReadFeatureWord(FeatureWord word) {
     Ctx().Words[word] = value;
 }
 
-bool Fail(unsigned id) {
-  ShowMessage(id);
+bool Fail(Box box) {
+  Ask(box);
   return false;
 }
 
@@ -64,8 +66,8 @@ bool CheckAdminRights() {
 
 bool LoadSetupConfiguration() {
   SetupContext& c = Ctx();
-  if (!CheckAdminRights()) ShowMessage(1247);  // a warning only
-  c.CaptionStringId = 1061;
+  if (!CheckAdminRights()) Ask(Box::NotAdministrator);  // a warning only
+  c.CaptionStringId = RowOf(Text::SetupCaption).englishId;
 
   for (FeatureWord w : {kEditionMask, kTools51Mask, kToolsXAMask, kToolsST6Mask, kToolsST5Mask,
                         kToolsST7Mask, kAddOnMask})
@@ -105,23 +107,23 @@ bool LoadSetupConfiguration() {
     if (!idePath.empty()) {
       ReadInstalledVersion(idePath);
     } else if (c.PatchMask != 0 || !IsFullEdition()) {
-      return Fail(1095);
+      return Fail(Box::IdeMissing);
     }
   } else {
-    if (c.PatchMask != 0) return Fail(1095);
+    if (c.PatchMask != 0) return Fail(Box::IdeMissing);
     if (!HasFeature("LUMO") && !HasFeature("MX-Tools") && !HasFeature("LUMOST6") &&
         !HasFeature("LUMOPHILIPS") && !HasFeature("LUMOINFINEON") && !HasFeature("XE-Tools"))
-      return Fail(1095);
+      return Fail(Box::IdeMissing);
   }
 
   if (c.PatchMask != 0 && !c.PatchBuild.empty()) {
     std::string installed = UpperAnsi(ReadMiscValue(kMiscBuildNumber));
     c.PatchBuild = UpperAnsi(c.PatchBuild);
     if (installed.find(c.PatchBuild.view()) != std::string::npos) return true;
-    return Fail(1096);
+    return Fail(Box::VersionConflict);
   }
 
-  if (!IsFullEdition() && c.AddOnVersion > c.InstalledVersion) return Fail(1096);
+  if (!IsFullEdition() && c.AddOnVersion > c.InstalledVersion) return Fail(Box::VersionConflict);
 
   if (c.PreviousInstall) {
     c.UserName = ReadUserInfo(kUserName);

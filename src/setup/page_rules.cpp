@@ -1,12 +1,14 @@
 #include "setup/page_rules.h"
 
 #include "platform/platform.h"
-#include "setup/features.h"
-#include "setup/messages.h"
-#include "setup/setup_context.h"
-#include "setup/text_rules.h"
+#include "core/features.h"
+#include "core/messages.h"
+#include "core/setup_context.h"
+#include "core/text_rules.h"
 
 namespace setup {
+
+using namespace core;
 
 namespace {
 
@@ -118,9 +120,9 @@ PresentationTexts ChoosePresentationTexts() {
 }
 
 std::string FormatDiskSpace(std::uint64_t bytes) {
-  if (bytes >= 1048577u) return Format(Str(1078).c_str(), static_cast<double>(bytes) / 1048576.0);
-  if (bytes < 1025u) return Format(Str(1080).c_str(), static_cast<unsigned long>(bytes));
-  return Format(Str(1079).c_str(), static_cast<double>(bytes) / 1024.0);
+  if (bytes >= 1048577u) return Str(Text::Megabytes, {static_cast<double>(bytes) / 1048576.0});
+  if (bytes < 1025u) return Str(Text::Bytes, {static_cast<unsigned long>(bytes)});
+  return Str(Text::Kilobytes, {static_cast<double>(bytes) / 1024.0});
 }
 
 unsigned RequiredMegabytes() {
@@ -162,7 +164,7 @@ bool ReadLicenseLines(const std::string& path, std::vector<std::string>& lines) 
 
 std::vector<std::string> BuiltInLicenseLines() {
   std::vector<std::string> lines;
-  std::string text = Str(1280);
+  std::string text = Str(Text::BuiltInLicense);
   std::size_t start = 0;
   for (;;) {
     std::size_t nl = text.find('\n', start);

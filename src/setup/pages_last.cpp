@@ -1,14 +1,16 @@
 // Destination Location, Setup Settings and Finish pages.
 #include "platform/platform.h"
-#include "setup/features.h"
-#include "setup/messages.h"
+#include "core/features.h"
+#include "core/messages.h"
 #include "setup/page_rules.h"
-#include "setup/run_options.h"
-#include "setup/setup_context.h"
-#include "setup/text_rules.h"
+#include "core/run_options.h"
+#include "core/setup_context.h"
+#include "core/text_rules.h"
 #include "setup/wizard_pages.h"
 
 namespace setup {
+
+using namespace core;
 
 // ---- Destination Location ---------------------------------------------------
 namespace {
@@ -66,7 +68,7 @@ bool DestinationPage::CanClose(plat::PageView& view) {
     std::string shortForm;
     if (plat::files().shortPath(c.DestDir.str(), shortForm) &&
         !EqualsNoCase(shortForm, c.DestDir.view())) {
-      ShowMessageText(1248, Str(1248), plat::kMbOk, view.window());
+      Ask(Box::XeDestination, {}, view.window());
       Refuse("the XE tools need an 8.3 destination path; \"" + c.DestDir.str() +
              "\" is \"" + shortForm + "\" in that form");
       return false;
@@ -95,7 +97,7 @@ void SettingsPage::Setup(plat::PageView& view) {
   std::uint64_t free = 0;
   if (!plat::sys().freeDiskBytes(DriveRootOf(c.DestDir.view()), free)) free = 0;
   view.setText(208, FormatDiskSpace(free));
-  view.setText(209, Format(Str(1078).c_str(), static_cast<double>(RequiredMegabytes())));
+  view.setText(209, Str(Text::Megabytes, {static_cast<double>(RequiredMegabytes())}));
 }
 
 // ---- Finish -----------------------------------------------------------------
@@ -107,32 +109,32 @@ constexpr const char* kMrkDerivativesPage = "http://www.corvane-tools.example/mr
 }  // namespace
 
 void FinishPage::Setup(plat::PageView& view) {
-  view.setText(kButtonNext, Str(1057));
+  view.setText(kButtonNext, Str(Text::FinishButton));
   view.show(kButtonBack, false);
   view.show(kButtonNext, false);
   view.show(kLinkPlace, false);
   // The note about the PDF reader, where the medium brings PDF documentation.
   auto pdfNote = [&view](bool shown) {
     if (shown)
-      view.setText(112, Str(1087));
+      view.setText(112, Str(Text::FinishPdfNote));
     else
       view.show(112, false);
   };
   if (HasFeature("MRKITools") || HasFeature("MRKIITools")) {
     view.addLink(kLinkControl, kLinkPlace, kMrkDerivativesPage, kMrkDerivativesPage);
     view.show(110, false);
-    view.setText(111, Str(289));
+    view.setText(111, Str(Text::FinishMrk));
     pdfNote(HasFeature("LUMO"));
   } else if (HasFeature("ST7-Tools")) {
     view.show(110, false);
-    view.setText(111, Str(1272));
+    view.setText(111, Str(Text::FinishSt7));
     pdfNote(HasFeature("LUMO"));
   } else if (HasFeature("XE-Tools")) {
     view.show(110, false);
-    view.setText(111, Str(1055));
+    view.setText(111, Str(Text::FinishRestart));
     pdfNote(IsFullEdition());
   } else {
-    view.setText(110, Str(1054));
+    view.setText(110, Str(Text::FinishDone));
     view.show(111, false);
     view.show(kIconControl, false);
     pdfNote(HasFeature("LUMO"));

@@ -1,14 +1,16 @@
 // User Information and Type of Setup pages.
 #include "platform/platform.h"
-#include "setup/features.h"
-#include "setup/messages.h"
-#include "setup/registry_paths.h"
-#include "setup/run_options.h"
+#include "core/features.h"
+#include "core/messages.h"
+#include "core/registry_paths.h"
+#include "core/run_options.h"
 #include "setup/setup_app.h"
-#include "setup/setup_context.h"
+#include "core/setup_context.h"
 #include "setup/wizard_pages.h"
 
 namespace setup {
+
+using namespace core;
 
 namespace {
 
@@ -36,9 +38,9 @@ void WriteUserInfoCopy(const SetupContext& c) {
 // ---- User Information -------------------------------------------------------
 void UserInfoPage::Setup(plat::PageView& view) {
   const SetupContext& c = Ctx();
-  view.setText(110, Str(1040));
-  view.setText(111, Str(1041));
-  view.setText(112, Str(1042));
+  view.setText(110, Str(Text::UserInfoIntro));
+  view.setText(111, Str(Text::UserNameLabel));
+  view.setText(112, Str(Text::CompanyLabel));
   view.setLimit(kUserEdit, kUserFieldLimit);
   view.setLimit(kCompanyEdit, kUserFieldLimit);
   view.setText(kUserEdit, c.UserName.str());
@@ -68,13 +70,13 @@ constexpr int kLanguageGroup = 105, kEnglishRadio = 106, kFrenchRadio = 107;
 }  // namespace
 
 void SetupTypePage::Setup(plat::PageView& view) {
-  view.setText(110, Str(1038));
-  view.setText(kTypeGroup, Str(1090));
-  view.setText(kCompleteRadio, Str(1037));
-  view.setText(kCustomRadio, Str(1036));
-  view.setText(kLanguageGroup, Str(1091));
-  view.setText(kEnglishRadio, Str(1092));
-  view.setText(kFrenchRadio, Str(1093));
+  view.setText(110, Str(Text::SetupTypeIntro));
+  view.setText(kTypeGroup, Str(Text::SetupTypeGroup));
+  view.setText(kCompleteRadio, Str(Text::CompleteSetup));
+  view.setText(kCustomRadio, Str(Text::CustomSetup));
+  view.setText(kLanguageGroup, Str(Text::LanguageGroup));
+  view.setText(kEnglishRadio, Str(Text::EnglishChoice));
+  view.setText(kFrenchRadio, Str(Text::FrenchChoice));
   // The setup is always complete: the choice is shown, but fixed.
   view.check(kCompleteRadio, true);
   view.check(kCustomRadio, false);

@@ -1,30 +1,30 @@
 #include "setup/setup_app.h"
 
 #include "platform/platform.h"
-#include "setup/features.h"
-#include "setup/messages.h"
-#include "setup/run_options.h"
-#include "setup/setup_context.h"
+#include "core/features.h"
+#include "core/messages.h"
+#include "core/run_options.h"
+#include "core/setup_context.h"
+#include "setup/setup_path_prompt.h"
 
 namespace setup {
 
+using namespace core;
+
 namespace {
-SetupApp* g_app = nullptr;
-
-std::string BackdropTitle() { return Str(HasFeature("RELEASE") ? 1097 : 1064); }
+std::string BackdropTitle() { return Str(HasFeature("RELEASE") ? Text::ReleaseBackdropTitle : Text::BackdropTitle); }
 }  // namespace
-
-SetupApp& App() { return *g_app; }
 
 SetupApp::SetupApp() {
   UseEnglish = true;
   Ctx().PreviousInstall = false;
   Ctx().IdeOnPath = false;
-  g_app = this;
 }
 
-SetupApp::~SetupApp() {
-  if (g_app == this) g_app = nullptr;
+SetupApp::~SetupApp() = default;
+
+bool SetupApp::PromptForSetupPath(const std::string& message, std::string& location) {
+  return RunSetupPathPrompt(*this, message, location);
 }
 
 int SetupApp::Run() {

@@ -2,20 +2,17 @@
 // the main window's creation to the end of the message loop.
 #pragma once
 
-#include "setup/exit_codes.h"
+#include <string>
 
-namespace engine {
-class ProgressWindow;
-}
+#include "core/exit_codes.h"
+#include "engine/session.h"
 
 namespace setup {
 
-class SetupApp {
+class SetupApp final : public engine::Session {
  public:
   SetupApp();
-  ~SetupApp();
-  SetupApp(const SetupApp&) = delete;
-  SetupApp& operator=(const SetupApp&) = delete;
+  ~SetupApp() override;
 
   // Instance initialisation (main window, wizard), then the message loop.
   // Returns the process exit code.
@@ -29,11 +26,10 @@ class SetupApp {
   int WizardStep = 1;
   bool UseEnglish = true;
   // Set by whoever decides how the run ends; installed unless told otherwise.
-  int ExitCode = kExitInstalled;
-  engine::ProgressWindow* Progress = nullptr;  // created by the first component
-};
+  int ExitCode = core::kExitInstalled;
 
-// The running application (valid during Run()).
-SetupApp& App();
+  bool ComponentsInEnglish() const override { return UseEnglish; }
+  bool PromptForSetupPath(const std::string& message, std::string& location) override;
+};
 
 }  // namespace setup

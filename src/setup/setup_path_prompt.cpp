@@ -1,12 +1,14 @@
 #include "setup/setup_path_prompt.h"
 
 #include "platform/platform.h"
-#include "setup/run_log.h"
-#include "setup/run_options.h"
+#include "core/run_log.h"
+#include "core/run_options.h"
 #include "setup/setup_app.h"
 #include "setup/wizard_pages.h"
 
 namespace setup {
+
+using namespace core;
 
 namespace {
 
@@ -18,8 +20,10 @@ constexpr std::size_t kPathRead = 260;  // at most 259 characters
 
 class SetupPathPrompt final : public WizardPage {
  public:
-  SetupPathPrompt(int* state, const std::string& message, std::string& location)
-      : WizardPage(kSetupPathPrompt, state, &step_, 1060, 0), message_(message),
+  // Its own step: the prompt must not change the wizard's direction.
+  SetupPathPrompt(SetupApp& app, const std::string& message, std::string& location)
+      : WizardPage(kSetupPathPrompt, &app.WizardState, &step_, &app.ExitCode, 1060, 0),
+        message_(message),
         location_(location) {}
 
  protected:
@@ -46,12 +50,12 @@ class SetupPathPrompt final : public WizardPage {
 
 }  // namespace
 
-bool RunSetupPathPrompt(const std::string& message, std::string& location) {
+bool RunSetupPathPrompt(SetupApp& app, const std::string& message, std::string& location) {
   if (Options().silent) {
     LogLine("prompt CANCEL " + EscapeForLog(message) + " [" + location + "]");
     return false;
   }
-  SetupPathPrompt prompt(&App().WizardState, message, location);
+  SetupPathPrompt prompt(app, message, location);
   bool ok = plat::dialogs().runPage(plat::ui().mainWindow(), kSetupPathPrompt, prompt) == kButtonOk;
   LogLine(std::string("prompt ") + (ok ? "OK " : "CANCEL ") + EscapeForLog(message) + " [" +
           location + "]");

@@ -6,8 +6,10 @@
 
 namespace setup {
 
+class SetupApp;
+
 // Shows `message` with `location` editable. True with the edited location
 // (ending in a backslash) on OK; false on Cancel. Unattended runs cancel.
-bool RunSetupPathPrompt(const std::string& message, std::string& location);
+bool RunSetupPathPrompt(SetupApp& app, const std::string& message, std::string& location);
 
 }  // namespace setup

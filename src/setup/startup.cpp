@@ -1,15 +1,18 @@
 #include "setup/startup.h"
 
 #include "platform/platform.h"
-#include "setup/exit_codes.h"
-#include "setup/messages.h"
-#include "setup/path_rules.h"
-#include "setup/run_log.h"
-#include "setup/run_options.h"
+#include "core/exit_codes.h"
+#include "core/messages.h"
+#include "core/path_rules.h"
+#include "core/run.h"
+#include "core/run_log.h"
+#include "core/run_options.h"
 #include "setup/setup_app.h"
-#include "setup/setup_context.h"
+#include "core/setup_context.h"
 
 namespace setup {
+
+using namespace core;
 
 namespace {
 
@@ -29,7 +32,7 @@ int Finish(int code) {
 }  // namespace
 
 int ProgramEntry(const std::vector<std::string>& args) {
-  ResetContext();
+  Run run;
   SetupContext& c = Ctx();
   std::string error;
   RunOptions& opt = Options();
@@ -37,20 +40,12 @@ int ProgramEntry(const std::vector<std::string>& args) {
   OpenRunLog(opt.logPath);
   if (!parsed) {
     // Nothing is known of the medium yet: the caption is the English one.
-    MessageBoxRequest box;
-    box.text = error + kUsage;
-    box.caption = plat::sys().loadString(1061);
-    box.style = plat::kMbOk | plat::kMbIconStop;
-    ShowMessageBox(box);
+    AskWithText(Box::BadCommandLine, error + kUsage);
     return Finish(kExitRefused);
   }
 
   if (opt.debug) {
-    MessageBoxRequest box;
-    box.text = "Debug mode = 1";
-    box.caption = "DEBUG";
-    box.style = plat::kMbOk | plat::kMbIconExclamation;
-    ShowMessageBox(box);
+    AskWithText(Box::DebugMode, "Debug mode = 1");
     c.DebugMode = true;
   }
 

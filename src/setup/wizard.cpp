@@ -8,21 +8,23 @@
 #include "platform/platform.h"
 #include "registration/registration.h"
 #include "setup/configuration.h"
-#include "setup/features.h"
-#include "setup/messages.h"
-#include "setup/run_log.h"
-#include "setup/run_options.h"
+#include "core/features.h"
+#include "core/messages.h"
+#include "core/run_log.h"
+#include "core/run_options.h"
 #include "setup/setup_app.h"
-#include "setup/setup_context.h"
+#include "core/setup_context.h"
 #include "setup/wizard_pages.h"
 
 namespace setup {
 
+using namespace core;
+
 namespace {
 
-// A refusal before the first page: the box has no owner.
-void Refuse(SetupApp& app, unsigned id) {
-  ShowMessageText(id, Str(id), plat::kMbOk | plat::kMbIconExclamation, plat::kNoWindow);
+// A refusal before the first page.
+void Refuse(SetupApp& app, Box box) {
+  Ask(box);
   app.ExitCode = kExitRefused;
   plat::ui().postQuit(app.ExitCode);
 }
@@ -46,14 +48,14 @@ bool SetupTypeShown() {
   return IsFullEdition() && HasFeature("ENGLISH") && HasFeature("FRENCH");
 }
 
-void RunPresentation(SetupApp& a) { Show(a, PresentationPage(&a.WizardState, &a.WizardStep)); }
-void RunLicense(SetupApp& a) { Show(a, LicensePage(&a.WizardState, &a.WizardStep)); }
-void RunReadme(SetupApp& a) { Show(a, ReadmePage(&a.WizardState, &a.WizardStep)); }
-void RunUserInfo(SetupApp& a) { Show(a, UserInfoPage(&a.WizardState, &a.WizardStep)); }
-void RunSetupType(SetupApp& a) { Show(a, SetupTypePage(a, &a.WizardState, &a.WizardStep)); }
+void RunPresentation(SetupApp& a) { Show(a, PresentationPage(a)); }
+void RunLicense(SetupApp& a) { Show(a, LicensePage(a)); }
+void RunReadme(SetupApp& a) { Show(a, ReadmePage(a)); }
+void RunUserInfo(SetupApp& a) { Show(a, UserInfoPage(a)); }
+void RunSetupType(SetupApp& a) { Show(a, SetupTypePage(a)); }
 
 void RunDestination(SetupApp& a) {
-  DestinationPage page(&a.WizardState, &a.WizardStep);
+  DestinationPage page(a);
   // The directory and the uninstall log are prepared however the page was
   // left, except when an unattended run refused the destination itself.
   if (!RunPage(page)) {
@@ -63,12 +65,12 @@ void RunDestination(SetupApp& a) {
   engine::PrepareDestination();
 }
 
-void RunSettings(SetupApp& a) { Show(a, SettingsPage(&a.WizardState, &a.WizardStep)); }
+void RunSettings(SetupApp& a) { Show(a, SettingsPage(a)); }
 
-void RunInstallation(SetupApp& a) { registration::RegisterToolChains(a); }
+void RunInstallation(SetupApp& a) { a.WizardState = registration::RegisterToolChains(a) ? 8 : 9; }
 
 void RunFinish(SetupApp& a) {
-  FinishPage page(&a.WizardState, &a.WizardStep);
+  FinishPage page(a);
   RunPage(page);
   engine::CopyReleaseDocuments();
   engine::WriteBuildManifest();
@@ -83,7 +85,7 @@ void RunFinish(SetupApp& a) {
 }
 
 void RunNotComplete(SetupApp& a) {
-  ShowMessageText(1063, Str(1063), plat::kMbOk | plat::kMbIconExclamation, plat::kNoWindow);
+  Ask(Box::NotComplete);
   a.ExitCode = kExitIncomplete;
   a.WizardState = -1;
 }
@@ -130,11 +132,11 @@ void SetupApp::RunWizard() {
   std::uint32_t version = plat::sys().version();
   c.IsNT = (version & 0x80000000u) == 0;
   LogLine(std::string("config IsNT=") + (c.IsNT ? "1" : "0"));
-  if (!c.IsNT && (version & 0xFFu) < 4) return Refuse(*this, 1065);
+  if (!c.IsNT && (version & 0xFFu) < 4) return Refuse(*this, Box::WindowsTooOld);
 
   UseEnglish = HasFeature("ENGLISH") != 0;
 
-  if (!engine::CheckInstallationMedia()) return Refuse(*this, 1104);
+  if (!engine::CheckInstallationMedia(*this)) return Refuse(*this, Box::MediaIncomplete);
   DriveWizard();
 }
 

@@ -1,25 +1,31 @@
 #include "setup/wizard_page.h"
 
 #include "platform/memory_page_view.h"
-#include "setup/messages.h"
-#include "setup/run_log.h"
-#include "setup/run_options.h"
+#include "core/messages.h"
+#include "core/run_log.h"
+#include "core/run_options.h"
 #include "setup/setup_app.h"
-#include "setup/setup_context.h"
+#include "core/setup_context.h"
 
 namespace setup {
 
-WizardPage::WizardPage(int resource, int* state, int* step, unsigned captionId,
+using namespace core;
+
+WizardPage::WizardPage(int resource, SetupApp& app, unsigned captionId, unsigned helpContext)
+    : WizardPage(resource, &app.WizardState, &app.WizardStep, &app.ExitCode, captionId,
+                 helpContext) {}
+
+WizardPage::WizardPage(int resource, int* state, int* step, int* exitCode, unsigned captionId,
                        unsigned helpContext)
-    : state_(state), step_(step), resource_(resource), captionId_(captionId),
-      helpContext_(helpContext) {}
+    : state_(state), step_(step), exitCode_(exitCode), resource_(resource),
+      captionId_(captionId), helpContext_(helpContext) {}
 
 void WizardPage::onInit(plat::PageView& view) {
   if (captionId_) view.setCaption(Str(captionId_));
-  view.setText(kButtonBack, Str(1026));
-  view.setText(kButtonNext, Str(1027));
-  view.setText(kButtonExit, Str(1028));
-  view.setText(kButtonHelp, Str(1213));
+  view.setText(kButtonBack, Str(Text::BackButton));
+  view.setText(kButtonNext, Str(Text::NextButton));
+  view.setText(kButtonExit, Str(Text::ExitButton));
+  view.setText(kButtonHelp, Str(Text::HelpButton));
   Setup(view);
 }
 
@@ -44,7 +50,7 @@ void WizardPage::onCommand(plat::PageView& view, int id) {
 void WizardPage::Next(plat::PageView& view) {
   refusal_.clear();
   if (!CanClose(view)) {
-    ShowMessageText(1062, Str(1062), plat::kMbOk | plat::kMbIconExclamation, view.window());
+    Ask(Box::InvalidInput, {}, view.window());
     return;
   }
   *state_ += 1;
@@ -60,10 +66,9 @@ void WizardPage::Back(plat::PageView& view) {
 
 void WizardPage::Exit(plat::PageView& view) {
   if (*state_ < 8) {
-    if (ShowMessageText(1063, Str(1063), plat::kMbOkCancel | plat::kMbIconExclamation,
-                        view.window()) == plat::kIdCancel)
+    if (Ask(Box::ExitQuestion, {}, view.window()) == plat::kIdCancel)
       return;
-    App().ExitCode = kExitCancelled;
+    *exitCode_ = kExitCancelled;
   }
   *state_ = -1;
   *step_ = 1;
@@ -95,7 +100,7 @@ bool RunPage(WizardPage& page) {
     why = page.Refusal().empty() ? "the page refused its input" : page.Refusal();
   }
   LogLine("silent stop on page " + std::to_string(page.resource()) + ": " + why);
-  App().ExitCode = exitCode;
+  page.SetExitCode(exitCode);
   return false;
 }
 

@@ -10,6 +10,8 @@
 
 namespace setup {
 
+class SetupApp;
+
 // Common buttons of every page.
 enum PageButton : int {
   kButtonOk = 1,
@@ -23,7 +25,10 @@ enum PageButton : int {
 class WizardPage : public plat::PageController {
  public:
   // `captionId` and `helpContext` 0: no caption text / no help topic.
-  WizardPage(int resource, int* state, int* step, unsigned captionId, unsigned helpContext);
+  WizardPage(int resource, SetupApp& app, unsigned captionId, unsigned helpContext);
+  // A page that moves `state` in its own direction `step`.
+  WizardPage(int resource, int* state, int* step, int* exitCode, unsigned captionId,
+             unsigned helpContext);
 
   int resource() const { return resource_; }
   bool showsPicture() const override { return *state_ != -1; }
@@ -43,6 +48,7 @@ class WizardPage : public plat::PageController {
   virtual int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode);
   // Why the last CanClose refused, for the log of unattended runs.
   const std::string& Refusal() const { return refusal_; }
+  void SetExitCode(int code) { *exitCode_ = code; }
 
  protected:
   virtual void Setup(plat::PageView& view) = 0;
@@ -52,6 +58,7 @@ class WizardPage : public plat::PageController {
 
   int* state_;
   int* step_;
+  int* exitCode_;  // how the run ends when the user leaves here
 
  private:
   int resource_;

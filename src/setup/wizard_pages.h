@@ -22,7 +22,7 @@ enum PageResource : int {
 
 class PresentationPage final : public WizardPage {
  public:
-  PresentationPage(int* state, int* step) : WizardPage(kPresentationPage, state, step, 1031, 1) {}
+  explicit PresentationPage(SetupApp& app) : WizardPage(kPresentationPage, app, 1031, 1) {}
 
  protected:
   void Setup(plat::PageView& view) override;
@@ -30,7 +30,7 @@ class PresentationPage final : public WizardPage {
 
 class LicensePage final : public WizardPage {
  public:
-  LicensePage(int* state, int* step) : WizardPage(kLicensePage, state, step, 1229, 0) {}
+  explicit LicensePage(SetupApp& app) : WizardPage(kLicensePage, app, 1229, 0) {}
   int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode) override;
 
  protected:
@@ -39,7 +39,7 @@ class LicensePage final : public WizardPage {
 
 class ReadmePage final : public WizardPage {
  public:
-  ReadmePage(int* state, int* step) : WizardPage(kReadmePage, state, step, 1032, 2) {}
+  explicit ReadmePage(SetupApp& app) : WizardPage(kReadmePage, app, 1032, 2) {}
   void Next(plat::PageView& view) override;  // shows the readme, stays
   int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode) override;
 
@@ -50,7 +50,7 @@ class ReadmePage final : public WizardPage {
 
 class UserInfoPage final : public WizardPage {
  public:
-  UserInfoPage(int* state, int* step) : WizardPage(kUserInfoPage, state, step, 1039, 0) {}
+  explicit UserInfoPage(SetupApp& app) : WizardPage(kUserInfoPage, app, 1039, 0) {}
   bool CanClose(plat::PageView& view) override;
   int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode) override;
 
@@ -60,8 +60,7 @@ class UserInfoPage final : public WizardPage {
 
 class SetupTypePage final : public WizardPage {
  public:
-  SetupTypePage(SetupApp& app, int* state, int* step)
-      : WizardPage(kSetupTypePage, state, step, 1034, 9), app_(app) {}
+  explicit SetupTypePage(SetupApp& app) : WizardPage(kSetupTypePage, app, 1034, 9), app_(app) {}
   bool CanClose(plat::PageView& view) override;
   int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode) override;
 
@@ -74,7 +73,7 @@ class SetupTypePage final : public WizardPage {
 
 class DestinationPage final : public WizardPage {
  public:
-  DestinationPage(int* state, int* step) : WizardPage(kDestinationPage, state, step, 1033, 7) {}
+  explicit DestinationPage(SetupApp& app) : WizardPage(kDestinationPage, app, 1033, 7) {}
   bool CanClose(plat::PageView& view) override;
   int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode) override;
 
@@ -85,7 +84,7 @@ class DestinationPage final : public WizardPage {
 
 class SettingsPage final : public WizardPage {
  public:
-  SettingsPage(int* state, int* step) : WizardPage(kSettingsPage, state, step, 1035, 8) {}
+  explicit SettingsPage(SetupApp& app) : WizardPage(kSettingsPage, app, 1035, 8) {}
 
  protected:
   void Setup(plat::PageView& view) override;
@@ -93,7 +92,7 @@ class SettingsPage final : public WizardPage {
 
 class FinishPage final : public WizardPage {
  public:
-  FinishPage(int* state, int* step) : WizardPage(kFinishPage, state, step, 1053, 0) {}
+  explicit FinishPage(SetupApp& app) : WizardPage(kFinishPage, app, 1053, 0) {}
   int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode) override;
 
  protected:

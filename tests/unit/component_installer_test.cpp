@@ -25,7 +25,7 @@ TEST_F(ComponentTest, InstallsDirectoriesFilesAndLogsThem) {
             d.bytes);
   p.files.put("C:\\LUMO\\tempfile.tmp", "stale");
 
-  EXPECT_EQ(InstallComponent(app, "CORE"), 1);
+  EXPECT_EQ(InstallComponent(session, "CORE"), 1);
 
   EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\NEW\\FOO.DLL"), "0123456789");
   EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\NEW\\README.TXT"), "hello");
@@ -48,7 +48,7 @@ TEST_F(ComponentTest, InstallsDirectoriesFilesAndLogsThem) {
 TEST_F(ComponentTest, CommentsBlanksAndUnknownVerbsChangeNothing) {
   Component("empty", "; nothing\r\n\r\n   \t\r\nfutureverb a b c\r\n", "");
   p.files.put("C:\\LUMO\\tempfile.tmp", "stale");
-  EXPECT_EQ(InstallComponent(app, "empty"), 1);
+  EXPECT_EQ(InstallComponent(session, "empty"), 1);
   EXPECT_FALSE(p.files.has("C:\\LUMO\\tempfile.tmp"));
   EXPECT_EQ(UninstallLog(), "");
 }
@@ -63,7 +63,7 @@ TEST_F(ComponentTest, ProfileEntriesAndNumberedBlocks) {
             "emulentry\r\nregentrywithpath DllName z bin\\e.dll\r\nendemulentry\r\n"
             "regentry After Plain Yes\r\n",
             "");
-  EXPECT_EQ(InstallComponent(app, "sim"), 1);
+  EXPECT_EQ(InstallComponent(session, "sim"), 1);
   EXPECT_EQ(Lumo("Tools", "Old"), "<none>");  // three fields: deleted
   EXPECT_EQ(Lumo("Tools", "Path"), "C:\\LUMO\\bin\\x.dll");
   EXPECT_EQ(Lumo("Simulator0", "Name"), "Foo");
@@ -72,8 +72,8 @@ TEST_F(ComponentTest, ProfileEntriesAndNumberedBlocks) {
   EXPECT_EQ(Lumo("x", "Name"), "<none>");
   EXPECT_EQ(Lumo("Plain", "After"), "Yes");
   // The shared counters moved for the writers that follow.
-  EXPECT_EQ(registration::Counters().simulators, 2);
-  EXPECT_EQ(registration::Counters().emulators, 1);
+  EXPECT_EQ(core::Counters().simulators, 2);
+  EXPECT_EQ(core::Counters().emulators, 1);
 }
 
 TEST_F(ComponentTest, CorruptedDataFilesAbandonTheComponent) {
@@ -92,14 +92,13 @@ TEST_F(ComponentTest, CorruptedDataFilesAbandonTheComponent) {
       {"V16ONLY entries are checked too", "copy OK.TXT BIN V16ONLY L4"},
   };
   for (const auto& c : cases) {
-    SetUp();
+    Fresh();
     Component("bad", "md BIN\r\n" + c.line + "\r\nregentry Never Reached 1\r\n", d.bytes);
-    EXPECT_EQ(InstallComponent(app, "bad"), 0) << c.what;
+    EXPECT_EQ(InstallComponent(session, "bad"), 0) << c.what;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1069"}) << c.what;
     EXPECT_EQ(Lumo("Reached", "Never"), "<none>") << c.what;
     EXPECT_EQ(UninstallLog(), "md C:\\LUMO\\BIN\n") << c.what;
     EXPECT_EQ(p.files.openCount(), 0) << c.what;
-    EngineTest::TearDown();
   }
 }
 
@@ -114,16 +113,15 @@ TEST_F(ComponentTest, MediumPathsThatLeaveTheDestinationAreRefused) {
       "regentrywithpath Path Tools ..\\..\\x.dll",
   };
   for (const std::string& line : cases) {
-    SetUp();
+    Fresh();
     Component("evil", line + "\r\n", d.bytes);
     auto before = p.files.files;
     auto dirsBefore = p.files.dirs;
-    EXPECT_EQ(InstallComponent(app, "evil"), 0) << line;
+    EXPECT_EQ(InstallComponent(session, "evil"), 0) << line;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1069"}) << line;
     EXPECT_EQ(p.files.files, before) << line;
     EXPECT_EQ(p.files.dirs, dirsBefore) << line;
     EXPECT_EQ(Lumo("Tools", "Path"), "<none>") << line;
-    EngineTest::TearDown();
   }
 }
 
@@ -133,20 +131,20 @@ TEST_F(ComponentTest, FullDiskAndUnwritableDestinationShow1070) {
   std::string script = "copy BIG.BIN BIN P" + std::to_string(big) + " L5000\r\n";
   Component("big", script, d.bytes);
   p.files.writeLimit = 3000;  // a short write in the second chunk
-  EXPECT_EQ(InstallComponent(app, "big"), 0);
+  EXPECT_EQ(InstallComponent(session, "big"), 0);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"});
 
-  SetUp();
+  Fresh();
   Component("big", script, d.bytes);
   p.files.unwritable.insert(fake::Fold("C:\\LUMO"));
-  EXPECT_EQ(InstallComponent(app, "big"), 0);
+  EXPECT_EQ(InstallComponent(session, "big"), 0);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"});
 
   // A full disk met by the version library abandons the component as well.
-  SetUp();
+  Fresh();
   p.version.installResults = {0x0100};
   Component("big", "copy BIG.BIN BIN P" + std::to_string(big) + " L5000\r\nregentry A B C\r\n", d.bytes);
-  EXPECT_EQ(InstallComponent(app, "big"), 0);
+  EXPECT_EQ(InstallComponent(session, "big"), 0);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"});
   EXPECT_EQ(Lumo("B", "A"), "<none>");
 }
@@ -159,7 +157,7 @@ TEST_F(ComponentTest, V16OnlyIsSkippedAndLongLinesAreSplit) {
             "copy A.TXT BIN V16ONLY P" + std::to_string(a) + " L2\r\n"
             "regentry Long Sec " + longValue + "\r\n",
             d.bytes);
-  EXPECT_EQ(InstallComponent(app, "mix"), 1);
+  EXPECT_EQ(InstallComponent(session, "mix"), 1);
   EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\A.TXT"));
   EXPECT_TRUE(p.version.installCalls.empty());
   EXPECT_EQ(UninstallLog(), "");
@@ -171,54 +169,43 @@ TEST_F(ComponentTest, SecondLayoutAndMissingDataFile) {
   p.files.put("D:\\English\\two.INS", "regentry First Layout 1\r\n");
   p.files.put("D:\\English\\two\\two.INS", "regentry Second Layout 1\r\n");
   p.files.put("D:\\English\\two\\two.DAT", "");
-  EXPECT_EQ(InstallComponent(app, "two"), 1);
+  EXPECT_EQ(InstallComponent(session, "two"), 1);
   EXPECT_EQ(Lumo("Layout", "Second"), "1");
   EXPECT_EQ(Lumo("Layout", "First"), "<none>");
 
   // A tool release has no language directory.
   p.system.strings.clear();
-  setup::Ctx().Words[setup::kEditionMask] = 1u << 3;  // RELEASE
+  core::Ctx().Words[core::kEditionMask] = 1u << 3;  // RELEASE
   p.files.put("D:\\rel.INS", "regentry Release Layout 1\r\n");
   p.files.put("D:\\rel.DAT", "");
-  EXPECT_EQ(InstallComponent(app, "rel"), 1);
+  EXPECT_EQ(InstallComponent(session, "rel"), 1);
   EXPECT_EQ(Lumo("Layout", "Release"), "1");
 }
 
-std::vector<std::string> g_prompts;
-std::string g_answer;
-bool Answer(const std::string& message, std::string& location) {
-  g_prompts.push_back(message + " [" + location + "]");
-  if (g_answer.empty()) return false;
-  location = g_answer;
-  return true;
-}
-
 TEST_F(ComponentTest, MissingComponentAsksForAnotherLocation) {
-  engine::SetPathPromptForTesting(Answer);
-  g_prompts.clear();
-  g_answer = "E:\\DISK2";
+  session.answer = "E:\\DISK2";
   Component("extra", "regentry Found Disk 2\r\n", "", "E:\\DISK2\\");
-  EXPECT_EQ(InstallComponent(app, "EXTRA"), 1);
-  EXPECT_EQ(g_prompts, std::vector<std::string>{"Please insert extra disk [D:\\]"});
+  EXPECT_EQ(InstallComponent(session, "EXTRA"), 1);
+  EXPECT_EQ(session.prompts, std::vector<std::string>{"Please insert extra disk [D:\\]"});
   EXPECT_EQ(p.system.currentDrive, 'E');
   EXPECT_EQ(Lumo("Disk", "Found"), "2");
 
   // Cancel abandons and closes the window; the next call opens a new one.
-  g_answer.clear();
-  EXPECT_EQ(InstallComponent(app, "nowhere"), 0);
-  EXPECT_EQ(app.Progress, nullptr);
+  session.answer.clear();
+  EXPECT_EQ(InstallComponent(session, "nowhere"), 0);
+  EXPECT_EQ(session.Progress(), nullptr);
   EXPECT_EQ(p.progress.liveCount(), 0);
   Component("here", "", "");
-  EXPECT_EQ(InstallComponent(app, "here"), 1);
+  EXPECT_EQ(InstallComponent(session, "here"), 1);
   EXPECT_EQ(p.progress.windows.size(), 2u);
   EXPECT_EQ(p.progress.liveCount(), 1);
 }
 
 TEST_F(ComponentTest, UnattendedRunsCreateNoWindowAndCancelThePrompt) {
-  setup::Options().silent = true;
-  EXPECT_EQ(InstallComponent(app, "missing"), 0);
+  core::Options().silent = true;
+  EXPECT_EQ(InstallComponent(session, "missing"), 0);
   Component("here", "md BIN\r\n", "");
-  EXPECT_EQ(InstallComponent(app, "here"), 1);
+  EXPECT_EQ(InstallComponent(session, "here"), 1);
   EXPECT_TRUE(p.progress.windows.empty());
 }
 

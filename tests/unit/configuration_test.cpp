@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/fake/fake_platform.h"
 #include "setup/configuration.h"
-#include "setup/features.h"
-#include "setup/profile_io.h"
-#include "setup/registry_values.h"
-#include "setup/run_options.h"
-#include "setup/setup_context.h"
+#include "core/features.h"
+#include "core/profile_io.h"
+#include "core/registry_values.h"
+#include "core/run_options.h"
+#include "core/run.h"
+#include "core/setup_context.h"
 
+using namespace core;
 using namespace setup;
 
 namespace {
@@ -18,17 +22,16 @@ const char kRegistration[] = "HKLM\\Software\\CORVANE\\Lumo\\6.1\\User Info\\Reg
 
 class ConfigurationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetContext();
-    ResetRegistryValueBuffers();
-    ResetProfileFailureReport();
-    Options() = RunOptions{};
-    // Table-driven tests call SetUp again for each case: start from nothing.
-    p.profile.data.clear();
-    p.registry.keys.clear();
-    p.version.versions.clear();
-    p.files.files.clear();
-    p.ui.boxes.clear();
+  ConfigurationTest() { Prepare(); }
+  // The next case of a table: a new machine and run.
+  void Fresh() {
+    std::destroy_at(&run);
+    std::destroy_at(&p);
+    std::construct_at(&p);
+    std::construct_at(&run);
+    Prepare();
+  }
+  void Prepare() {
     Ctx().SourceDir = "D:\\";
     Ctx().SystemDir = p.system.systemDir;
     Ctx().WindowsDir = p.system.windowsDir;
@@ -45,6 +48,7 @@ class ConfigurationTest : public ::testing::Test {
     return t;
   }
   fake::FakePlatform p;
+  core::Run run;
 };
 
 TEST_F(ConfigurationTest, FeatureWordValuesFollowTheScanRules) {
@@ -54,7 +58,7 @@ TEST_F(ConfigurationTest, FeatureWordValuesFollowTheScanRules) {
   } cases[] = {{"1F", 0x1F},     {"x", 0},   {"zz", 0},  {"", 0},
                {"0x11", 0x11},   {" 7 ", 7}, {"X", 0},   {"00000000000000000012", 1}};
   for (const auto& c : cases) {
-    SetUp();
+    Fresh();
     Medium("INSTLUMO.INI", "CODE", c.value);
     Medium("INST51.INI", "CODE", c.value);
     LoadSetupConfiguration();
@@ -93,7 +97,7 @@ TEST_F(ConfigurationTest, RegistryDecidesWhichPackagesMayInstall) {
       {"patch over an installation", kInstallDir, "INSTLUMO.INI", "0", true, true},
   };
   for (const auto& c : cases) {
-    SetUp();
+    Fresh();
     p.registry.keys.erase(Fold(kDirs));
     if (c.reg == kKeyOnly) p.registry.setString(kDirs, "Other", "1");
     if (c.reg == kInstallDir) p.registry.setString(kDirs, "PavoInst", "C:\\PAVO");
@@ -148,7 +152,7 @@ TEST_F(ConfigurationTest, PatchBuildIsASubstringOfTheInstalledBuildIgnoringCase)
   } cases[] = {{"6.1-b2x", "B2", true},  {"6.1-B3", "B2", false}, {"", "B2", false},
                {"6.1-B2", "b2", true},   {"6.1", "6.1-B2", false}};
   for (const auto& c : cases) {
-    SetUp();
+    Fresh();
     p.registry.setString(kDirs, "PavoInst", "C:\\PAVO");
     p.registry.setString(kMisc, "BuildNumber", c.installed);
     p.profile.set("D:\\PATCH.INI", "INSTALL", "PATCH", "1");
@@ -170,7 +174,7 @@ TEST_F(ConfigurationTest, AddOnVersionAgainstInstalledVersion) {
   } cases[] = {{"6.2", "6.10", false}, {"6.0", "6.10", true}, {"6.1", "6.10", true},
                {"0.5", nullptr, false}, {"x", nullptr, true},  {"abc", "6.1", true}};
   for (const auto& c : cases) {
-    SetUp();
+    Fresh();
     p.registry.setString(kDirs, "PavoInst", "C:\\PAVO");
     if (c.fileVersion) p.version.versions[Fold("C:\\PAVO\\bin\\Lumo.exe")] = c.fileVersion;
     Medium("INSTADON.INI", "CODE", "4");
@@ -181,7 +185,7 @@ TEST_F(ConfigurationTest, AddOnVersionAgainstInstalledVersion) {
 
 TEST_F(ConfigurationTest, LanguageOffsetOnlyForFrenchFrance) {
   for (auto [lang, offset] : {std::pair{1036, 1000}, std::pair{3084, 0}, std::pair{1033, 0}}) {
-    SetUp();
+    Fresh();
     p.system.langId = static_cast<std::uint16_t>(lang);
     Medium("INSTLUMO.INI", "CODE", "1");
     LoadSetupConfiguration();
@@ -224,7 +228,7 @@ TEST_F(ConfigurationTest, MediumValuesAreCutTo19Characters) {
 
 TEST(RegistryValues, MiscValuesRoundTripWithNullDaclKeys) {
   fake::FakePlatform p;
-  ResetRegistryValueBuffers();
+  core::Run run;
   EXPECT_FALSE(WriteMiscValue(kMiscBuildNumber, nullptr));
   EXPECT_FALSE(WriteMiscValue(42, "x"));
   EXPECT_EQ(ReadMiscValue(kMiscTarget), "") << "no key yet";
@@ -247,9 +251,7 @@ TEST(RegistryValues, MiscValuesRoundTripWithNullDaclKeys) {
 
 TEST(ProfileIo, ReadsKeepTheDefaultAndWritesReportTheFirstFailureOnce) {
   fake::FakePlatform p;
-  ResetContext();
-  ResetProfileFailureReport();
-  Options() = RunOptions{};
+  core::Run run;
   std::string v;
   EXPECT_EQ(ReadSetupProfile("D:\\", "CODE", "INSTALL", v, 20, "INSTLUMO.INI"), 0);
   EXPECT_EQ(v, "x");

@@ -4,19 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/component_installer_seams.h"
-#include "engine/engine_state.h"
+#include "core/run.h"
+#include "core/setup_context.h"
 #include "engine/progress_window.h"
+#include "engine/session.h"
 #include "platform/fake/fake_platform.h"
-#include "registration/entry_counters.h"
-#include "setup/profile_io.h"
-#include "setup/registry_values.h"
-#include "setup/run_options.h"
-#include "setup/setup_app.h"
-#include "setup/setup_context.h"
 
 namespace enginetest {
 
@@ -33,29 +29,51 @@ struct DataFile {
   }
 };
 
+// The engine's view of a setup for tests: English components, and a
+// setup-path prompt that records what it was asked and gives `answer`
+// (Cancel when it is empty).
+class TestSession final : public engine::Session {
+ public:
+  bool ComponentsInEnglish() const override { return english; }
+  bool PromptForSetupPath(const std::string& message, std::string& location) override {
+    prompts.push_back(message + " [" + location + "]");
+    if (answer.empty()) return false;
+    location = answer;
+    return true;
+  }
+  bool english = true;
+  std::string answer;
+  std::vector<std::string> prompts;
+};
+
+// Each test (and each case of a table, through a fresh fixture object)
+// starts from a clean machine and a fresh run.
 class EngineTest : public ::testing::Test {
  protected:
-  // Table-driven tests call SetUp again for each case: it starts from a
-  // clean machine.
-  void SetUp() override {
-    p.files.files.clear();
+  EngineTest() { Prepare(); }
+
+  // The next case of a table: a new machine, run and session, as a new
+  // fixture would have them, with what the fixture arranges on top.
+  void Fresh() {
+    Rebuild();
+    Arrange();
+  }
+  // What a derived fixture sets up for each of its cases.
+  virtual void Arrange() {}
+
+  virtual void Rebuild() {
+    std::destroy_at(&session);
+    std::destroy_at(&run);
+    std::destroy_at(&p);
+    std::construct_at(&p);
+    std::construct_at(&run);
+    std::construct_at(&session);
+    Prepare();
+  }
+
+  void Prepare() {
     p.files.dirs = {fake::Fold(p.system.windowsDir), fake::Fold(p.system.systemDir)};
-    p.files.unwritable.clear();
-    p.files.writeLimit = static_cast<std::size_t>(-1);
-    p.profile.data.clear();
-    p.ui.boxes.clear();
-    p.ui.answers.clear();
-    p.version.installCalls.clear();
-    p.version.installResults.clear();
-    p.version.findResults.clear();
-    setup::ResetContext();
-    setup::ResetProfileFailureReport();
-    setup::ResetRegistryValueBuffers();
-    setup::Options() = setup::RunOptions{};
-    engine::ResetEngineState();
-    registration::ResetEntryCounters();
-    engine::SetPathPromptForTesting(nullptr);
-    setup::SetupContext& c = setup::Ctx();
+    core::SetupContext& c = core::Ctx();
     c.SourceDir = "D:\\";
     c.DestDir = "C:\\LUMO";
     c.WindowsDir = p.system.windowsDir;
@@ -70,10 +88,6 @@ class EngineTest : public ::testing::Test {
                  {1068, "Making the directory :\n%s"}, {1071, "%s is in use"},
                  {1072, "%s is older"}, {1074, "another %s in %s"}, {1075, "Copying the file :\n%s"}};
     for (const auto& t : texts) p.system.strings[t.id] = t.text;
-  }
-  void TearDown() override {
-    engine::CloseProgressWindow(app);
-    engine::SetPathPromptForTesting(nullptr);
   }
 
   // A component in the first layout of the English directory.
@@ -93,8 +107,11 @@ class EngineTest : public ::testing::Test {
   }
   std::string UninstallLog() const { return p.files.get("C:\\LUMO\\uninst.ins"); }
 
+  // Declared in the order they are needed: the session's window goes
+  // before the run and the platform.
   fake::FakePlatform p;
-  setup::SetupApp app;
+  core::Run run;
+  TestSession session;
 };
 
 }  // namespace enginetest

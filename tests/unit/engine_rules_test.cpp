@@ -3,17 +3,19 @@
 // and the version-file rule of the manifest.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/run.h"
 #include "engine/finishing_files.h"
 #include "engine/install_names.h"
 #include "engine/media_check.h"
 #include "engine/script_line.h"
 #include "platform/fake/fake_platform.h"
-#include "registration/entry_counters.h"
-#include "registration/tool_names.h"
-#include "setup/setup_context.h"
+#include "core/entry_counters.h"
+#include "core/tool_names.h"
+#include "core/setup_context.h"
 
 using namespace engine;
 
@@ -144,31 +146,35 @@ TEST(PathRules, MediumPathsStayBelowTheDestination) {
 
 class MediaTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { setup::ResetContext(); }
-  std::uint32_t* Word(setup::FeatureWord w) { return &setup::Ctx().Words[w]; }
+  std::uint32_t* Word(core::FeatureWord w) { return &core::Ctx().Words[w]; }
+  void Fresh() {
+    run.reset();
+    run.emplace();
+  }
   fake::FakePlatform p;
+  std::optional<core::Run> run{std::in_place};
 };
 
 TEST_F(MediaTableTest, KeywordsAnnounceTheirComponents) {
   const struct {
-    setup::FeatureWord word;
+    core::FeatureWord word;
     std::uint32_t value;
     std::vector<std::string> components;
   } cases[] = {
-      {setup::kEditionMask, 0x1, {"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Version", "Lumo_5", "Debug"}},
-      {setup::kEditionMask, 0x4, {"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Version", "Debug"}},  // LUMOST6
-      {setup::kTools51Mask, 0x4, {"cc51_1", "cc51_2"}},                                         // LK51 alone
-      {setup::kAddOnMask, (1u << 13) | (1u << 23), {"Version", "sxa21sim", "ccamsxa", "sxa21ph"}},
-      {setup::kAddOnMask, 1u << 13, {"Version", "sxa21sim", "ccamsxa"}},
-      {setup::kAddOnMask, 1u << 24, {"Version", "Trie5"}},  // Triscend-E5 shares its bit
-      {setup::kToolsST5Mask, 1u << 5, {"simst5", "amst5", "lkst5"}},
-      {setup::kToolsST5Mask, (1u << 5) | 2u, {"simst5", "amst5", "ccst5", "lkst5"}},
-      {setup::kToolsST7Mask, 1u << 5, {"simst7", "amst7", "ccst7", "lkst7", "Wizard"}},
-      {setup::kToolsXEMask, 1, {"simxe", "toolsxe"}},
-      {setup::kToolsMXMask, 1u << 5, {"simmx", "ammx", "ccmx", "lkmx"}},
+      {core::kEditionMask, 0x1, {"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Version", "Lumo_5", "Debug"}},
+      {core::kEditionMask, 0x4, {"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Version", "Debug"}},  // LUMOST6
+      {core::kTools51Mask, 0x4, {"cc51_1", "cc51_2"}},                                         // LK51 alone
+      {core::kAddOnMask, (1u << 13) | (1u << 23), {"Version", "sxa21sim", "ccamsxa", "sxa21ph"}},
+      {core::kAddOnMask, 1u << 13, {"Version", "sxa21sim", "ccamsxa"}},
+      {core::kAddOnMask, 1u << 24, {"Version", "Trie5"}},  // Triscend-E5 shares its bit
+      {core::kToolsST5Mask, 1u << 5, {"simst5", "amst5", "lkst5"}},
+      {core::kToolsST5Mask, (1u << 5) | 2u, {"simst5", "amst5", "ccst5", "lkst5"}},
+      {core::kToolsST7Mask, 1u << 5, {"simst7", "amst7", "ccst7", "lkst7", "Wizard"}},
+      {core::kToolsXEMask, 1, {"simxe", "toolsxe"}},
+      {core::kToolsMXMask, 1u << 5, {"simmx", "ammx", "ccmx", "lkmx"}},
   };
   for (const auto& c : cases) {
-    SetUp();
+    Fresh();
     *Word(c.word) = c.value;
     EXPECT_EQ(ComponentsToCheck(), c.components) << c.word << " = " << c.value;
   }
@@ -190,22 +196,21 @@ TEST(ManifestRules, VersionFileForEachName) {
       {"EMUST6", "BUILDST6.INI"},        {"CodePacker51", "BUILD51.INI"},
   };
   for (const auto& c : cases) EXPECT_EQ(VersionFileFor(c.name), c.file) << c.name;
-  EXPECT_STREQ(registration::kToolNames[0], "CC51");
-  EXPECT_STREQ(registration::kToolNames[53], "CodePackerST7");
+  EXPECT_STREQ(core::kToolNames[0], "CC51");
+  EXPECT_STREQ(core::kToolNames[53], "CodePackerST7");
 }
 
 TEST(EntryCounters, EachKindCountsFromZero) {
   fake::FakePlatform p;
-  setup::ResetContext();
-  registration::ResetEntryCounters();
-  EXPECT_STREQ(registration::NextSimulatorSection(), "Simulator0");
-  EXPECT_STREQ(registration::NextEmulatorSection(), "Emulator0");
-  EXPECT_STREQ(registration::NextSimulatorSection(), "Simulator1");
-  EXPECT_STREQ(registration::NextDosToolSection(), "DosTool0");
-  EXPECT_EQ(registration::AddPdfEntry("8051-Tools\\AM51", "\\DOC\\AM51.PDF"), 1);
-  registration::AddHelpEntry("8051 Handbook", "\\Help\\51BOOK.HLP");
-  EXPECT_EQ(registration::Counters().simulators, 2);
-  EXPECT_EQ(registration::Counters().userTools, 0);
+  core::Run run;
+  EXPECT_STREQ(core::NextSimulatorSection(), "Simulator0");
+  EXPECT_STREQ(core::NextEmulatorSection(), "Emulator0");
+  EXPECT_STREQ(core::NextSimulatorSection(), "Simulator1");
+  EXPECT_STREQ(core::NextDosToolSection(), "DosTool0");
+  EXPECT_EQ(core::AddPdfEntry("8051-Tools\\AM51", "\\DOC\\AM51.PDF"), 1);
+  core::AddHelpEntry("8051 Handbook", "\\Help\\51BOOK.HLP");
+  EXPECT_EQ(core::Counters().simulators, 2);
+  EXPECT_EQ(core::Counters().userTools, 0);
   std::string lumo = p.system.windowsDir + "\\LUMO.ini";
   EXPECT_EQ(p.profile.get(lumo, "Pdf0", "Path"), "c:\\LUMO\\DOC\\AM51.PDF");
   EXPECT_EQ(p.profile.get(lumo, "Help0", "Name"), "8051 Handbook");

@@ -1,19 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <optional>
 #include <string>
 
-#include "setup/features.h"
-#include "setup/setup_context.h"
+#include "core/features.h"
+#include "core/run.h"
+#include "core/setup_context.h"
 
-using namespace setup;
+using namespace core;
 
 namespace {
 
 class FeaturesTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetContext(); }
   void SetWord(FeatureWord w, std::uint32_t v) { Ctx().Words[w] = v; }
+  // The next case of a table: a new run.
+  void Fresh() {
+    run.reset();
+    run.emplace();
+  }
+  std::optional<core::Run> run{std::in_place};
 };
 
 TEST_F(FeaturesTest, EveryKeywordAnswersItsOwnBitOnly) {
@@ -22,7 +29,7 @@ TEST_F(FeaturesTest, EveryKeywordAnswersItsOwnBitOnly) {
   for (const FeatureKeyword& k : std::vector<FeatureKeyword>(kFeatureKeywords,
                                                              kFeatureKeywords + kFeatureKeywordCount)) {
     if (k.bit == kAnyBit || k.word == kTools251Mask) continue;
-    ResetContext();
+    Fresh();
     SetWord(k.word, 1u << k.bit);
     EXPECT_EQ(HasFeature(k.name), 1) << k.name;
     for (std::size_t j = 0; j < kFeatureKeywordCount; ++j) {
@@ -44,7 +51,7 @@ TEST_F(FeaturesTest, AnyKeywordsFollowTheirWord) {
                {"AddOn-Tools", kAddOnMask},  {"ST5-Tools", kToolsST5Mask},
                {"ST7-Tools", kToolsST7Mask}, {"Wizard", kToolsST7Mask}};
   for (const auto& c : cases) {
-    ResetContext();
+    Fresh();
     EXPECT_EQ(HasFeature(c.keyword), 0) << c.keyword;
     SetWord(c.word, 0x80000000u);  // a bit that carries no keyword of its own
     EXPECT_EQ(HasFeature(c.keyword), 1) << c.keyword;
@@ -81,7 +88,7 @@ TEST_F(FeaturesTest, FullEditionIsAnyOfTheFourEditionKeywords) {
   } cases[] = {{0x001, true},  {0x002, true},  {0x004, true},  {0x080, true},
                {0x008, false}, {0x030, false}, {0x1000, false}, {0, false}};
   for (const auto& c : cases) {
-    ResetContext();
+    Fresh();
     SetWord(kEditionMask, c.edition);
     EXPECT_EQ(IsFullEdition(), c.full) << std::hex << c.edition;
   }

@@ -12,7 +12,7 @@ namespace {
 
 class FinishingTest : public EngineTest {
  protected:
-  void Edition(std::uint32_t mask) { setup::Ctx().Words[setup::kEditionMask] = mask; }
+  void Edition(std::uint32_t mask) { core::Ctx().Words[core::kEditionMask] = mask; }
   void Present(const std::string& name) {
     p.files.put("D:\\English\\" + name + ".INS", "");
     p.files.put("D:\\English\\" + name + ".DAT", "");
@@ -31,7 +31,7 @@ TEST_F(FinishingTest, FullEditionStartsANewLogAndAddOnsAppend) {
             ";The Uninstall program uses this file to remove Pavo 6.1 from your computer.\n");
 
   Edition(0);
-  setup::Ctx().LanguageOffset = 1000;
+  core::Ctx().LanguageOffset = 1000;
   engine::PrepareDestination();
   engine::AppendUninstallLine("md", "C:\\LUMO\\X");
   EXPECT_EQ(UninstallLog(),
@@ -43,50 +43,50 @@ TEST_F(FinishingTest, FullEditionStartsANewLogAndAddOnsAppend) {
 }
 
 TEST_F(FinishingTest, MissingDestinationIsCreatedAndAnUnwritableOneHasNoLog) {
-  setup::Ctx().DestDir = "C:\\NEW\\DEEP";
+  core::Ctx().DestDir = "C:\\NEW\\DEEP";
   engine::PrepareDestination();
   EXPECT_TRUE(p.files.dirs.count(fake::Fold("C:\\NEW\\DEEP")));
-  EXPECT_EQ(setup::Ctx().UninstallLogPath.str(), "C:\\NEW\\DEEP\\uninst.ins");
+  EXPECT_EQ(core::Ctx().UninstallLogPath.str(), "C:\\NEW\\DEEP\\uninst.ins");
   EXPECT_TRUE(BoxTexts().empty());
 
-  SetUp();
-  setup::Ctx().DestDir = "C:\\LOCKED\\LUMO";
+  Fresh();
+  core::Ctx().DestDir = "C:\\LOCKED\\LUMO";
   p.files.dirs.insert(fake::Fold("C:\\LOCKED"));
   p.files.unwritable.insert(fake::Fold("C:\\LOCKED"));
   engine::PrepareDestination();
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1076"});
-  EXPECT_TRUE(setup::Ctx().UninstallLogPath.empty());
+  EXPECT_TRUE(core::Ctx().UninstallLogPath.empty());
   engine::AppendUninstallLine("md", "C:\\LOCKED\\LUMO\\X");  // silently nothing
   EXPECT_EQ(BoxTexts().size(), 1u);
 }
 
 TEST_F(FinishingTest, MediaCheck) {
   // Nothing announced: nothing to install.
-  EXPECT_FALSE(engine::CheckInstallationMedia());
+  EXPECT_FALSE(engine::CheckInstallationMedia(session));
 
   // A patch checks only its own component.
-  setup::Ctx().PatchMask = 1;
-  setup::Ctx().PatchDisk = "SP1";
+  core::Ctx().PatchMask = 1;
+  core::Ctx().PatchDisk = "SP1";
   Edition(1);
-  EXPECT_FALSE(engine::CheckInstallationMedia());
+  EXPECT_FALSE(engine::CheckInstallationMedia(session));
   Present("SP1");
-  EXPECT_TRUE(engine::CheckInstallationMedia());
+  EXPECT_TRUE(engine::CheckInstallationMedia(session));
 
   // Stand-alone kits whose word is not among the first seven are checked,
   // not refused.
-  SetUp();
-  setup::Ctx().Words[setup::kToolsMXMask] = 1u << 5;
+  Fresh();
+  core::Ctx().Words[core::kToolsMXMask] = 1u << 5;
   for (const char* c : {"simmx", "ammx", "ccmx", "lkmx"}) Present(c);
-  EXPECT_TRUE(engine::CheckInstallationMedia());
+  EXPECT_TRUE(engine::CheckInstallationMedia(session));
 
   // A script without its data file is missing; debug mode names every
   // missing component.
-  SetUp();
-  setup::Ctx().DebugMode = true;
-  setup::Ctx().Words[setup::kTools51Mask] = 0x3;  // AM51, CC51
+  Fresh();
+  core::Ctx().DebugMode = true;
+  core::Ctx().Words[core::kTools51Mask] = 0x3;  // AM51, CC51
   Present("am51");
   p.files.put("D:\\English\\cc51_1.INS", "");
-  EXPECT_FALSE(engine::CheckInstallationMedia());
+  EXPECT_FALSE(engine::CheckInstallationMedia(session));
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
                             "File not found: D:\\English\\cc51_1\\cc51_1.INS or D:\\English\\cc51_1\\cc51_1.DAT",
                             "File not found: D:\\English\\cc51_2\\cc51_2.INS or D:\\English\\cc51_2\\cc51_2.DAT"}));
@@ -99,7 +99,7 @@ TEST_F(FinishingTest, ReleaseDocumentsAndTheirLogLines) {
   p.files.dirs.insert(fake::Fold("C:\\LUMO\\BIN"));
   p.files.put("C:\\LUMO\\BIN\\Pavo32.dsk", "old desktop");
   Edition(1);
-  setup::Ctx().Words[setup::kToolsST5Mask] = 1;
+  core::Ctx().Words[core::kToolsST5Mask] = 1;
   engine::CopyReleaseDocuments();
   EXPECT_EQ(p.files.get("C:\\LUMO\\license.txt"), "L");
   EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\HFST5.csv"), "5");
@@ -111,7 +111,7 @@ TEST_F(FinishingTest, ReleaseDocumentsAndTheirLogLines) {
 
 TEST_F(FinishingTest, FullEditionManifest) {
   Edition(1);
-  setup::Ctx().UserName = "Ada";
+  core::Ctx().UserName = "Ada";
   p.profile.set("D:\\BUILD51.INI", "CC51", "VERSION", "7.0");
   p.profile.set("D:\\BUILDXE.INI", "LXE", "VERSION", "1.2");
   p.profile.set("D:\\BUILDXA.INI", "MainSMXA.UTL", "VERSION", "3");
@@ -146,9 +146,9 @@ TEST_F(FinishingTest, OtherPackagesExtendTheBuildNumber) {
       {"6.1-B5 SP1", "B7", 1, "6.1-B5 SP1 + B7"},  // the disk is named already
   };
   for (const auto& c : cases) {
-    SetUp();
-    setup::Ctx().PatchMask = c.patch;
-    setup::Ctx().PatchDisk = "SP1";
+    Fresh();
+    core::Ctx().PatchMask = c.patch;
+    core::Ctx().PatchDisk = "SP1";
     p.profile.set("C:\\LUMO\\BUILD.INI", "BuildNumber", "BN", c.installed);
     p.profile.set("C:\\LUMO\\BUILD.INI", "BuildNumber", "DATE", "2001-01-01");
     p.profile.set("D:\\BUILD.INI", "BuildNumber", "BN", c.medium);

@@ -111,7 +111,7 @@ class HostileMediumTest : public EngineTest {
 TEST_F(HostileMediumTest, GeneratedScriptsNeverEscapeOrCrash) {
   int installedSomething = 0;
   for (int round = 0; round < 1500; ++round) {
-    SetUp();
+    Fresh();
     DataFile d;
     entries.clear();
     for (int e = Pick(6); e > 0; --e) {
@@ -127,7 +127,7 @@ TEST_F(HostileMediumTest, GeneratedScriptsNeverEscapeOrCrash) {
     Component("hostile", script, d.bytes);
     p.ui.answers.clear();
 
-    int result = engine::InstallComponent(app, "hostile");
+    int result = engine::InstallComponent(session, "hostile");
 
     ASSERT_TRUE(result == 0 || result == 1) << "round " << round;
     ASSERT_EQ(p.files.openCount(), 0) << "round " << round << "\n" << script;
@@ -140,7 +140,6 @@ TEST_F(HostileMediumTest, GeneratedScriptsNeverEscapeOrCrash) {
         ++installedSomething;
         break;
       }
-    TearDown();
   }
   // The generator must reach the installing paths, not only the refusals.
   EXPECT_GT(installedSomething, 100);

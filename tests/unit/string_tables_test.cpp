@@ -8,6 +8,9 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
+
+#include "core/message_catalogue.h"
 
 namespace {
 
@@ -64,6 +67,65 @@ TEST(StringTables, EveryEnglishTextHasItsFrenchTextWithTheSameConversions) {
     if (IsEnglish(id)) continue;
     unsigned english = id == 1289 ? 289 : id - 1000;
     EXPECT_TRUE(table.count(english)) << "French text " << id << " has no English text";
+  }
+}
+
+int ConversionCount(const std::string& text) {
+  int n = 0;
+  for (std::size_t at = 0; (at = Conversions(text).find('%', at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
+bool ButtonFits(int answer, unsigned style) {
+  switch (style & 0xF) {
+    case plat::kMbOk: return answer == plat::kIdOk;
+    case plat::kMbOkCancel: return answer == plat::kIdOk || answer == plat::kIdCancel;
+    case plat::kMbYesNo: return answer == plat::kIdYes || answer == plat::kIdNo;
+    default: return false;
+  }
+}
+
+TEST(MessageCatalogue, EveryRowNamesAStringWithItsValuesAndAFittingAnswer) {
+  auto table = LoadStringTables();
+  for (std::size_t i = 0; i < core::kTextRowCount; ++i) {
+    const core::TextRow& row = core::kTextRows[i];
+    auto text = table.find(row.englishId);
+    ASSERT_NE(text, table.end()) << row.name << " has no string " << row.englishId;
+    EXPECT_EQ(ConversionCount(text->second), row.arguments) << row.name;
+  }
+  for (std::size_t i = 0; i < core::kBoxRowCount; ++i) {
+    const core::BoxRow& row = core::kBoxRows[i];
+    EXPECT_EQ(static_cast<std::size_t>(row.box), i) << row.name;
+    EXPECT_TRUE(ButtonFits(row.unattendedAnswer, row.style)) << row.name;
+    if (row.englishId) EXPECT_TRUE(table.count(row.englishId)) << row.name;
+  }
+}
+
+TEST(MessageCatalogue, ValuesFillOnlyConversionsOfTheirKind) {
+  const struct {
+    const char* text;
+    std::vector<core::TextValue> values;
+    const char* filled;
+  } cases[] = {
+      {"%s in %s", {"A.DLL", "C:\\X"}, "A.DLL in C:\\X"},
+      {"%.0f Mbytes", {2.6}, "3 Mbytes"},
+      {"%lu bytes", {1024ul}, "1024 bytes"},
+      {"100%% of %s", {"it"}, "100% of it"},
+      {"%s and %s", {"one"}, "one and %s"},        // a value short: left as written
+      {"%s", {2.5}, "%s"},                          // a number never reads as a string
+      {"%lu", {"text"}, "%lu"},                     // nor a string as a number
+      {"%n%p%d", {"x"}, "%n%p%d"},                  // never a conversion we do not fill
+      {"%99999999999s", {"x"}, "%99999999999s"},    // widths stay small
+      {"50%", {"x"}, "50%"},
+  };
+  for (const auto& c : cases) {
+    std::string filled;
+    switch (c.values.size()) {
+      case 1: filled = core::FillIn(c.text, {c.values[0]}); break;
+      case 2: filled = core::FillIn(c.text, {c.values[0], c.values[1]}); break;
+      default: filled = core::FillIn(c.text, {}); break;
+    }
+    EXPECT_EQ(filled, c.filled) << c.text;
   }
 }
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "setup/fixed_text.h"
-#include "setup/path_rules.h"
-#include "setup/text_rules.h"
+#include "core/fixed_text.h"
+#include "core/path_rules.h"
+#include "core/text_rules.h"
 
-using namespace setup;
+using namespace core;
 
 TEST(ScanHex32, BehavesAsScanfLx) {
   const struct {

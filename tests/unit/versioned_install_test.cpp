@@ -20,7 +20,7 @@ class VersionedTest : public EngineTest {
     long at = d.Add(stored, "content");
     Component("one", "copy " + stored + " " + subdir + " " + options + " P" + std::to_string(at) + " L7\r\n",
               d.bytes);
-    return InstallComponent(app, "one");
+    return InstallComponent(session, "one");
   }
   std::vector<unsigned> CallFlags() const {
     std::vector<unsigned> f;
@@ -42,13 +42,12 @@ TEST_F(VersionedTest, OlderFileAsksBeforeOverwritingExceptForHexConverters) {
       {"HX51V32.DL_", plat::kIdYes, {2, 1}, 1},  // the test is case-sensitive
   };
   for (const auto& c : cases) {
-    SetUp();
+    Fresh();
     p.version.installResults = {engine::kVifSrcOld | engine::kVifTempFile, 0};
     p.ui.answers = {c.answer};
     EXPECT_EQ(InstallOne(c.stored, ""), 1) << c.stored;
     EXPECT_EQ(CallFlags(), c.flags) << c.stored;
     EXPECT_EQ(p.ui.boxes.size(), c.boxes) << c.stored;
-    EngineTest::TearDown();
   }
 }
 
@@ -60,13 +59,12 @@ TEST_F(VersionedTest, AccessProblemsAreReportedAndTheScriptGoesOn) {
                {engine::kVifSharingViolation, "#1070"},
                {engine::kVifOutOfMemory, "#1073"}};
   for (const auto& c : cases) {
-    SetUp();
+    Fresh();
     p.version.installResults = {c.result};
     EXPECT_EQ(InstallOne("FOO.TXT", ""), 1);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
     // The uninstall line is written before the attempt, whatever its outcome.
     EXPECT_EQ(UninstallLog(), "copy C:\\LUMO\\BIN\\FOO.TXT\n");
-    EngineTest::TearDown();
   }
 }
 
@@ -83,7 +81,7 @@ TEST_F(VersionedTest, FileInUseIsRetriedUntilTheUserGoesOn) {
   EXPECT_EQ(p.version.installCalls.size(), 1u);
 
   // Cancel still attempts the installation.
-  SetUp();
+  Fresh();
   p.version.findResults = {inUse};
   p.ui.answers = {plat::kIdCancel};
   EXPECT_EQ(InstallOne("FOO.TXT", ""), 1);
@@ -114,7 +112,7 @@ TEST_F(VersionedTest, SharedDllsAreRecordedAndNotLogged) {
             "copy BAR.DLL BIN SHARED P" + std::to_string(b) + " L1\r\n"
             "copy HELP.HLP BIN SHARED P" + std::to_string(h) + " L1\r\n",
             d.bytes);
-  EXPECT_EQ(InstallComponent(app, "shared"), 1);
+  EXPECT_EQ(InstallComponent(session, "shared"), 1);
   EXPECT_EQ(p.version.installCalls[0].destDir, p.system.systemDir);  // shared: as recommended
   EXPECT_EQ(Lumo("Shared Dlls", "Shared0"), p.system.systemDir + "\\FOO.DLL");
   EXPECT_EQ(Lumo("Shared Dlls", "Shared1"), p.system.systemDir + "\\BAR.DLL");
@@ -128,7 +126,7 @@ TEST_F(VersionedTest, LongNamesAreStagedAndTargetNamesRenamed) {
   EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\LONGFILENAME.TXT"), "content");
   EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\tempdest.des"));
 
-  SetUp();
+  Fresh();
   EXPECT_EQ(InstallOne("LONGNA~1.HTM", "N\"LongName.htm\"", "HTML"), 1);
   EXPECT_FALSE(p.files.has("C:\\LUMO\\HTML\\LONGNA_1.HTM"));
   EXPECT_EQ(p.files.get("C:\\LUMO\\HTML\\LongName.HTM"), "content");
@@ -149,7 +147,7 @@ TEST_F(VersionedTest, CopyElsewhereIsOfferedForOverwrite) {
   EXPECT_EQ(p.version.installCalls[1].flags, 1u);
 
   // Without VERSION the usual path ignores the other copy.
-  SetUp();
+  Fresh();
   p.version.findResults = {elsewhere};
   EXPECT_EQ(InstallOne("LIB.DL_", ""), 1);
   EXPECT_TRUE(p.ui.boxes.empty());

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "setup/run_log.h"
+#include "core/run_log.h"
+#include "setup/setup_app.h"
 #include "setup/wizard_pages.h"
 
 namespace wizardtest {
@@ -28,28 +29,23 @@ enum EditionBit : std::uint32_t {
 
 class WizardTest : public enginetest::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    p.dialogs.actions.clear();
-    p.dialogs.runs.clear();
-    p.dialogs.shellCalls.clear();
-    p.registry.keys.clear();
-    p.ui.logoffRequested = false;
-    setup::Ctx().UninstallLogPath.clear();
-    setup::OpenRunLog("C:\\run.log");
-    app.ExitCode = setup::kExitInstalled;
-    app.WizardState = 0;
-    app.WizardStep = 1;
-    app.UseEnglish = true;
+  WizardTest() { PrepareWizard(); }
+
+  void Rebuild() override {
+    std::destroy_at(&app);
+    EngineTest::Rebuild();
+    std::construct_at(&app);
+    PrepareWizard();
   }
-  void TearDown() override {
-    setup::CloseRunLog();
-    EngineTest::TearDown();
+
+  void PrepareWizard() {
+    core::Ctx().UninstallLogPath.clear();
+    core::OpenRunLog("C:\\run.log");
   }
   static void Words(std::uint32_t edition, std::uint32_t tools51 = 0, std::uint32_t addOn = 0) {
-    setup::Ctx().Words[setup::kEditionMask] = edition;
-    setup::Ctx().Words[setup::kTools51Mask] = tools51;
-    setup::Ctx().Words[setup::kAddOnMask] = addOn;
+    core::Ctx().Words[core::kEditionMask] = edition;
+    core::Ctx().Words[core::kTools51Mask] = tools51;
+    core::Ctx().Words[core::kAddOnMask] = addOn;
   }
   void Act(std::vector<Action> actions) {
     for (auto& a : actions) p.dialogs.actions.push_back(std::move(a));
@@ -58,6 +54,8 @@ class WizardTest : public enginetest::EngineTest {
     app.DriveWizard();
     return app.ExitCode;
   }
+
+  setup::SetupApp app;
   std::vector<std::string> LogLines(const std::string& prefix) const {
     std::vector<std::string> out;
     std::string log = p.files.get("C:\\run.log");

@@ -8,6 +8,7 @@
 namespace wizardtest {
 namespace {
 
+using namespace core;
 using namespace setup;
 
 class PageTest : public WizardTest {
@@ -21,7 +22,9 @@ class PageTest : public WizardTest {
     return p.dialogs.runs.at(0).view;
   }
   static std::string Id(unsigned id) { return "#" + std::to_string(id); }
-  int state = 5, step = 1;
+  PageTest() { Arrange(); }
+  // The pages are tested in the middle of the sequence.
+  void Arrange() override { app.WizardState = 5; }
 };
 
 TEST_F(PageTest, PresentationTextsFollowTheFirstRuleThatApplies) {
@@ -59,10 +62,10 @@ TEST_F(PageTest, PresentationTextsFollowTheFirstRuleThatApplies) {
   p.system.strings[2004] = "unused";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    Fresh();
     for (FeatureWord w : words) Ctx().Words[w] = 0;
     for (auto [w, v] : c.set) Ctx().Words[words[w]] = v;
-    auto view = Run(PresentationPage(&state, &step));
+    auto view = Run(PresentationPage(app));
     EXPECT_EQ(view.at(110).text, c.main ? Id(c.main) : "");
     EXPECT_EQ(view.at(111).text, Id(c.second));
     EXPECT_EQ(view.at(112).text, "");
@@ -80,15 +83,15 @@ TEST_F(PageTest, PatchPresentationNamesThePatchAndWhereItGoes) {
   c.PatchBuild = "6.1.2%s";  // medium text is never a format
   c.PatchDesc = "SP2";
   c.PatchDir = "\\BIN";
-  auto view = Run(PresentationPage(&state, &step));
+  auto view = Run(PresentationPage(app));
   EXPECT_EQ(view.at(110).text, "install \"SP2\" for Pavo 6.1.2%s.");
   EXPECT_EQ(view.at(111).text, " ");
   EXPECT_EQ(view.at(113).text, "into \"C:\\LUMO\\BIN\".");
   c.PatchDir.clear();
-  EXPECT_EQ(Run(PresentationPage(&state, &step)).at(113).text, Id(1004));
+  EXPECT_EQ(Run(PresentationPage(app)).at(113).text, Id(1004));
   // without its build the package is not presented as a patch
   c.PatchBuild.clear();
-  EXPECT_EQ(Run(PresentationPage(&state, &step)).at(111).text, Id(1010));
+  EXPECT_EQ(Run(PresentationPage(app)).at(111).text, Id(1010));
 }
 
 TEST_F(PageTest, DiskSpaceTextsChangeUnitAtTheirThresholds) {
@@ -116,7 +119,7 @@ TEST_F(PageTest, SettingsShowTheStoredValuesAndTheSpaceOfTheDestinationDrive) {
   Ctx().Company = "Engines";
   Ctx().DestDir = "e:\\pavo";
   p.system.freeBytes = 3ull << 20;
-  auto view = Run(SettingsPage(&state, &step));
+  auto view = Run(SettingsPage(app));
   EXPECT_EQ(view.at(201).text, "Ada");
   EXPECT_EQ(view.at(202).text, "Engines");
   EXPECT_EQ(view.at(215).text, "e:\\pavo");
@@ -125,16 +128,12 @@ TEST_F(PageTest, SettingsShowTheStoredValuesAndTheSpaceOfTheDestinationDrive) {
   EXPECT_EQ(DriveRootOf("e:\\pavo"), "E:\\");
   EXPECT_EQ(DriveRootOf("\\pavo"), "");  // the current drive
   Words(kInfineon);
-  EXPECT_EQ(Run(SettingsPage(&state, &step)).at(209).text, "32 MB");
+  EXPECT_EQ(Run(SettingsPage(app)).at(209).text, "32 MB");
   Words(kRelease);
-  EXPECT_EQ(Run(SettingsPage(&state, &step)).at(209).text, "1 MB");
+  EXPECT_EQ(Run(SettingsPage(app)).at(209).text, "1 MB");
 }
 
 TEST_F(PageTest, DestinationIsNormalisedAndCheckedBeforeItIsStored) {
-  p.files.dirs.insert(fake::Fold("C:\\Program Files\\Pavo"));
-  p.files.shortNames[fake::Fold("C:\\Program Files\\Pavo")] = "C:\\PROGRA~1\\PAVO";
-  p.files.dirs.insert(fake::Fold("C:\\PAVO"));
-  p.files.shortNames[fake::Fold("C:\\PAVO")] = "c:\\pavo";
   const struct {
     const char* typed;
     bool xeTools;
@@ -152,16 +151,18 @@ TEST_F(PageTest, DestinationIsNormalisedAndCheckedBeforeItIsStored) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    SetUp();
+    Fresh();
     p.files.dirs.insert(fake::Fold("C:\\Program Files\\Pavo"));
+    p.files.shortNames[fake::Fold("C:\\Program Files\\Pavo")] = "C:\\PROGRA~1\\PAVO";
     p.files.dirs.insert(fake::Fold("C:\\PAVO"));
+    p.files.shortNames[fake::Fold("C:\\PAVO")] = "c:\\pavo";
     Words(kLumo);
     Ctx().Words[kToolsXEMask] = c.xeTools;
-    state = 5;
+    app.WizardState = 5;
     std::string typed = c.typed;
-    auto view = Run(DestinationPage(&state, &step),
+    auto view = Run(DestinationPage(app),
                     {[typed](plat::MemoryPageView& v) { v.type(206, typed); }, {kButtonNext}});
-    EXPECT_EQ(state, c.accepted ? 6 : 5);
+    EXPECT_EQ(app.WizardState, c.accepted ? 6 : 5);
     EXPECT_EQ(Ctx().DestDir.str(), c.stored);
     EXPECT_EQ(BoxIds(), c.boxes);
   }
@@ -170,26 +171,26 @@ TEST_F(PageTest, DestinationIsNormalisedAndCheckedBeforeItIsStored) {
 TEST_F(PageTest, DestinationTextsAndTheFolderBrowser) {
   Words(kLumo);
   Ctx().Words[kToolsXEMask] = 1;
-  auto view = Run(DestinationPage(&state, &step));
+  auto view = Run(DestinationPage(app));
   EXPECT_EQ(view.at(206).text, "C:\\LUMO");
   EXPECT_EQ(view.at(206).limit, 260u);
   EXPECT_EQ(view.at(110).text + view.at(112).text, Id(1013) + Id(1248));
   Words(0);
-  view = Run(DestinationPage(&state, &step));
+  view = Run(DestinationPage(app));
   EXPECT_EQ(view.at(110).text + view.at(112).text, Id(1014) + Id(1018));
 
   // Cancelled: the destination stays what it was (the browser may have
   // written into its buffer).
-  view = Run(DestinationPage(&state, &step), Press({106}));
+  view = Run(DestinationPage(app), Press({106}));
   EXPECT_EQ(Ctx().DestDir.str(), "C:\\LUMO");
   EXPECT_EQ(p.dialogs.browseTitles.back(), "Select Setup Directory for LUMO");
   // A chosen drive root keeps its backslash: LUMO is appended as it is.
   p.dialogs.browseChoosesFolder = true;
   p.dialogs.browseFolderPath = "E:\\";
-  view = Run(DestinationPage(&state, &step), Press({106}));
+  view = Run(DestinationPage(app), Press({106}));
   EXPECT_EQ(Ctx().DestDir.str(), "E:\\\\LUMO");
   EXPECT_EQ(view.at(206).text, "E:\\\\LUMO");
-  EXPECT_EQ(state, 5);  // Browse does not leave the page
+  EXPECT_EQ(app.WizardState, 5);  // Browse does not leave the page
 }
 
 TEST_F(PageTest, LicenseListsTheMediumFileOrItsOwnText) {
@@ -210,10 +211,10 @@ TEST_F(PageTest, LicenseListsTheMediumFileOrItsOwnText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    Fresh();
     p.system.strings[1280] = "Own terms\nSecond line";
     if (c.present) p.files.put("D:\\license.txt", c.content);
-    auto view = Run(LicensePage(&state, &step));
+    auto view = Run(LicensePage(app));
     EXPECT_EQ(view.at(105).lines, c.lines);
     EXPECT_EQ(view.at(kButtonNext).text + view.at(kButtonExit).text, Id(1230) + Id(1231));
     EXPECT_EQ(p.files.openCount(), 0);
@@ -223,25 +224,25 @@ TEST_F(PageTest, LicenseListsTheMediumFileOrItsOwnText) {
 TEST_F(PageTest, ReadmeOpensTheMediumFileOrSaysWhyNot) {
   Words(kLumo);
   // Next shows the readme and stays; Skip moves on.
-  auto view = Run(ReadmePage(&state, &step), Press({kButtonNext, 105}));
+  auto view = Run(ReadmePage(app), Press({kButtonNext, 105}));
   EXPECT_EQ(p.dialogs.shellCalls, (std::vector<std::string>{"|D:\\readme.txt"}));
-  EXPECT_EQ(state, 6);
+  EXPECT_EQ(app.WizardState, 6);
   EXPECT_TRUE(BoxIds().empty());
 
   // A failing shell: a stop box naming the file.
-  state = 5;
+  app.WizardState = 5;
   p.dialogs.shellResult = 2;
-  Run(ReadmePage(&state, &step), Press({kButtonNext}));
+  Run(ReadmePage(app), Press({kButtonNext}));
   ASSERT_EQ(p.ui.boxes.size(), 1u);
   EXPECT_EQ(p.ui.boxes[0].text, "D:\\readme.txt");
   EXPECT_EQ(p.ui.boxes[0].caption, "Unable to open file");
   EXPECT_EQ(p.ui.boxes[0].style, plat::kMbOk | plat::kMbIconStop);
-  EXPECT_EQ(state, 5);
+  EXPECT_EQ(app.WizardState, 5);
 
   // A network medium: 1081, and the shell is never asked.
   p.dialogs.shellCalls.clear();
   Ctx().SourceDir = "\\\\server\\kit\\";
-  Run(ReadmePage(&state, &step), Press({kButtonNext}));
+  Run(ReadmePage(app), Press({kButtonNext}));
   EXPECT_TRUE(p.dialogs.shellCalls.empty());
   EXPECT_EQ(BoxIds().back(), 1081u);
 }
@@ -253,20 +254,20 @@ TEST_F(PageTest, UserInformationIsStoredOnNextOnly) {
     v.type(201, std::string(300, 'n'));
     v.type(202, "");
   };
-  auto view = Run(UserInfoPage(&state, &step), {typeNew, {kButtonBack}});
+  auto view = Run(UserInfoPage(app), {typeNew, {kButtonBack}});
   EXPECT_EQ(view.focused, 201);
   EXPECT_EQ(Ctx().UserName.str(), "Old");  // Back never stores
   EXPECT_TRUE(p.registry.keys.empty());
-  Run(UserInfoPage(&state, &step), {typeNew, {kButtonNext}});
+  Run(UserInfoPage(app), {typeNew, {kButtonNext}});
   EXPECT_EQ(Ctx().UserName.str(), std::string(254, 'n'));
   EXPECT_EQ(Ctx().Company.str(), "");
   EXPECT_EQ(p.registry.getString("HKLM\\Software\\CORVANE\\Lumo\\6.1\\User Info\\Registration", "Name"),
             std::string(254, 'n'));
   // A registry that refuses the copy does not keep the user on the page.
   p.registry.failingCreate.insert(fake::Fold("HKLM\\Software\\CORVANE\\Lumo\\6.1\\User Info"));
-  state = 3;
-  Run(UserInfoPage(&state, &step), Press({kButtonNext}));
-  EXPECT_EQ(state, 4);
+  app.WizardState = 3;
+  Run(UserInfoPage(app), Press({kButtonNext}));
+  EXPECT_EQ(app.WizardState, 4);
 }
 
 TEST_F(PageTest, SetupTypeIsFixedAndTheLanguagePreselected) {
@@ -281,10 +282,10 @@ TEST_F(PageTest, SetupTypeIsFixedAndTheLanguagePreselected) {
       {kInfineon | kEnglish | kFrench, 1000, true},
   };
   for (const auto& c : cases) {
-    SetUp();
+    Fresh();
     Words(c.edition);
     Ctx().LanguageOffset = c.offset;
-    auto view = Run(SetupTypePage(app, &state, &step), Press({kButtonNext}));
+    auto view = Run(SetupTypePage(app), Press({kButtonNext}));
     EXPECT_EQ(view.at(106).checked, c.english) << c.edition << " " << c.offset;
     EXPECT_EQ(view.at(107).checked, !c.english);
     EXPECT_TRUE(view.at(204).checked);
@@ -294,7 +295,7 @@ TEST_F(PageTest, SetupTypeIsFixedAndTheLanguagePreselected) {
   }
   // The user's choice decides the components' language.
   Words(kLumo | kEnglish | kFrench);
-  Run(SetupTypePage(app, &state, &step), {[](plat::MemoryPageView& v) {
+  Run(SetupTypePage(app), {[](plat::MemoryPageView& v) {
         v.check(106, false);
         v.check(107, true);
       }, {kButtonNext}});
@@ -321,12 +322,12 @@ TEST_F(PageTest, FinishTextsFollowTheToolsInstalled) {
   auto shown = [](const plat::MemoryPageView::Control& c) { return c.visible ? c.text : "-"; };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    Fresh();
     Words(c.edition, 0, c.addOn);
     Ctx().Words[kToolsST7Mask] = c.st7;
     Ctx().Words[kToolsXEMask] = c.xe;
-    state = 8;
-    auto view = Run(FinishPage(&state, &step), Press({}));
+    app.WizardState = 8;
+    auto view = Run(FinishPage(app), Press({}));
     EXPECT_EQ(shown(view.at(110)), c.t110);
     EXPECT_EQ(shown(view.at(111)), c.t111);
     EXPECT_EQ(shown(view.at(112)), c.t112);
@@ -340,14 +341,14 @@ TEST_F(PageTest, FinishTextsFollowTheToolsInstalled) {
 }
 
 TEST_F(PageTest, PictureAndHelpFollowThePage) {
-  state = -1;
-  Run(PresentationPage(&state, &step), Press({kButtonCancel}));
+  app.WizardState = -1;
+  Run(PresentationPage(app), Press({kButtonCancel}));
   EXPECT_FALSE(p.dialogs.runs.at(0).picture);
-  state = 0;
+  app.WizardState = 0;
   Ctx().HelpFile = "D:\\INSTALL.HLP";
-  Run(PresentationPage(&state, &step), Press({kButtonHelp, kButtonCancel}));
+  Run(PresentationPage(app), Press({kButtonHelp, kButtonCancel}));
   EXPECT_TRUE(p.dialogs.runs.at(0).picture);
-  Run(LicensePage(&state, &step), Press({kButtonHelp, kButtonCancel}));
+  Run(LicensePage(app), Press({kButtonHelp, kButtonCancel}));
   EXPECT_EQ(p.dialogs.helpCalls,
             (std::vector<std::pair<std::string, unsigned>>{{"D:\\INSTALL.HLP", 1}}));
 }
@@ -369,7 +370,7 @@ TEST_F(PageTest, SetupPathPromptEndsItsPathWithABackslash) {
     p.dialogs.actions.push_back(
         {[typed](plat::MemoryPageView& v) { v.type(215, typed); }, c.buttons});
     std::string location = "D:\\";
-    EXPECT_EQ(RunSetupPathPrompt("Insert the disk", location), c.ok) << typed;
+    EXPECT_EQ(app.PromptForSetupPath("Insert the disk", location), c.ok) << typed;
     EXPECT_EQ(location, c.location);
     const auto& view = p.dialogs.runs.back().view;
     EXPECT_EQ(p.dialogs.runs.back().resource, 15);

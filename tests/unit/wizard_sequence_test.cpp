@@ -7,6 +7,7 @@
 namespace wizardtest {
 namespace {
 
+using namespace core;
 using namespace setup;
 
 struct SequenceCase {
@@ -51,7 +52,7 @@ TEST_F(WizardTest, PagesAndPhasesFollowTheMediumAndTheMoves) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    Fresh();
     Words(c.edition, c.tools51);
     Act(c.actions);
     for (int a : c.answers) p.ui.answers.push_back(a);
@@ -76,7 +77,7 @@ TEST_F(WizardTest, DestinationIsPreparedAfterThePageWhicheverButtonClosedIt) {
 
 TEST_F(WizardTest, FullEditionStartsTheInstallationPhaseWithoutAStagingProfile) {
   for (std::uint32_t edition : {std::uint32_t{kLumo | kEnglish}, std::uint32_t{kRelease}}) {
-    SetUp();
+    Fresh();
     Words(edition);
     p.files.put("C:\\WINDOWS\\LUMO.ini", "[Stale]\r\n");
     Drive();
@@ -96,8 +97,8 @@ TEST_F(WizardTest, AStateOutsideTheTableEndsTheWizard) {
 
 class PatchTest : public WizardTest {
  protected:
-  void SetUp() override {
-    WizardTest::SetUp();
+  PatchTest() { Arrange(); }
+  void Arrange() override {
     Words(0);
     SetupContext& c = Ctx();
     c.PatchMask = 1;
@@ -124,7 +125,7 @@ TEST_F(PatchTest, InstallsItsComponentOnceAfterThePresentationPage) {
 
 TEST_F(PatchTest, FailedComponentEndsIncompleteAndBit10ClearsThePreviousInstall) {
   Ctx().PatchMask = 0x11;
-  engine::SetPathPromptForTesting([](const std::string&, std::string&) { return false; });
+  Act({Press({kButtonNext}), Press({kButtonCancel})});  // the disk prompt is cancelled
   EXPECT_EQ(Drive(), kExitIncomplete);
   EXPECT_EQ(States(), (std::vector<int>{0, 9}));
   EXPECT_EQ(LogLines("component "), (std::vector<std::string>{"component sp1 0"}));
@@ -153,8 +154,8 @@ TEST_F(PatchTest, TestMediumTakesTheInstallationPhaseInstead) {
 
 class SilentTest : public WizardTest {
  protected:
-  void SetUp() override {
-    WizardTest::SetUp();
+  SilentTest() { Arrange(); }
+  void Arrange() override {
     Options().silent = true;
     Options().acceptLicense = true;
   }
@@ -210,7 +211,7 @@ TEST_F(SilentTest, StopsThatSayWhy) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    Fresh();
     Words(kRelease);
     Ctx().Words[kToolsXEMask] = c.xeTools;
     Options().acceptLicense = c.accept;

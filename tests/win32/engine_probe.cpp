@@ -22,25 +22,26 @@
 #include "platform/win32/win32_platform.h"
 #include "probe_entry.h"
 #include "setup/configuration.h"
-#include "setup/exit_codes.h"
-#include "setup/features.h"
-#include "setup/path_rules.h"
-#include "setup/run_log.h"
-#include "setup/run_options.h"
+#include "core/exit_codes.h"
+#include "core/features.h"
+#include "core/path_rules.h"
+#include "core/run.h"
+#include "core/run_log.h"
+#include "core/run_options.h"
 #include "setup/setup_app.h"
-#include "setup/setup_context.h"
+#include "core/setup_context.h"
 
 namespace {
 
 int Run(const std::vector<std::string>& switches, const std::vector<std::string>& steps) {
-  setup::ResetContext();
-  setup::SetupContext& c = setup::Ctx();
+  core::Run run;
+  core::SetupContext& c = core::Ctx();
   std::string error;
-  setup::RunOptions& opt = setup::Options();
-  if (!setup::ParseRunOptions(switches, opt, error)) return setup::kExitRefused;
-  setup::OpenRunLog(opt.logPath);
+  core::RunOptions& opt = core::Options();
+  if (!core::ParseRunOptions(switches, opt, error)) return core::kExitRefused;
+  core::OpenRunLog(opt.logPath);
   c.DebugMode = opt.debug;
-  setup::PathParts self = setup::SplitPath(plat::sys().modulePath());
+  core::PathParts self = core::SplitPath(plat::sys().modulePath());
   c.SourceDir = self.drive + self.dir;
   plat::sys().setCurrentDrive('C');
   c.WindowsDir = plat::sys().windowsDirectory();
@@ -48,32 +49,32 @@ int Run(const std::vector<std::string>& switches, const std::vector<std::string>
 
   setup::SetupApp app;
   if (!opt.silent) plat::ui().createMainWindow([] { return std::string("engine probe"); });
-  int code = setup::kExitInstalled;
-  if (!setup::LoadSetupConfiguration()) code = setup::kExitRefused;
+  int code = core::kExitInstalled;
+  if (!setup::LoadSetupConfiguration()) code = core::kExitRefused;
   setup::LogConfiguration();
-  app.UseEnglish = opt.language >= 0 ? opt.language == 1 : setup::HasFeature("ENGLISH") != 0;
+  app.UseEnglish = opt.language >= 0 ? opt.language == 1 : core::HasFeature("ENGLISH") != 0;
   if (opt.hasDir) c.DestDir = opt.dir;
 
   for (const std::string& step : steps) {
-    if (code != setup::kExitInstalled) break;
+    if (code != core::kExitInstalled) break;
     if (step == "+prepare") {
       engine::PrepareDestination();
     } else if (step.rfind("+install=", 0) == 0) {
-      if (!engine::InstallComponent(app, step.substr(9))) code = setup::kExitIncomplete;
+      if (!engine::InstallComponent(app, step.substr(9))) code = core::kExitIncomplete;
     } else if (step == "+mediacheck") {
-      if (!engine::CheckInstallationMedia()) code = setup::kExitRefused;
+      if (!engine::CheckInstallationMedia(app)) code = core::kExitRefused;
     } else if (step.rfind("+hold=", 0) == 0) {
       Sleep(static_cast<DWORD>(atoi(step.c_str() + 6)) * 1000u);
     } else if (step == "+finish") {
       engine::CopyReleaseDocuments();
       engine::WriteBuildManifest();
     } else {
-      code = setup::kExitRefused;
+      code = core::kExitRefused;
     }
   }
-  engine::CloseProgressWindow(app);
-  setup::LogLine("exit " + std::to_string(code));
-  setup::CloseRunLog();
+  app.CloseProgressWindow();
+  core::LogLine("exit " + std::to_string(code));
+  core::CloseRunLog();
   return code;
 }
 

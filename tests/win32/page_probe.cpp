@@ -27,8 +27,9 @@
 
 #include "platform/win32/win32_platform.h"
 #include "probe_entry.h"
-#include "setup/run_log.h"
-#include "setup/run_options.h"
+#include "core/run.h"
+#include "core/run_log.h"
+#include "core/run_options.h"
 
 namespace {
 
@@ -46,11 +47,11 @@ class ProbePage final : public plat::PageController {
       view.show(777, true);
     }
     LogGeometry(reinterpret_cast<HWND>(view.window()));
-    setup::LogLine("page " + std::to_string(id_));
+    core::LogLine("page " + std::to_string(id_));
   }
 
   void onCommand(plat::PageView& view, int button) override {
-    setup::LogLine("command " + std::to_string(id_) + " " + std::to_string(button));
+    core::LogLine("command " + std::to_string(id_) + " " + std::to_string(button));
     if (button == 104 && !url_.empty()) view.setLinkUrl(777, url_);
     if ((button >= 101 && button <= 103) || button == 1 || button == 2) view.end(button);
   }
@@ -72,10 +73,10 @@ class ProbePage final : public plat::PageController {
     ClientToScreen(hwnd, &origin);
     char line[160];
     wsprintfA(line, "window %s%ld %ld %ld %ld", page.c_str(), w.left, w.top, w.right - w.left, w.bottom - w.top);
-    setup::LogLine(line);
+    core::LogLine(line);
     wsprintfA(line, "client %s%ld %ld %ld %ld", page.c_str(), origin.x, origin.y, c.right, c.bottom);
-    setup::LogLine(line);
-    setup::LogLine("colours " + page + Hex(GetSysColor(COLOR_BTNFACE)) + " " +
+    core::LogLine(line);
+    core::LogLine("colours " + page + Hex(GetSysColor(COLOR_BTNFACE)) + " " +
                    Hex(GetSysColor(COLOR_BTNSHADOW)) + " " + Hex(GetSysColor(COLOR_BTNHIGHLIGHT)));
     for (int ctl : {1, 2, 101, 102, 103, 104, 105, 106, 107, 201, 777}) {
       HWND item = GetDlgItem(hwnd, ctl);
@@ -85,7 +86,7 @@ class ProbePage final : public plat::PageController {
       LONG style = GetWindowLongA(item, GWL_STYLE);
       wsprintfA(line, "control %s%d %ld %ld %d %d", page.c_str(), ctl, (r.left + r.right) / 2,
                 (r.top + r.bottom) / 2, (style & WS_VISIBLE) ? 1 : 0, (style & WS_DISABLED) ? 0 : 1);
-      setup::LogLine(line);
+      core::LogLine(line);
     }
   }
 
@@ -95,10 +96,11 @@ class ProbePage final : public plat::PageController {
 };
 
 int Run(const std::vector<std::string>& switches, const std::vector<std::string>& steps) {
+  core::Run run;
   std::string error;
-  setup::RunOptions& opt = setup::Options();
-  if (!setup::ParseRunOptions(switches, opt, error)) return 1;
-  setup::OpenRunLog(opt.logPath);
+  core::RunOptions& opt = core::Options();
+  if (!core::ParseRunOptions(switches, opt, error)) return 1;
+  core::OpenRunLog(opt.logPath);
   plat::WindowId main = plat::ui().createMainWindow([] { return std::string("page probe"); });
   int code = 0;
   for (const std::string& step : steps) {
@@ -114,10 +116,10 @@ int Run(const std::vector<std::string>& switches, const std::vector<std::string>
     if (at != std::string::npos) url = spec.substr(at + 6);
     ProbePage page(id, picture, url);
     int result = plat::dialogs().runPage(main, id, page);
-    setup::LogLine("end " + std::to_string(id) + " " + std::to_string(result));
+    core::LogLine("end " + std::to_string(id) + " " + std::to_string(result));
   }
-  setup::LogLine("exit " + std::to_string(code));
-  setup::CloseRunLog();
+  core::LogLine("exit " + std::to_string(code));
+  core::CloseRunLog();
   return code;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace setup {
+namespace core {
 
 struct PathParts {
   std::string drive;  // "X:" or empty
@@ -16,4 +16,4 @@ struct PathParts {
 // _splitpath: drive, directory, base name and extension.
 PathParts SplitPath(std::string_view path);
 
-}  // namespace setup
+}  // namespace core

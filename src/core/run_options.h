@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace setup {
+namespace core {
 
 struct RunOptions {
   bool debug = false;
@@ -29,4 +29,4 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
 
 RunOptions& Options();
 
-}  // namespace setup
+}  // namespace core

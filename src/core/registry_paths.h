@@ -2,7 +2,7 @@
 // unless a caller says otherwise).
 #pragma once
 
-namespace setup {
+namespace core {
 
 inline constexpr const char* kLumoKey = "Software\\CORVANE\\Lumo\\6.1";
 inline constexpr const char* kDefaultDirectoriesKey = "Software\\CORVANE\\Lumo\\6.1\\Default Directories";
@@ -10,4 +10,4 @@ inline constexpr const char* kUserInfoKey = "Software\\CORVANE\\Lumo\\6.1\\User 
 inline constexpr const char* kRegistrationKey = "Software\\CORVANE\\Lumo\\6.1\\User Info\\Registration";
 inline constexpr const char* kMiscellaneousKey = "Software\\CORVANE\\Lumo\\6.1\\Miscellaneous";
 
-}  // namespace setup
+}  // namespace core

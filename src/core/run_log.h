@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace setup {
+namespace core {
 
 void OpenRunLog(const std::string& path);  // truncates; empty path = no log
 void CloseRunLog();
@@ -13,4 +13,4 @@ void LogLine(std::string_view line);
 // Line breaks of a message written as the two characters "\n".
 std::string EscapeForLog(std::string_view text);
 
-}  // namespace setup
+}  // namespace core

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace setup {
+namespace core {
 
 // Reads `key` of `section` from dir + file (joined as given: callers pass a
 // directory ending in a backslash or a file starting with one). Missing keys
@@ -20,7 +20,4 @@ int ReadSetupProfile(std::string_view dir, std::string_view key, std::string_vie
 bool WriteLumoProfile(std::string_view key, std::string_view section, std::string_view value,
                       const char* file = nullptr);
 
-// Tests start many setups in one process.
-void ResetProfileFailureReport();
-
-}  // namespace setup
+}  // namespace core

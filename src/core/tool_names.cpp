@@ -1,6 +1,6 @@
-#include "registration/tool_names.h"
+#include "core/tool_names.h"
 
-namespace registration {
+namespace core {
 
 const char* const kToolNames[kToolNameCount] = {
     "CC51",         "LK51",          "HX51",        "AM51",       "CCXA",         "AMXA",
@@ -19,4 +19,4 @@ const char* const kTargetNames[kTargetNameCount] = {
     "Generic",
 };
 
-}  // namespace registration
+}  // namespace core

@@ -1,15 +1,16 @@
-#include "setup/run_options.h"
+#include "core/run_options.h"
+
+#include "core/run.h"
 
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "setup/text_rules.h"
+#include "core/text_rules.h"
 
-namespace setup {
+namespace core {
 
 namespace {
 
-RunOptions g_options;
 
 // "-NAME" or "-NAME=value" / "-NAME:value"; the name is upper-cased.
 void SplitSwitch(const std::string& arg, std::string& name, std::string& value, bool& hasValue) {
@@ -48,7 +49,7 @@ bool ParseAnswer(const std::string& spec, RunOptions& out, std::string& error) {
 
 }  // namespace
 
-RunOptions& Options() { return g_options; }
+RunOptions& Options() { return CurrentRun().options; }
 
 namespace {
 
@@ -145,4 +146,4 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& out, std:
   return ok;
 }
 
-}  // namespace setup
+}  // namespace core

@@ -1,5 +1,5 @@
-// The numbered sections of the staging profile: one process-wide counter
-// per kind ("Simulator%d", "Emulator%d", ...). Allocating formats the
+// The numbered sections of the staging profile: one counter per run and
+// kind ("Simulator%d", "Emulator%d", ...). Allocating formats the
 // current value into the section name and then counts it, so the first
 // section of a kind is number 0 and the final values are the section
 // counts that publication reads.
@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-namespace registration {
+namespace core {
 
 struct EntryCounters {
   int simulators = 0;
@@ -18,9 +18,8 @@ struct EntryCounters {
   int helps = 0;
 };
 
+// The counters of the active run.
 EntryCounters& Counters();
-// Back to zero (a fresh run; tests run many).
-void ResetEntryCounters();
 
 // Each returns the new section name in one shared buffer that stays valid
 // until the next allocation of any kind.
@@ -34,4 +33,4 @@ const char* NextDosToolSection();
 int AddPdfEntry(std::string_view name, std::string_view relPath);
 void AddHelpEntry(std::string_view name, std::string_view relPath);
 
-}  // namespace registration
+}  // namespace core

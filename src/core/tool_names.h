@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace registration {
+namespace core {
 
 constexpr std::size_t kToolNameCount = 54;
 extern const char* const kToolNames[kToolNameCount];
@@ -12,4 +12,4 @@ extern const char* const kToolNames[kToolNameCount];
 constexpr std::size_t kTargetNameCount = 11;
 extern const char* const kTargetNames[kTargetNameCount];
 
-}  // namespace registration
+}  // namespace core

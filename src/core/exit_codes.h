@@ -1,7 +1,7 @@
 // Process exit codes of install.exe, the same in interactive and unattended runs.
 #pragma once
 
-namespace setup {
+namespace core {
 
 enum ExitCode : int {
   kExitInstalled = 0,   // the installation ran to its end
@@ -10,4 +10,4 @@ enum ExitCode : int {
   kExitCancelled = 3,   // the user left the wizard
 };
 
-}  // namespace setup
+}  // namespace core

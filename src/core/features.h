@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "setup/setup_context.h"
+#include "core/setup_context.h"
 
-namespace setup {
+namespace core {
 
 constexpr std::uint32_t kAnyBit = 0xFFFFFFFFu;  // keyword true when its word is nonzero
 
@@ -33,4 +33,4 @@ int HasFeature(std::string_view keyword);
 // A LUMO edition: "LUMO", "LUMOST6", "LUMOPHILIPS" or "LUMOINFINEON".
 bool IsFullEdition();
 
-}  // namespace setup
+}  // namespace core

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace setup {
+namespace core {
 
 template <std::size_t N>
 class FixedText {
@@ -51,4 +51,4 @@ class FixedText {
   std::size_t len_ = 0;
 };
 
-}  // namespace setup
+}  // namespace core

@@ -1,29 +1,26 @@
-#include "setup/run_log.h"
+#include "core/run_log.h"
 
+#include "core/run.h"
 #include "platform/platform.h"
 
-namespace setup {
-
-namespace {
-std::string g_logPath;
-}
+namespace core {
 
 void OpenRunLog(const std::string& path) {
-  g_logPath.clear();
+  CurrentRun().logPath.clear();
   if (path.empty()) return;
   plat::FileId f = plat::files().open(path, "wb");
   if (!f) return;
   plat::files().close(f);
-  g_logPath = path;
+  CurrentRun().logPath = path;
 }
 
-void CloseRunLog() { g_logPath.clear(); }
+void CloseRunLog() { CurrentRun().logPath.clear(); }
 
 void LogLine(std::string_view line) {
-  if (g_logPath.empty()) return;
+  if (CurrentRun().logPath.empty()) return;
   // Opened and closed for every line: nothing waits in a buffer if the
   // process is killed or the machine stops.
-  plat::FileId f = plat::files().open(g_logPath, "ab");
+  plat::FileId f = plat::files().open(CurrentRun().logPath, "ab");
   if (!f) return;
   std::string text(line);
   text += "\r\n";
@@ -46,4 +43,4 @@ std::string EscapeForLog(std::string_view text) {
   return out;
 }
 
-}  // namespace setup
+}  // namespace core

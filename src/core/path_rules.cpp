@@ -1,6 +1,6 @@
-#include "setup/path_rules.h"
+#include "core/path_rules.h"
 
-namespace setup {
+namespace core {
 
 PathParts SplitPath(std::string_view path) {
   PathParts p;
@@ -22,4 +22,4 @@ PathParts SplitPath(std::string_view path) {
   return p;
 }
 
-}  // namespace setup
+}  // namespace core

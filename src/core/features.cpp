@@ -1,8 +1,8 @@
-#include "setup/features.h"
+#include "core/features.h"
 
-#include "setup/text_rules.h"
+#include "core/text_rules.h"
 
-namespace setup {
+namespace core {
 
 const FeatureFile kFeatureFiles[kFeatureWordCount] = {
     {kEditionMask, "EditionMask", "INSTLUMO.INI"},
@@ -131,4 +131,4 @@ bool IsFullEdition() {
          HasFeature("LUMOINFINEON");
 }
 
-}  // namespace setup
+}  // namespace core

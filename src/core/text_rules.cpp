@@ -1,11 +1,11 @@
-#include "setup/text_rules.h"
+#include "core/text_rules.h"
 
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
 
-namespace setup {
+namespace core {
 
 namespace {
 
@@ -143,4 +143,4 @@ std::string Format(const char* fmt, ...) {
   return out;
 }
 
-}  // namespace setup
+}  // namespace core

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace setup {
+namespace core {
 
 char ToUpperAnsi(char c);
 char ToLowerAnsi(char c);
@@ -29,11 +29,12 @@ bool ScanHex32(std::string_view text, std::uint32_t& value);
 // sscanf(text, "%f") into a single-precision value; false when nothing scans.
 bool ScanFloat(std::string_view text, float& value);
 
-// printf-style formatting into a std::string of any length.
+// printf-style formatting of the program's own literal formats (log lines)
+// into a std::string of any length; texts from resources go through FillIn.
 std::string Format(const char* fmt, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
 
-}  // namespace setup
+}  // namespace core

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "setup/fixed_text.h"
+#include "core/fixed_text.h"
 
-namespace setup {
+namespace core {
 
 constexpr std::size_t kPathSize = 260;
 constexpr std::size_t kNameSize = 256;
@@ -52,9 +52,7 @@ struct SetupContext {
   FixedText<kPathSize> UninstallLogPath;
 };
 
-// The one instance.
+// The context of the active run.
 SetupContext& Ctx();
-// Back to the state of a freshly started process (tests run many setups).
-void ResetContext();
 
-}  // namespace setup
+}  // namespace core

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace setup {
+namespace core {
 
 enum RegistryValueKind {
   kUserName = 3,
@@ -23,7 +23,4 @@ std::string ReadMiscValue(int kind);
 // product key cannot be created.
 bool WriteMiscValue(int kind, const char* text);
 
-// Tests reset the per-kind buffers between setups.
-void ResetRegistryValueBuffers();
-
-}  // namespace setup
+}  // namespace core

@@ -1,16 +1,11 @@
-#include "setup/profile_io.h"
+#include "core/profile_io.h"
 
 #include "platform/platform.h"
-#include "setup/messages.h"
-#include "setup/setup_context.h"
+#include "core/messages.h"
+#include "core/run.h"
+#include "core/setup_context.h"
 
-namespace setup {
-
-namespace {
-bool g_failureReported = false;
-}
-
-void ResetProfileFailureReport() { g_failureReported = false; }
+namespace core {
 
 int ReadSetupProfile(std::string_view dir, std::string_view key, std::string_view section,
                      std::string& out, std::size_t size, std::string_view file) {
@@ -31,16 +26,11 @@ bool WriteLumoProfile(std::string_view key, std::string_view section, std::strin
   std::string v(value);
   bool ok = plat::profile().write(path, std::string(section), std::string(key),
                                   value.empty() ? nullptr : v.c_str());
-  if (!ok && !g_failureReported) {
-    g_failureReported = true;
-    MessageBoxRequest box;
-    box.text = plat::sys().systemErrorText(plat::sys().lastError());
-    box.caption = Caption();
-    box.style = plat::kMbOk | plat::kMbIconStop;
-    box.owner = plat::ui().mainWindow();
-    ShowMessageBox(box);
+  if (!ok && !CurrentRun().profileFailureReported) {
+    CurrentRun().profileFailureReported = true;
+    AskWithText(Box::ProfileWriteFailed, plat::sys().systemErrorText(plat::sys().lastError()));
   }
   return ok;
 }
 
-}  // namespace setup
+}  // namespace core

@@ -1,0 +1,65 @@
+#include "core/registry_values.h"
+
+#include "platform/platform.h"
+#include "core/registry_paths.h"
+#include "core/run.h"
+
+namespace core {
+
+namespace {
+
+struct ValueSlot {
+  int kind;
+  const char* name;
+  std::size_t size;  // read buffer in bytes
+};
+
+const ValueSlot kUserSlots[] = {{kUserName, "Name", 128}, {kUserCompany, "Company", 128}};
+const ValueSlot kMiscSlots[] = {{kMiscTarget, "TARGET", 50},
+                                {kMiscLogoAvi, "LOGOAVI", 260},
+                                {kMiscLogoBmp, "LOGOBMP", 260},
+                                {kMiscBuildNumber, "BuildNumber", 128}};
+
+template <std::size_t N>
+const ValueSlot* FindSlot(const ValueSlot (&slots)[N], int kind) {
+  for (const ValueSlot& s : slots)
+    if (s.kind == kind) return &s;
+  return nullptr;
+}
+
+template <std::size_t N>
+std::string ReadSlot(const ValueSlot (&slots)[N], int kind, const char* keyPath) {
+  const ValueSlot* slot = FindSlot(slots, kind);
+  if (!slot) return {};
+  plat::RegKey key = plat::reg().open(plat::kLocalMachine, keyPath, plat::RegAccess::Query);
+  if (!key) return {};
+  // Like the static buffer of each kind: a value that is missing now still
+  // reads as the text read before.
+  std::string& last = CurrentRun().registryValueTexts[kind];
+  std::string value;
+  if (plat::reg().queryString(key, slot->name, slot->size, value)) last = value;
+  plat::reg().close(key);
+  return last;
+}
+
+}  // namespace
+
+std::string ReadUserInfo(int kind) { return ReadSlot(kUserSlots, kind, kRegistrationKey); }
+
+std::string ReadMiscValue(int kind) { return ReadSlot(kMiscSlots, kind, kMiscellaneousKey); }
+
+bool WriteMiscValue(int kind, const char* text) {
+  const ValueSlot* slot = FindSlot(kMiscSlots, kind);
+  if (!text || !slot) return false;
+  plat::RegKey product = plat::reg().create(plat::kLocalMachine, kLumoKey, true);
+  if (!product) return false;
+  plat::RegKey misc = plat::reg().create(product, "Miscellaneous", true);
+  if (misc) {
+    plat::reg().setString(misc, slot->name, text);
+    plat::reg().close(misc);
+  }
+  plat::reg().close(product);
+  return true;
+}
+
+}  // namespace core

@@ -1,0 +1,49 @@
+// Everything one run of the setup keeps from its program entry to its exit:
+// the context, the command line, the run log, and the few facts that are
+// "once per run" (the first profile failure, the repeated unattended box,
+// the registry values already read, the staging counters).
+//
+// One run is active at a time. The program entry makes it; each unit test
+// makes its own, so nothing of an earlier run can leak into the next.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "core/entry_counters.h"
+#include "core/run_options.h"
+#include "core/setup_context.h"
+
+namespace core {
+
+// The last box an unattended run answered, to stop a run that would answer
+// the same question for ever.
+struct BoxRepeats {
+  unsigned lastId = 0;
+  std::string lastText;
+  int count = 0;
+};
+
+class Run {
+ public:
+  Run();
+  ~Run();
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  SetupContext context;
+  RunOptions options;
+  std::string logPath;  // empty: no run log
+  BoxRepeats boxRepeats;
+  bool profileFailureReported = false;
+  // The last text read of each user-information and Miscellaneous value:
+  // a value missing later reads as the text read before.
+  std::map<int, std::string> registryValueTexts;
+  EntryCounters counters;
+  char sectionName[32] = {};  // the one buffer the staging sections share
+};
+
+// The active run; only valid while one exists.
+Run& CurrentRun();
+
+}  // namespace core

@@ -12,77 +12,61 @@ using namespace core;
 
 namespace {
 
-// One row of a text choice: it applies when every keyword of `all` is set,
-// at least one of `any` (when it lists any) and `none` is not. The first row
-// that applies gives its text, or the choice of its sub-table.
+// One row of a text choice: the first row whose condition holds gives its
+// text, or the choice of its sub-table.
 struct TextChoice {
-  const char* all[3];
-  const char* any[3];
-  const char* none;
+  Condition when;
   unsigned id;
   unsigned (*sub)();
 };
 
 constexpr TextChoice kPhilipsTexts[] = {
-    {{}, {"MifareTools", "MifareEmu"}, nullptr, 1223, nullptr},
-    {{"SXA2Sim", "SXA2SimLite", "SXASim"}, {}, nullptr, 1222, nullptr},
-    {{"SXA2Sim", "SXA2SimLite"}, {}, nullptr, 1221, nullptr},
-    {{"SXA2Sim", "SXASim"}, {}, nullptr, 1219, nullptr},
-    {{"SXA2SimLite", "SXASim"}, {}, nullptr, 1220, nullptr},
-    {{"SXA2Sim"}, {}, nullptr, 1217, nullptr},
-    {{"SXA2SimLite"}, {}, nullptr, 1218, nullptr},
-    {{}, {"SXASim", "SXAEmu"}, nullptr, 1102, nullptr},
-    {{}, {}, nullptr, 1085, nullptr},
+    {{{}, {"MifareTools", "MifareEmu"}, nullptr}, 1223, nullptr},
+    {{{"SXA2Sim", "SXA2SimLite", "SXASim"}, {}, nullptr}, 1222, nullptr},
+    {{{"SXA2Sim", "SXA2SimLite"}, {}, nullptr}, 1221, nullptr},
+    {{{"SXA2Sim", "SXASim"}, {}, nullptr}, 1219, nullptr},
+    {{{"SXA2SimLite", "SXASim"}, {}, nullptr}, 1220, nullptr},
+    {{{"SXA2Sim"}, {}, nullptr}, 1217, nullptr},
+    {{{"SXA2SimLite"}, {}, nullptr}, 1218, nullptr},
+    {{{}, {"SXASim", "SXAEmu"}, nullptr}, 1102, nullptr},
+    {{{}, {}, nullptr}, 1085, nullptr},
 };
 
 constexpr TextChoice kLumoXaTexts[] = {
-    {{}, {"MifareTools", "MifareEmu"}, nullptr, 1223, nullptr},
-    {{"MRKITools", "MRKIITools"}, {}, nullptr, 1227, nullptr},
-    {{"MRKITools"}, {}, nullptr, 1094, nullptr},
-    {{"MRKIITools"}, {}, nullptr, 1225, nullptr},
-    {{"MicSim"}, {}, nullptr, 1210, nullptr},
-    {{"8051-Tools"}, {}, "ST6-Tools", 1085, nullptr},
-    {{}, {"8051-Tools", "ST6-Tools"}, nullptr, 1001, nullptr},
-    {{}, {}, nullptr, 1232, nullptr},
+    {{{}, {"MifareTools", "MifareEmu"}, nullptr}, 1223, nullptr},
+    {{{"MRKITools", "MRKIITools"}, {}, nullptr}, 1227, nullptr},
+    {{{"MRKITools"}, {}, nullptr}, 1094, nullptr},
+    {{{"MRKIITools"}, {}, nullptr}, 1225, nullptr},
+    {{{"MicSim"}, {}, nullptr}, 1210, nullptr},
+    {{{"8051-Tools"}, {}, "ST6-Tools"}, 1085, nullptr},
+    {{{}, {"8051-Tools", "ST6-Tools"}, nullptr}, 1001, nullptr},
+    {{{}, {}, nullptr}, 1232, nullptr},
 };
 
 unsigned ChooseLumoXaText();
 
 constexpr TextChoice kLumoTexts[] = {
-    {{"XE8000"}, {}, nullptr, 1235, nullptr},
-    {{"XA-Tools"}, {}, nullptr, 0, ChooseLumoXaText},
-    {{}, {"MifareTools", "MifareEmu"}, nullptr, 1223, nullptr},
-    {{"MRKITools", "MRKIITools"}, {}, nullptr, 1226, nullptr},
-    {{"MRKITools"}, {}, nullptr, 1105, nullptr},
-    {{"MRKIITools"}, {}, nullptr, 1224, nullptr},
-    {{"MicSim"}, {}, nullptr, 1210, nullptr},
-    {{}, {}, nullptr, 1103, nullptr},
+    {{{"XE8000"}, {}, nullptr}, 1235, nullptr},
+    {{{"XA-Tools"}, {}, nullptr}, 0, ChooseLumoXaText},
+    {{{}, {"MifareTools", "MifareEmu"}, nullptr}, 1223, nullptr},
+    {{{"MRKITools", "MRKIITools"}, {}, nullptr}, 1226, nullptr},
+    {{{"MRKITools"}, {}, nullptr}, 1105, nullptr},
+    {{{"MRKIITools"}, {}, nullptr}, 1224, nullptr},
+    {{{"MicSim"}, {}, nullptr}, 1210, nullptr},
+    {{{}, {}, nullptr}, 1103, nullptr},
 };
 
 constexpr TextChoice kReleaseTexts[] = {
-    {{}, {"AMST6", "LKST6", "CCST6"}, nullptr, 1099, nullptr},
-    {{}, {"AM51", "LK51", "CC51"}, nullptr, 1100, nullptr},
-    {{}, {"AMXA", "LKXA", "CCXA"}, nullptr, 1101, nullptr},
-    {{}, {}, nullptr, 1098, nullptr},
+    {{{}, {"AMST6", "LKST6", "CCST6"}, nullptr}, 1099, nullptr},
+    {{{}, {"AM51", "LK51", "CC51"}, nullptr}, 1100, nullptr},
+    {{{}, {"AMXA", "LKXA", "CCXA"}, nullptr}, 1101, nullptr},
+    {{{}, {}, nullptr}, 1098, nullptr},
 };
-
-bool Applies(const TextChoice& row) {
-  for (const char* k : row.all)
-    if (k && !HasFeature(k)) return false;
-  bool anyListed = false, anySet = false;
-  for (const char* k : row.any) {
-    if (!k) continue;
-    anyListed = true;
-    anySet = anySet || HasFeature(k);
-  }
-  if (anyListed && !anySet) return false;
-  return !(row.none && HasFeature(row.none));
-}
 
 template <std::size_t N>
 unsigned Choose(const TextChoice (&table)[N]) {
   for (const TextChoice& row : table) {
-    if (Applies(row)) return row.sub ? row.sub() : row.id;
+    if (Holds(row.when)) return row.sub ? row.sub() : row.id;
   }
   return 0;
 }
@@ -100,7 +84,50 @@ constexpr FixedTexts kFixedPresentations[] = {
     {"LUMOST6", 1005, 1006, 1008},
 };
 
+constexpr Condition kFullEdition = {{}, {"LUMO", "LUMOST6", "LUMOPHILIPS", "LUMOINFINEON"}, nullptr};
+constexpr Condition kAlways = {};
+
+// The Destination Location page: a full edition installs Pavo, the others
+// a tool; the XE tools ask for a short path.
+constexpr DestinationTexts kDestinationTexts[] = {
+    {{{"XE-Tools"}, {"LUMO", "LUMOST6", "LUMOPHILIPS", "LUMOINFINEON"}, nullptr}, 1013, 1015, 1248, 1019},
+    {kFullEdition, 1013, 1015, 1017, 1019},
+    {kAlways, 1014, 1016, 1018, 1020},
+};
+
+// The Finish page: the first row whose condition holds.
+constexpr FinishTexts kFinishTexts[] = {
+    {{{}, {"MRKITools", "MRKIITools"}, nullptr}, true, 0, 289, true, {{"LUMO"}, {}, nullptr}},
+    {{{"ST7-Tools"}, {}, nullptr}, false, 0, 1272, true, {{"LUMO"}, {}, nullptr}},
+    {{{"XE-Tools"}, {}, nullptr}, false, 0, 1055, true, kFullEdition},
+    {kAlways, false, 1054, 0, false, {{"LUMO"}, {}, nullptr}},
+};
+
+template <class Row, std::size_t N>
+const Row& FirstThatHolds(const Row (&rows)[N]) {
+  for (const Row& row : rows)
+    if (Holds(row.when)) return row;
+  return rows[N - 1];
+}
+
 }  // namespace
+
+bool Holds(const Condition& c) {
+  for (const char* k : c.all)
+    if (k && !HasFeature(k)) return false;
+  bool anyListed = false, anySet = false;
+  for (const char* k : c.any) {
+    if (!k) continue;
+    anyListed = true;
+    anySet = anySet || HasFeature(k);
+  }
+  if (anyListed && !anySet) return false;
+  return !(c.none && HasFeature(c.none));
+}
+
+const DestinationTexts& ChooseDestinationTexts() { return FirstThatHolds(kDestinationTexts); }
+
+const FinishTexts& ChooseFinishTexts() { return FirstThatHolds(kFinishTexts); }
 
 PresentationTexts ChoosePresentationTexts() {
   const SetupContext& c = Ctx();

@@ -10,6 +10,34 @@
 
 namespace setup {
 
+// A condition over the feature keywords: every keyword of `all` is set, at
+// least one of `any` (when it lists any), and `none` is not.
+struct Condition {
+  const char* all[3];
+  const char* any[4];
+  const char* none;
+};
+bool Holds(const Condition& c);
+
+// String ids of the Destination Location page's texts, top to bottom.
+struct DestinationTexts {
+  Condition when;
+  unsigned top, choose, typePath, group;
+};
+const DestinationTexts& ChooseDestinationTexts();
+
+// What the Finish page shows: the link to the MRK derivatives, the short
+// text or the long one (0: that text is hidden), the icon, and when the
+// note about the PDF reader shows.
+struct FinishTexts {
+  Condition when;
+  bool link;
+  unsigned shortText, longText;
+  bool icon;
+  Condition pdfNote;
+};
+const FinishTexts& ChooseFinishTexts();
+
 // Control texts of the Presentation page as string ids; 0 leaves the control
 // empty. A patch formats its texts instead (`patch` set).
 struct PresentationTexts {

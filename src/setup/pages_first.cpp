@@ -19,16 +19,16 @@ void PresentationPage::Setup(plat::PageView& view) {
   view.enable(kButtonBack, false);
   PresentationTexts t = ChoosePresentationTexts();
   if (t.patch) {
-    view.setText(110, Str(Text::PatchPresentation, {c.PatchDesc.str(), c.PatchBuild.str()}));
-    view.setText(111, " ");
+    view.setText(IDC_TEXT1, Str(Text::PatchPresentation, {c.PatchDesc.str(), c.PatchBuild.str()}));
+    view.setText(IDC_TEXT2, " ");
     std::string where = c.DestDir.str() + c.PatchDir.str();
-    view.setText(113, c.PatchDir.empty() ? Str(Text::CloseOtherPrograms) : Str(Text::PatchDirectory, {where}));
+    view.setText(IDC_TEXT4, c.PatchDir.empty() ? Str(Text::CloseOtherPrograms) : Str(Text::PatchDirectory, {where}));
     return;
   }
-  view.setText(110, t.main ? Str(t.main) : std::string());
-  view.setText(111, Str(t.second));
-  view.setText(112, std::string());
-  view.setText(113, Str(t.note));
+  view.setText(IDC_TEXT1, t.main ? Str(t.main) : std::string());
+  view.setText(IDC_TEXT2, Str(t.second));
+  view.setText(IDC_TEXT3, std::string());
+  view.setText(IDC_TEXT4, Str(t.note));
 }
 
 // ---- License Agreement ------------------------------------------------------
@@ -38,7 +38,7 @@ void LicensePage::Setup(plat::PageView& view) {
   std::vector<std::string> lines;
   if (!ReadLicenseLines(Ctx().SourceDir.str() + "license.txt", lines))
     lines = BuiltInLicenseLines();
-  for (const std::string& line : lines) view.addListLine(105, line);
+  for (const std::string& line : lines) view.addListLine(IDC_LICENSE_LIST, line);
 }
 
 int LicensePage::SilentAnswer(plat::PageView&, std::string& why, int& exitCode) {
@@ -49,16 +49,12 @@ int LicensePage::SilentAnswer(plat::PageView&, std::string& why, int& exitCode) 
 }
 
 // ---- Readme Information -----------------------------------------------------
-namespace {
-constexpr int kSkipButton = 105;
-}
-
 void ReadmePage::Setup(plat::PageView& view) {
-  view.setText(110, Str(HasFeature("LUMOST6") ? Text::ReadmeIntroSt6 : Text::ReadmeIntro));
-  view.setText(111, Str(Text::ReadmeChoice));
-  view.setText(113, Str(Text::ReadmeWebSite));
-  view.setText(114, Str(Text::ReadmeSupport));
-  view.setText(kSkipButton, Str(Text::SkipButton));
+  view.setText(IDC_TEXT1, Str(HasFeature("LUMOST6") ? Text::ReadmeIntroSt6 : Text::ReadmeIntro));
+  view.setText(IDC_TEXT2, Str(Text::ReadmeChoice));
+  view.setText(IDC_TEXT4, Str(Text::ReadmeWebSite));
+  view.setText(IDC_TEXT5, Str(Text::ReadmeSupport));
+  view.setText(IDC_README_SKIP, Str(Text::SkipButton));
 }
 
 void ReadmePage::Next(plat::PageView& view) {
@@ -74,11 +70,11 @@ void ReadmePage::Next(plat::PageView& view) {
 }
 
 bool ReadmePage::OnOtherButton(plat::PageView& view, int id) {
-  if (id != kSkipButton) return false;
+  if (id != IDC_README_SKIP) return false;
   WizardPage::Next(view);
   return true;
 }
 
-int ReadmePage::SilentAnswer(plat::PageView&, std::string&, int&) { return kSkipButton; }
+int ReadmePage::SilentAnswer(plat::PageView&, std::string&, int&) { return IDC_README_SKIP; }
 
 }  // namespace setup

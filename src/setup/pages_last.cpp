@@ -14,30 +14,22 @@ using namespace core;
 
 // ---- Destination Location ---------------------------------------------------
 namespace {
-constexpr int kPathEdit = 206;
-constexpr int kBrowseButton = 106;
-constexpr std::size_t kPathEditLimit = 260;
+constexpr std::size_t IDC_DESTINATIONLimit = 260;
 constexpr std::size_t kPathRead = 259;  // at most 258 characters are kept
 }  // namespace
 
 void DestinationPage::Setup(plat::PageView& view) {
-  view.setLimit(kPathEdit, kPathEditLimit);
-  view.setText(kPathEdit, Ctx().DestDir.str());
-  if (IsFullEdition()) {
-    view.setText(110, Str(1013));
-    view.setText(111, Str(1015));
-    view.setText(112, Str(HasFeature("XE-Tools") ? 1248 : 1017));
-    view.setText(113, Str(1019));
-  } else {
-    view.setText(110, Str(1014));
-    view.setText(111, Str(1016));
-    view.setText(112, Str(1018));
-    view.setText(113, Str(1020));
-  }
+  view.setLimit(IDC_DESTINATION, IDC_DESTINATIONLimit);
+  view.setText(IDC_DESTINATION, Ctx().DestDir.str());
+  const DestinationTexts& t = ChooseDestinationTexts();
+  view.setText(IDC_TEXT1, Str(t.top));
+  view.setText(IDC_TEXT2, Str(t.choose));
+  view.setText(IDC_TEXT3, Str(t.typePath));
+  view.setText(IDC_TEXT4, Str(t.group));
 }
 
 bool DestinationPage::OnOtherButton(plat::PageView& view, int id) {
-  if (id != kBrowseButton) return false;
+  if (id != IDC_BROWSE) return false;
   SetupContext& c = Ctx();
   FixedText<kPathSize> remembered = c.DestDir;
   std::string chosen = c.DestDir.str();
@@ -49,13 +41,13 @@ bool DestinationPage::OnOtherButton(plat::PageView& view, int id) {
   }
   c.DestDir = chosen;
   c.DestDir += "\\LUMO";
-  view.setText(kPathEdit, c.DestDir.str());
+  view.setText(IDC_DESTINATION, c.DestDir.str());
   return true;
 }
 
 bool DestinationPage::CanClose(plat::PageView& view) {
   SetupContext& c = Ctx();
-  std::string typed = view.text(kPathEdit, kPathRead);
+  std::string typed = view.text(IDC_DESTINATION, kPathRead);
   c.DestDir = typed;
   if (!c.DestDir.empty() && c.DestDir.back() == '\\') c.DestDir.pop_back();
   // A lone backslash would leave nothing either: the files would land in
@@ -78,33 +70,30 @@ bool DestinationPage::CanClose(plat::PageView& view) {
 }
 
 int DestinationPage::SilentAnswer(plat::PageView& view, std::string&, int&) {
-  if (Options().hasDir) view.setText(kPathEdit, Options().dir);
+  if (Options().hasDir) view.setText(IDC_DESTINATION, Options().dir);
   return kButtonNext;
 }
 
 // ---- Setup Settings ---------------------------------------------------------
 void SettingsPage::Setup(plat::PageView& view) {
   const SetupContext& c = Ctx();
-  view.setText(201, c.UserName.str());
-  view.setText(202, c.Company.str());
-  view.setText(215, c.DestDir.str());
+  view.setText(IDC_USER_NAME, c.UserName.str());
+  view.setText(IDC_COMPANY, c.Company.str());
+  view.setText(IDC_TARGET_DIRECTORY, c.DestDir.str());
   static constexpr struct {
     int control;
     unsigned text;
-  } kLabels[] = {{110, 1044}, {111, 1045}, {112, 1046}, {114, 1048},
-                 {115, 1049}, {116, 1050}, {120, 1051}, {121, 1052}};
+  } kLabels[] = {{IDC_TEXT1, 1044}, {IDC_TEXT2, 1045}, {IDC_TEXT3, 1046}, {IDC_TEXT5, 1048},
+                 {IDC_TEXT6, 1049}, {IDC_TEXT7, 1050}, {IDC_GROUP1, 1051}, {IDC_GROUP2, 1052}};
   for (const auto& l : kLabels) view.setText(l.control, Str(l.text));
   std::uint64_t free = 0;
   if (!plat::sys().freeDiskBytes(DriveRootOf(c.DestDir.view()), free)) free = 0;
-  view.setText(208, FormatDiskSpace(free));
-  view.setText(209, Str(Text::Megabytes, {static_cast<double>(RequiredMegabytes())}));
+  view.setText(IDC_FREE_SPACE, FormatDiskSpace(free));
+  view.setText(IDC_REQUIRED_SPACE, Str(Text::Megabytes, {static_cast<double>(RequiredMegabytes())}));
 }
 
 // ---- Finish -----------------------------------------------------------------
 namespace {
-constexpr int kLinkControl = 777;
-constexpr int kLinkPlace = 105;
-constexpr int kIconControl = 104;
 constexpr const char* kMrkDerivativesPage = "http://www.corvane-tools.example/mrk/derivatives.html";
 }  // namespace
 
@@ -112,33 +101,23 @@ void FinishPage::Setup(plat::PageView& view) {
   view.setText(kButtonNext, Str(Text::FinishButton));
   view.show(kButtonBack, false);
   view.show(kButtonNext, false);
-  view.show(kLinkPlace, false);
+  view.show(IDC_LINK_PLACE, false);
+  const FinishTexts& t = ChooseFinishTexts();
+  if (t.link) view.addLink(IDC_LINK, IDC_LINK_PLACE, kMrkDerivativesPage, kMrkDerivativesPage);
+  if (t.shortText)
+    view.setText(IDC_TEXT1, Str(t.shortText));
+  else
+    view.show(IDC_TEXT1, false);
+  if (t.longText)
+    view.setText(IDC_TEXT2, Str(t.longText));
+  else
+    view.show(IDC_TEXT2, false);
+  if (!t.icon) view.show(IDC_FINISH_ICON, false);
   // The note about the PDF reader, where the medium brings PDF documentation.
-  auto pdfNote = [&view](bool shown) {
-    if (shown)
-      view.setText(112, Str(Text::FinishPdfNote));
-    else
-      view.show(112, false);
-  };
-  if (HasFeature("MRKITools") || HasFeature("MRKIITools")) {
-    view.addLink(kLinkControl, kLinkPlace, kMrkDerivativesPage, kMrkDerivativesPage);
-    view.show(110, false);
-    view.setText(111, Str(Text::FinishMrk));
-    pdfNote(HasFeature("LUMO"));
-  } else if (HasFeature("ST7-Tools")) {
-    view.show(110, false);
-    view.setText(111, Str(Text::FinishSt7));
-    pdfNote(HasFeature("LUMO"));
-  } else if (HasFeature("XE-Tools")) {
-    view.show(110, false);
-    view.setText(111, Str(Text::FinishRestart));
-    pdfNote(IsFullEdition());
-  } else {
-    view.setText(110, Str(Text::FinishDone));
-    view.show(111, false);
-    view.show(kIconControl, false);
-    pdfNote(HasFeature("LUMO"));
-  }
+  if (Holds(t.pdfNote))
+    view.setText(IDC_TEXT3, Str(Text::FinishPdfNote));
+  else
+    view.show(IDC_TEXT3, false);
 }
 
 int FinishPage::SilentAnswer(plat::PageView&, std::string&, int&) {

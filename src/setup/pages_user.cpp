@@ -14,8 +14,6 @@ using namespace core;
 
 namespace {
 
-constexpr int kUserEdit = 201;
-constexpr int kCompanyEdit = 202;
 constexpr std::size_t kUserFieldLimit = 256;
 constexpr std::size_t kUserFieldRead = 255;  // at most 254 characters are kept
 
@@ -38,67 +36,62 @@ void WriteUserInfoCopy(const SetupContext& c) {
 // ---- User Information -------------------------------------------------------
 void UserInfoPage::Setup(plat::PageView& view) {
   const SetupContext& c = Ctx();
-  view.setText(110, Str(Text::UserInfoIntro));
-  view.setText(111, Str(Text::UserNameLabel));
-  view.setText(112, Str(Text::CompanyLabel));
-  view.setLimit(kUserEdit, kUserFieldLimit);
-  view.setLimit(kCompanyEdit, kUserFieldLimit);
-  view.setText(kUserEdit, c.UserName.str());
-  view.setText(kCompanyEdit, c.Company.str());
-  view.focus(kUserEdit);
+  view.setText(IDC_TEXT1, Str(Text::UserInfoIntro));
+  view.setText(IDC_TEXT2, Str(Text::UserNameLabel));
+  view.setText(IDC_TEXT3, Str(Text::CompanyLabel));
+  view.setLimit(IDC_USER_NAME, kUserFieldLimit);
+  view.setLimit(IDC_COMPANY, kUserFieldLimit);
+  view.setText(IDC_USER_NAME, c.UserName.str());
+  view.setText(IDC_COMPANY, c.Company.str());
+  view.focus(IDC_USER_NAME);
 }
 
 bool UserInfoPage::CanClose(plat::PageView& view) {
   SetupContext& c = Ctx();
-  c.UserName = view.text(kUserEdit, kUserFieldRead);
-  c.Company = view.text(kCompanyEdit, kUserFieldRead);
+  c.UserName = view.text(IDC_USER_NAME, kUserFieldRead);
+  c.Company = view.text(IDC_COMPANY, kUserFieldRead);
   WriteUserInfoCopy(c);
   return true;
 }
 
 int UserInfoPage::SilentAnswer(plat::PageView& view, std::string&, int&) {
   const RunOptions& o = Options();
-  if (o.hasUser) view.setText(kUserEdit, o.user);
-  if (o.hasCompany) view.setText(kCompanyEdit, o.company);
+  if (o.hasUser) view.setText(IDC_USER_NAME, o.user);
+  if (o.hasCompany) view.setText(IDC_COMPANY, o.company);
   return kButtonNext;
 }
 
 // ---- Type of Setup ----------------------------------------------------------
-namespace {
-constexpr int kTypeGroup = 108, kCompleteRadio = 204, kCustomRadio = 205;
-constexpr int kLanguageGroup = 105, kEnglishRadio = 106, kFrenchRadio = 107;
-}  // namespace
-
 void SetupTypePage::Setup(plat::PageView& view) {
-  view.setText(110, Str(Text::SetupTypeIntro));
-  view.setText(kTypeGroup, Str(Text::SetupTypeGroup));
-  view.setText(kCompleteRadio, Str(Text::CompleteSetup));
-  view.setText(kCustomRadio, Str(Text::CustomSetup));
-  view.setText(kLanguageGroup, Str(Text::LanguageGroup));
-  view.setText(kEnglishRadio, Str(Text::EnglishChoice));
-  view.setText(kFrenchRadio, Str(Text::FrenchChoice));
+  view.setText(IDC_TEXT1, Str(Text::SetupTypeIntro));
+  view.setText(IDC_TYPE_GROUP, Str(Text::SetupTypeGroup));
+  view.setText(IDC_COMPLETE, Str(Text::CompleteSetup));
+  view.setText(IDC_CUSTOM, Str(Text::CustomSetup));
+  view.setText(IDC_LANGUAGE_GROUP, Str(Text::LanguageGroup));
+  view.setText(IDC_ENGLISH, Str(Text::EnglishChoice));
+  view.setText(IDC_FRENCH, Str(Text::FrenchChoice));
   // The setup is always complete: the choice is shown, but fixed.
-  view.check(kCompleteRadio, true);
-  view.check(kCustomRadio, false);
-  for (int id : {kTypeGroup, kCompleteRadio, kCustomRadio}) view.enable(id, false);
+  view.check(IDC_COMPLETE, true);
+  view.check(IDC_CUSTOM, false);
+  for (int id : {IDC_TYPE_GROUP, IDC_COMPLETE, IDC_CUSTOM}) view.enable(id, false);
   bool plainLumo = HasFeature("LUMO") && !HasFeature("LUMOPHILIPS") && !HasFeature("LUMOST6") &&
                    !HasFeature("LUMOINFINEON");
   bool french = plainLumo && Ctx().LanguageOffset != 0;
-  view.check(kEnglishRadio, !french);
-  view.check(kFrenchRadio, french);
-  for (int id : {kLanguageGroup, kEnglishRadio, kFrenchRadio}) view.show(id, true);
+  view.check(IDC_ENGLISH, !french);
+  view.check(IDC_FRENCH, french);
+  for (int id : {IDC_LANGUAGE_GROUP, IDC_ENGLISH, IDC_FRENCH}) view.show(id, true);
 }
 
 bool SetupTypePage::CanClose(plat::PageView& view) {
-  app_.UseEnglish = view.isChecked(kEnglishRadio);
+  app_.UseEnglish = view.isChecked(IDC_ENGLISH);
   return true;
 }
 
 int SetupTypePage::SilentAnswer(plat::PageView& view, std::string&, int&) {
   int language = Options().language;
   if (language != -1) {
-    view.check(kEnglishRadio, language == 1);
-    view.check(kFrenchRadio, language == 0);
+    view.check(IDC_ENGLISH, language == 1);
+    view.check(IDC_FRENCH, language == 0);
   }
   return kButtonNext;
 }

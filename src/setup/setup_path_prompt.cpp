@@ -12,8 +12,6 @@ using namespace core;
 
 namespace {
 
-constexpr int kPromptText = 216;
-constexpr int kPathEdit = 215;
 constexpr std::size_t kPromptLimit = 250;
 constexpr std::size_t kPathEditLimit = 260;
 constexpr std::size_t kPathRead = 260;  // at most 259 characters
@@ -22,19 +20,19 @@ class SetupPathPrompt final : public WizardPage {
  public:
   // Its own step: the prompt must not change the wizard's direction.
   SetupPathPrompt(SetupApp& app, const std::string& message, std::string& location)
-      : WizardPage(kSetupPathPrompt, &app.WizardState, &step_, &app.ExitCode, 1060, 0),
+      : WizardPage(kSetupPathPromptRow, &app.WizardState, &step_, &app.ExitCode),
         message_(message),
         location_(location) {}
 
  protected:
   void Setup(plat::PageView& view) override {
-    view.setText(kPromptText, message_.substr(0, kPromptLimit));
-    view.setLimit(kPathEdit, kPathEditLimit);
-    view.setText(kPathEdit, location_);
+    view.setText(IDC_PROMPT_TEXT, message_.substr(0, kPromptLimit));
+    view.setLimit(IDC_PROMPT_PATH, kPathEditLimit);
+    view.setText(IDC_PROMPT_PATH, location_);
   }
   bool OnOtherButton(plat::PageView& view, int id) override {
     if (id != kButtonOk) return false;
-    std::string path = view.text(kPathEdit, kPathRead);
+    std::string path = view.text(IDC_PROMPT_PATH, kPathRead);
     if (path.empty()) return true;  // nothing to look in: ask again
     if (path.back() != '\\') path += '\\';
     location_ = path;
@@ -56,7 +54,7 @@ bool RunSetupPathPrompt(SetupApp& app, const std::string& message, std::string& 
     return false;
   }
   SetupPathPrompt prompt(app, message, location);
-  bool ok = plat::dialogs().runPage(plat::ui().mainWindow(), kSetupPathPrompt, prompt) == kButtonOk;
+  bool ok = plat::dialogs().runPage(plat::ui().mainWindow(), IDD_SETUP_PATH, prompt) == kButtonOk;
   LogLine(std::string("prompt ") + (ok ? "OK " : "CANCEL ") + EscapeForLog(message) + " [" +
           location + "]");
   return ok;

@@ -1,12 +1,9 @@
 #include <string>
 
 #include "engine/component_installer.h"
-#include "engine/finishing_files.h"
 #include "engine/media_check.h"
-#include "engine/uninstall_log.h"
 #include "environment/ide_settings.h"
 #include "platform/platform.h"
-#include "registration/registration.h"
 #include "setup/configuration.h"
 #include "core/features.h"
 #include "core/messages.h"
@@ -14,7 +11,7 @@
 #include "core/run_options.h"
 #include "setup/setup_app.h"
 #include "core/setup_context.h"
-#include "setup/wizard_pages.h"
+#include "setup/page_table.h"
 
 namespace setup {
 
@@ -29,80 +26,11 @@ void Refuse(SetupApp& app, Box box) {
   plat::ui().postQuit(app.ExitCode);
 }
 
-// Runs a page; an unattended run that cannot go on ends the wizard.
-void Show(SetupApp& app, WizardPage&& page) {
-  if (!RunPage(page)) app.WizardState = -1;
-}
-
-// The states, by number, and when each runs; a state whose condition is
-// false is skipped in the direction of the last move.
-struct WizardStateRow {
-  bool (*shown)();
-  void (*run)(SetupApp& app);
-};
-
-bool Always() { return true; }
-bool ReadmeShown() { return IsFullEdition(); }
-bool UserInfoShown() { return IsFullEdition() || HasFeature("RELEASE"); }
-bool SetupTypeShown() {
-  return IsFullEdition() && HasFeature("ENGLISH") && HasFeature("FRENCH");
-}
-
-void RunPresentation(SetupApp& a) { Show(a, PresentationPage(a)); }
-void RunLicense(SetupApp& a) { Show(a, LicensePage(a)); }
-void RunReadme(SetupApp& a) { Show(a, ReadmePage(a)); }
-void RunUserInfo(SetupApp& a) { Show(a, UserInfoPage(a)); }
-void RunSetupType(SetupApp& a) { Show(a, SetupTypePage(a)); }
-
-void RunDestination(SetupApp& a) {
-  DestinationPage page(a);
-  // The directory and the uninstall log are prepared however the page was
-  // left, except when an unattended run refused the destination itself.
-  if (!RunPage(page)) {
-    a.WizardState = -1;
-    return;
-  }
-  engine::PrepareDestination();
-}
-
-void RunSettings(SetupApp& a) { Show(a, SettingsPage(a)); }
-
-void RunInstallation(SetupApp& a) { a.WizardState = registration::RegisterToolChains(a) ? 8 : 9; }
-
-void RunFinish(SetupApp& a) {
-  FinishPage page(a);
-  RunPage(page);
-  engine::CopyReleaseDocuments();
-  engine::WriteBuildManifest();
-  // Finish moved the state on: the system changes take effect at the next
-  // session. Exit, Escape and unattended runs without -RESTART stay logged on.
-  if (a.WizardState == 9) {
-    LogLine("logoff requested");
-    plat::ui().requestLogoff();
-  }
-  a.WizardState = -1;
-  plat::ui().postQuit(a.ExitCode);
-}
-
-void RunNotComplete(SetupApp& a) {
-  Ask(Box::NotComplete);
-  a.ExitCode = kExitIncomplete;
-  a.WizardState = -1;
-}
-
-constexpr WizardStateRow kWizardStates[] = {
-    {Always, RunPresentation}, {Always, RunLicense},        {ReadmeShown, RunReadme},
-    {UserInfoShown, RunUserInfo}, {SetupTypeShown, RunSetupType}, {Always, RunDestination},
-    {Always, RunSettings},     {Always, RunInstallation},   {Always, RunFinish},
-    {Always, RunNotComplete},
-};
-constexpr unsigned kStateCount = sizeof kWizardStates / sizeof kWizardStates[0];
-
 // A patch package installs its one component after the Presentation page.
 void RunPatch(SetupApp& app) {
   SetupContext& c = Ctx();
   LogLine("state 0");
-  RunPresentation(app);
+  kWizardStates[0].run(app);
   if (app.WizardState == -1) return;  // the user left: nothing is installed
   bool installed = engine::InstallComponent(app, c.PatchDisk.str()) != 0;
   if (c.PatchMask & 0x10u) c.PreviousInstall = false;
@@ -149,11 +77,11 @@ void SetupApp::DriveWizard() {
     RunPatch(*this);
 
   while (WizardState != -1) {
-    if (static_cast<unsigned>(WizardState) >= kStateCount) {
+    if (static_cast<std::size_t>(WizardState) >= kWizardStateCount) {
       WizardState = -1;
       break;
     }
-    const WizardStateRow& row = kWizardStates[WizardState];
+    const PageRow& row = kWizardStates[WizardState];
     if (!row.shown()) {
       WizardState += WizardStep;
       continue;

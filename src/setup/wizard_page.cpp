@@ -11,21 +11,26 @@ namespace setup {
 
 using namespace core;
 
-WizardPage::WizardPage(int resource, SetupApp& app, unsigned captionId, unsigned helpContext)
-    : WizardPage(resource, &app.WizardState, &app.WizardStep, &app.ExitCode, captionId,
-                 helpContext) {}
+WizardPage::WizardPage(const PageRow& row, SetupApp& app)
+    : WizardPage(row, &app.WizardState, &app.WizardStep, &app.ExitCode) {}
 
-WizardPage::WizardPage(int resource, int* state, int* step, int* exitCode, unsigned captionId,
-                       unsigned helpContext)
-    : state_(state), step_(step), exitCode_(exitCode), resource_(resource),
-      captionId_(captionId), helpContext_(helpContext) {}
+WizardPage::WizardPage(const PageRow& row, int* state, int* step, int* exitCode)
+    : state_(state), step_(step), exitCode_(exitCode), row_(row) {}
 
 void WizardPage::onInit(plat::PageView& view) {
-  if (captionId_) view.setCaption(Str(captionId_));
-  view.setText(kButtonBack, Str(Text::BackButton));
-  view.setText(kButtonNext, Str(Text::NextButton));
-  view.setText(kButtonExit, Str(Text::ExitButton));
-  view.setText(kButtonHelp, Str(Text::HelpButton));
+  if (row_.captionId) view.setCaption(Str(row_.captionId));
+  // Only to the buttons the template has: the Finish page's icon stands
+  // where the others have Help.
+  static constexpr struct {
+    unsigned has;
+    int button;
+    Text text;
+  } kCommonButtons[] = {{kHasBack, kButtonBack, Text::BackButton},
+                        {kHasNext, kButtonNext, Text::NextButton},
+                        {kHasExit, kButtonExit, Text::ExitButton},
+                        {kHasHelp, kButtonHelp, Text::HelpButton}};
+  for (const auto& b : kCommonButtons)
+    if (row_.buttons & b.has) view.setText(b.button, Str(b.text));
   Setup(view);
 }
 
@@ -76,8 +81,8 @@ void WizardPage::Exit(plat::PageView& view) {
 }
 
 void WizardPage::Help(plat::PageView&) {
-  if (!helpContext_) return;
-  plat::dialogs().showHelp(plat::ui().mainWindow(), Ctx().HelpFile.str(), helpContext_);
+  if (!row_.helpContext) return;
+  plat::dialogs().showHelp(plat::ui().mainWindow(), Ctx().HelpFile.str(), row_.helpContext);
 }
 
 bool WizardPage::CanClose(plat::PageView&) { return true; }

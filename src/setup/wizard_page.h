@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "resources/resource_ids.h"
+#include "setup/page_table.h"
 
 namespace setup {
 
@@ -16,21 +18,20 @@ class SetupApp;
 enum PageButton : int {
   kButtonOk = 1,
   kButtonCancel = 2,  // also Escape and the close box
-  kButtonBack = 101,
-  kButtonNext = 102,
-  kButtonExit = 103,
-  kButtonHelp = 104,
+  kButtonBack = IDC_PAGE_BACK,
+  kButtonNext = IDC_PAGE_NEXT,
+  kButtonExit = IDC_PAGE_EXIT,
+  kButtonHelp = IDC_PAGE_HELP,
 };
 
 class WizardPage : public plat::PageController {
  public:
-  // `captionId` and `helpContext` 0: no caption text / no help topic.
-  WizardPage(int resource, SetupApp& app, unsigned captionId, unsigned helpContext);
+  // The page of the row's template; it moves the wizard's state.
+  WizardPage(const PageRow& row, SetupApp& app);
   // A page that moves `state` in its own direction `step`.
-  WizardPage(int resource, int* state, int* step, int* exitCode, unsigned captionId,
-             unsigned helpContext);
+  WizardPage(const PageRow& row, int* state, int* step, int* exitCode);
 
-  int resource() const { return resource_; }
+  int resource() const { return row_.resource; }
   bool showsPicture() const override { return *state_ != -1; }
   void onInit(plat::PageView& view) override;
   void onCommand(plat::PageView& view, int id) override;
@@ -61,9 +62,7 @@ class WizardPage : public plat::PageController {
   int* exitCode_;  // how the run ends when the user leaves here
 
  private:
-  int resource_;
-  unsigned captionId_;
-  unsigned helpContext_;
+  const PageRow& row_;
   std::string refusal_;
 };
 

@@ -8,21 +8,10 @@ namespace setup {
 
 class SetupApp;
 
-enum PageResource : int {
-  kPresentationPage = 1,
-  kLicensePage = 2,
-  kReadmePage = 3,
-  kSetupTypePage = 5,
-  kUserInfoPage = 6,
-  kDestinationPage = 7,
-  kSettingsPage = 8,
-  kFinishPage = 12,
-  kSetupPathPrompt = 15,
-};
 
 class PresentationPage final : public WizardPage {
  public:
-  explicit PresentationPage(SetupApp& app) : WizardPage(kPresentationPage, app, 1031, 1) {}
+  explicit PresentationPage(SetupApp& app) : WizardPage(PageRowFor(IDD_PRESENTATION), app) {}
 
  protected:
   void Setup(plat::PageView& view) override;
@@ -30,7 +19,7 @@ class PresentationPage final : public WizardPage {
 
 class LicensePage final : public WizardPage {
  public:
-  explicit LicensePage(SetupApp& app) : WizardPage(kLicensePage, app, 1229, 0) {}
+  explicit LicensePage(SetupApp& app) : WizardPage(PageRowFor(IDD_LICENSE), app) {}
   int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode) override;
 
  protected:
@@ -39,7 +28,7 @@ class LicensePage final : public WizardPage {
 
 class ReadmePage final : public WizardPage {
  public:
-  explicit ReadmePage(SetupApp& app) : WizardPage(kReadmePage, app, 1032, 2) {}
+  explicit ReadmePage(SetupApp& app) : WizardPage(PageRowFor(IDD_README), app) {}
   void Next(plat::PageView& view) override;  // shows the readme, stays
   int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode) override;
 
@@ -50,7 +39,7 @@ class ReadmePage final : public WizardPage {
 
 class UserInfoPage final : public WizardPage {
  public:
-  explicit UserInfoPage(SetupApp& app) : WizardPage(kUserInfoPage, app, 1039, 0) {}
+  explicit UserInfoPage(SetupApp& app) : WizardPage(PageRowFor(IDD_USER_INFO), app) {}
   bool CanClose(plat::PageView& view) override;
   int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode) override;
 
@@ -60,7 +49,7 @@ class UserInfoPage final : public WizardPage {
 
 class SetupTypePage final : public WizardPage {
  public:
-  explicit SetupTypePage(SetupApp& app) : WizardPage(kSetupTypePage, app, 1034, 9), app_(app) {}
+  explicit SetupTypePage(SetupApp& app) : WizardPage(PageRowFor(IDD_SETUP_TYPE), app), app_(app) {}
   bool CanClose(plat::PageView& view) override;
   int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode) override;
 
@@ -73,7 +62,7 @@ class SetupTypePage final : public WizardPage {
 
 class DestinationPage final : public WizardPage {
  public:
-  explicit DestinationPage(SetupApp& app) : WizardPage(kDestinationPage, app, 1033, 7) {}
+  explicit DestinationPage(SetupApp& app) : WizardPage(PageRowFor(IDD_DESTINATION), app) {}
   bool CanClose(plat::PageView& view) override;
   int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode) override;
 
@@ -84,7 +73,7 @@ class DestinationPage final : public WizardPage {
 
 class SettingsPage final : public WizardPage {
  public:
-  explicit SettingsPage(SetupApp& app) : WizardPage(kSettingsPage, app, 1035, 8) {}
+  explicit SettingsPage(SetupApp& app) : WizardPage(PageRowFor(IDD_SETTINGS), app) {}
 
  protected:
   void Setup(plat::PageView& view) override;
@@ -92,7 +81,7 @@ class SettingsPage final : public WizardPage {
 
 class FinishPage final : public WizardPage {
  public:
-  explicit FinishPage(SetupApp& app) : WizardPage(kFinishPage, app, 1053, 0) {}
+  explicit FinishPage(SetupApp& app) : WizardPage(PageRowFor(IDD_FINISH), app) {}
   int SilentAnswer(plat::PageView& view, std::string& why, int& exitCode) override;
 
  protected:

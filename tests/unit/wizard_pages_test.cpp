@@ -310,14 +310,15 @@ TEST_F(PageTest, FinishTextsFollowTheToolsInstalled) {
     const char* t111;
     const char* t112;
     bool link;
+    bool icon;
   } cases[] = {
-      {"MRK with LUMO", kLumo, 0x4, 0, 0, "-", "#289", "#1087", true},
-      {"MRK tools alone", 0, 0x80000, 0, 0, "-", "#289", "-", true},
-      {"ST7", kLumo, 0, 1, 0, "-", "#1272", "#1087", false},
-      {"XE with an edition", kInfineon, 0, 0, 1, "-", "#1055", "#1087", false},
-      {"XE alone", 0, 0, 0, 1, "-", "#1055", "-", false},
-      {"plain LUMO", kLumo, 0, 0, 0, "#1054", "-", "#1087", false},
-      {"plain Philips", kPhilips, 0, 0, 0, "#1054", "-", "-", false},
+      {"MRK with LUMO", kLumo, 0x4, 0, 0, "-", "#289", "#1087", true, true},
+      {"MRK tools alone", 0, 0x80000, 0, 0, "-", "#289", "-", true, true},
+      {"ST7", kLumo, 0, 1, 0, "-", "#1272", "#1087", false, true},
+      {"XE with an edition", kInfineon, 0, 0, 1, "-", "#1055", "#1087", false, true},
+      {"XE alone", 0, 0, 0, 1, "-", "#1055", "-", false, true},
+      {"plain LUMO", kLumo, 0, 0, 0, "#1054", "-", "#1087", false, false},
+      {"plain Philips", kPhilips, 0, 0, 0, "#1054", "-", "-", false, false},
   };
   auto shown = [](const plat::MemoryPageView::Control& c) { return c.visible ? c.text : "-"; };
   for (const auto& c : cases) {
@@ -337,6 +338,9 @@ TEST_F(PageTest, FinishTextsFollowTheToolsInstalled) {
     }
     EXPECT_FALSE(view.at(kButtonBack).visible || view.at(kButtonNext).visible);
     EXPECT_EQ(view.at(kButtonNext).text, Id(1057));
+    // The icon stands where other pages have Help: it gets no button text.
+    EXPECT_EQ(view.at(IDC_FINISH_ICON).visible, c.icon);
+    EXPECT_EQ(view.at(IDC_FINISH_ICON).text, "");
   }
 }
 

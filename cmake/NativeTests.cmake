@@ -6,7 +6,7 @@ include(GoogleTest)
 
 file(GLOB LUMO_FAKE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/fake/*.cpp)
 add_library(lumo_fake STATIC ${LUMO_FAKE_SOURCES})
-target_include_directories(lumo_fake PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests/unit)
+target_include_directories(lumo_fake PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/unit)
 
 file(GLOB LUMO_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*_test.cpp)
 add_executable(unit_tests ${LUMO_UNIT_TESTS})
@@ -34,4 +34,15 @@ foreach(t ${LUMO_WINE_TESTS})
   set_tests_properties(wine.${short} PROPERTIES
     RESOURCE_LOCK wineprefix TIMEOUT 1200
     ENVIRONMENT "LUMO_ROOT=${CMAKE_SOURCE_DIR};LUMO_BUILD=${CMAKE_SOURCE_DIR}/build")
+endforeach()
+
+# Fuzz targets (built with clang by scripts/fuzz): each test replays the
+# target's committed corpus, then fuzzes it for a short, bounded time.
+# Longer campaigns: scripts/fuzz [target] [seconds].
+file(GLOB LUMO_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+foreach(src ${LUMO_FUZZ_SOURCES})
+  get_filename_component(name ${src} NAME_WE)
+  string(REGEX REPLACE "_fuzz$" "" short ${name})
+  add_test(NAME fuzz.${short} COMMAND ${CMAKE_SOURCE_DIR}/scripts/fuzz ${short} 20)
+  set_tests_properties(fuzz.${short} PROPERTIES TIMEOUT 600 RESOURCE_LOCK fuzzbuild)
 endforeach()

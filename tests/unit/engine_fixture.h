@@ -13,6 +13,7 @@
 #include "engine/progress_window.h"
 #include "engine/session.h"
 #include "platform/fake/fake_platform.h"
+#include "support/test_session.h"
 
 namespace enginetest {
 
@@ -29,22 +30,7 @@ struct DataFile {
   }
 };
 
-// The engine's view of a setup for tests: English components, and a
-// setup-path prompt that records what it was asked and gives `answer`
-// (Cancel when it is empty).
-class TestSession final : public engine::Session {
- public:
-  bool ComponentsInEnglish() const override { return english; }
-  bool PromptForSetupPath(const std::string& message, std::string& location) override {
-    prompts.push_back(message + " [" + location + "]");
-    if (answer.empty()) return false;
-    location = answer;
-    return true;
-  }
-  bool english = true;
-  std::string answer;
-  std::vector<std::string> prompts;
-};
+using testsupport::TestSession;
 
 // Each test (and each case of a table, through a fresh fixture object)
 // starts from a clean machine and a fresh run.

@@ -7,8 +7,10 @@
 
 #include "engine/component_installer.h"
 #include "engine_fixture.h"
+#include "support/medium_bounds.h"
 
 using namespace enginetest;
+using testsupport::Allowed;
 
 namespace {
 
@@ -76,35 +78,6 @@ class HostileMediumTest : public EngineTest {
     for (int i = 0; i < fields; ++i) line += (Pick(8) ? " " : "\t") + Field(dataSize);
     if (Pick(20) == 0) line = RandomBytes(Pick(600), false);  // binary garbage, maybe no newline
     return line + (Pick(10) ? "\r\n" : "\n");
-  }
-
-  // The path Windows would open: "." and ".." resolved, empty levels
-  // dropped, a drive letter in the middle kept as it is (Windows refuses it).
-  static std::string Resolved(const std::string& folded) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-      std::size_t cut = folded.find('\\', start);
-      std::string part = folded.substr(start, cut == std::string::npos ? cut : cut - start);
-      if (part == "..") {
-        if (parts.size() > 1) parts.pop_back();
-      } else if (!part.empty() && part != ".") {
-        parts.push_back(part);
-      }
-      if (cut == std::string::npos) break;
-      start = cut + 1;
-    }
-    std::string out;
-    for (const auto& part : parts) out += part + "\\";
-    return out;
-  }
-
-  // Where this run may have left files.
-  static bool Allowed(const std::string& folded) {
-    std::string path = Resolved(folded);
-    for (const char* root : {"c:\\lumo\\", "c:\\windows\\", "d:\\"})
-      if (path.rfind(root, 0) == 0) return true;
-    return false;
   }
 };
 

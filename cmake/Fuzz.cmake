@@ -1,0 +1,14 @@
+# Fuzz build (clang, libFuzzer, AddressSanitizer and UBSan; scripts/fuzz
+# makes it): the platform-neutral code against the fake platform, one
+# program per tests/fuzz/*_fuzz.cpp.
+file(GLOB LUMO_FAKE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/fake/*.cpp)
+add_library(lumo_fake STATIC ${LUMO_FAKE_SOURCES})
+target_include_directories(lumo_fake PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+
+file(GLOB LUMO_FUZZ_TARGETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+foreach(src ${LUMO_FUZZ_TARGETS})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE lumo_all lumo_fake)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endforeach()

@@ -1,0 +1,63 @@
+// A fake machine for the fuzz targets: the medium in D:\, the destination
+// C:\LUMO prepared as the wizard leaves it, and the checks every input must
+// pass: no file left open, nothing written outside where a medium may write.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/run.h"
+#include "core/setup_context.h"
+#include "platform/fake/fake_platform.h"
+#include "support/medium_bounds.h"
+#include "support/test_session.h"
+
+namespace fuzz {
+
+struct Machine {
+  fake::FakePlatform p;
+  core::Run run;
+  testsupport::TestSession session;
+
+  Machine() {
+    p.files.dirs = {fake::Fold(p.system.windowsDir), fake::Fold(p.system.systemDir),
+                    fake::Fold("C:\\LUMO")};
+    p.version.placeFiles = &p.files;
+    core::SetupContext& c = core::Ctx();
+    c.SourceDir = "D:\\";
+    c.DestDir = "C:\\LUMO";
+    c.WindowsDir = p.system.windowsDir;
+    c.SystemDir = p.system.systemDir;
+    c.UninstallLogPath = "C:\\LUMO\\uninst.ins";
+    // Unattended: every box is answered, nothing waits for a person.
+    core::Options().silent = true;
+  }
+
+  // Aborts (a finding for the fuzzer) when the run broke a rule.
+  void Check() const {
+    if (p.files.openCount() != 0) Fail("a file was left open", "");
+    for (const auto& [path, content] : p.files.files)
+      if (!testsupport::Allowed(path)) Fail("wrote outside the allowed places", path);
+    for (const auto& dir : p.files.dirs)
+      if (!testsupport::Allowed(dir)) Fail("made a directory outside the allowed places", dir);
+    if (p.registry.openHandles() != 0) Fail("a registry key was left open", "");
+  }
+
+  [[noreturn]] static void Fail(const char* what, const std::string& path) {
+    std::fprintf(stderr, "fuzz: %s %s\n", what, path.c_str());
+    std::abort();
+  }
+};
+
+// Splits the input at the first zero byte: the part before, the rest after.
+inline std::pair<std::string, std::string> SplitAtZero(const std::uint8_t* data, std::size_t size) {
+  std::string_view all(reinterpret_cast<const char*>(data), size);
+  std::size_t cut = all.find('\0');
+  if (cut == std::string_view::npos) return {std::string(all), {}};
+  return {std::string(all.substr(0, cut)), std::string(all.substr(cut + 1))};
+}
+
+}  // namespace fuzz

@@ -34,6 +34,12 @@ const char* NextEmulatorSection() { return Allocate("Emulator", Counters().emula
 const char* NextUserToolSection() { return Allocate("UserTool", Counters().userTools); }
 const char* NextDosToolSection() { return Allocate("DosTool", Counters().dosTools); }
 
+const char* ST6DerivativeSection(int n) {
+  char* name = CurrentRun().sectionName;
+  std::snprintf(name, sizeof CurrentRun().sectionName, "ST6Derivatives%d", n);
+  return name;
+}
+
 int AddPdfEntry(std::string_view name, std::string_view relPath) {
   StageNamedPath(Allocate("Pdf", Counters().pdfs), name, relPath);
   return Counters().pdfs;

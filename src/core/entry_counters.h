@@ -16,6 +16,9 @@ struct EntryCounters {
   int dosTools = 0;
   int pdfs = 0;
   int helps = 0;
+  // RemoveStaleEntry's answer (0 until the question is asked), kept for the
+  // whole run like the counters.
+  int staleEntryAnswer = 0;
 };
 
 // The counters of the active run.
@@ -27,6 +30,8 @@ const char* NextSimulatorSection();
 const char* NextEmulatorSection();
 const char* NextUserToolSection();
 const char* NextDosToolSection();
+// "ST6Derivatives%d" in the same shared buffer; counts nothing.
+const char* ST6DerivativeSection(int n);
 
 // Stage "Pdf%d" / "Help%d" with "Name" = name and "Path" = DestDir + relPath
 // (relPath starts with a backslash). AddPdfEntry returns the new count.

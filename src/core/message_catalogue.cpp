@@ -6,7 +6,8 @@ namespace core {
 
 namespace {
 constexpr unsigned Ok = plat::kMbOk, OkCancel = plat::kMbOkCancel, YesNo = plat::kMbYesNo;
-constexpr unsigned NoIcon = 0, Exclamation = plat::kMbIconExclamation, Stop = plat::kMbIconStop;
+constexpr unsigned NoIcon = 0, Exclamation = plat::kMbIconExclamation, Stop = plat::kMbIconStop,
+                   Information = plat::kMbIconInformation;
 [[maybe_unused]] constexpr int AnswerOk = plat::kIdOk, AnswerCancel = plat::kIdCancel,
                                AnswerYes = plat::kIdYes, AnswerNo = plat::kIdNo;
 constexpr unsigned TextIdNone = 0;

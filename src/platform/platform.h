@@ -41,6 +41,9 @@ class SystemApi {
   virtual bool freeDiskBytes(const std::string& root, std::uint64_t& bytes) = 0;
   // Text of string resource `id`; empty when there is none.
   virtual std::string loadString(unsigned id) = 0;
+  // Starts the program at `path` without arguments and does not wait for it
+  // (as LoadModule starts a program). False when it could not be started.
+  virtual bool startProgram(const std::string&) { return false; }
 };
 
 // ---- Private profiles (INI files) ------------------------------------------
@@ -65,6 +68,11 @@ constexpr RegKey kLocalMachine = 0x80000002u;
 
 enum class RegAccess { Query, All };
 
+// Registry value types of the text values the setup rewrites in place.
+enum : std::uint32_t { kRegSz = 1, kRegExpandSz = 2 };
+// The outcome of reading a text value into a buffer of a given size.
+enum class RegRead { Ok, MoreData, Missing };
+
 class RegistryApi {
  public:
   virtual ~RegistryApi() = default;
@@ -81,6 +89,21 @@ class RegistryApi {
   virtual bool setDword(RegKey key, const std::string& name, std::uint32_t value) = 0;
   virtual bool deleteKey(RegKey parent, const std::string& path) = 0;
   virtual bool deleteValue(RegKey key, const std::string& name) = 0;
+  // Reads a text value (REG_SZ or REG_EXPAND_SZ) into a buffer of `size`
+  // bytes, as RegQueryValueEx does: Ok with the text and its type; MoreData
+  // with the bytes the value needs when the buffer is too small; Missing
+  // when there is no text value of that name.
+  virtual RegRead readText(RegKey key, const std::string& name, std::size_t size,
+                           std::string& out, std::uint32_t& type, std::size_t& needed) {
+    needed = 0;
+    type = kRegSz;
+    return queryString(key, name, size, out) ? RegRead::Ok : RegRead::Missing;
+  }
+  // Writes a text value with the given type (kRegSz or kRegExpandSz).
+  virtual bool setText(RegKey key, const std::string& name, const std::string& value,
+                       std::uint32_t) {
+    return setString(key, name, value);
+  }
 };
 
 // ---- Files -------------------------------------------------------------------
@@ -142,6 +165,7 @@ enum : unsigned {
   kMbYesNo = 0x4,
   kMbIconStop = 0x10,
   kMbIconExclamation = 0x30,
+  kMbIconInformation = 0x40,
 };
 enum : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
 
@@ -161,6 +185,8 @@ class UiApi {
   virtual void setWaitCursor(bool wait) = 0;
   // ExitWindowsEx(EWX_LOGOFF, 0xFFFFFFFF).
   virtual bool requestLogoff() = 0;
+  // Gives the keyboard focus to the window.
+  virtual void setFocus(WindowId) {}
 };
 
 // ---- Progress window of the component engine -----------------------------------

@@ -1,24 +1,39 @@
 #include "registration/registration.h"
 
+#include "core/features.h"
+#include "core/setup_context.h"
 #include "environment/ide_settings.h"
 #include "platform/platform.h"
-#include "core/features.h"
-#include "core/run_log.h"
-#include "core/setup_context.h"
+#include "registration/registration_context.h"
+#include "registration/writers.h"
 
 namespace registration {
 
-using namespace core;
-
-// The tool-chain writers are not built yet: the phase succeeds without
-// installing anything, and says so. What frames them is already here: a
-// full edition starts from an empty staging profile, and the environment
-// configuration ends the phase.
-bool RegisterToolChains(engine::Session&) {
+bool RegisterToolChains(engine::Session& session) {
+  // A full edition starts from an empty staging profile; an add-on or a
+  // release adds to the one already there.
   if (core::IsFullEdition()) plat::files().remove(core::Ctx().WindowsDir.str() + "\\LUMO.ini");
-  core::LogLine("installation phase: no tool-chain registration yet, nothing installed");
+  bool installed;
+  {
+    RegistrationContext ctx(session);
+    if (!core::HasFeature("RELEASE")) RunWriter(ctx, core::HasFeature("LUMOST6") ? "LUMOST6" : "core");
+    // The add-on writer runs even after a failed core: with nothing left to
+    // install it does nothing.
+    if (core::HasFeature("AddOn-Tools")) RunWriter(ctx, "AddOn-Tools");
+    for (const char* writer : RunOrder()) {
+      if (!ctx.ContinueFlag) break;
+      RunWriter(ctx, writer);
+    }
+    installed = ctx.ContinueFlag != 0;
+  }
   environment::ApplyIdeSettings();
-  return true;
+  return installed;
+}
+
+bool InstallPatch(engine::Session& session) {
+  RegistrationContext ctx(session);
+  RunWriter(ctx, "patch");
+  return ctx.ContinueFlag != 0;
 }
 
 }  // namespace registration

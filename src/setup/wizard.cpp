@@ -1,9 +1,9 @@
 #include <string>
 
-#include "engine/component_installer.h"
 #include "engine/media_check.h"
 #include "environment/ide_settings.h"
 #include "platform/platform.h"
+#include "registration/registration.h"
 #include "setup/configuration.h"
 #include "core/features.h"
 #include "core/messages.h"
@@ -32,7 +32,7 @@ void RunPatch(SetupApp& app) {
   LogLine("state 0");
   kWizardStates[0].run(app);
   if (app.WizardState == -1) return;  // the user left: nothing is installed
-  bool installed = engine::InstallComponent(app, c.PatchDisk.str()) != 0;
+  bool installed = registration::InstallPatch(app);
   if (c.PatchMask & 0x10u) c.PreviousInstall = false;
   environment::ApplyIdeSettings();
   app.WizardState = installed ? 8 : 9;

@@ -41,6 +41,14 @@ class WizardTest : public enginetest::EngineTest {
   void PrepareWizard() {
     core::Ctx().UninstallLogPath.clear();
     core::OpenRunLog("C:\\run.log");
+    // The installation phase installs what the feature words announce: the
+    // core of a LUMO edition and the 8051 tool kit of these tests.
+    for (const char* lang : {"English\\", "French\\"})
+      for (const char* name : {"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Lumo_5", "Version", "Debug",
+                               "headers", "samples", "am51"}) {
+        p.files.put(std::string("D:\\") + lang + name + ".INS", "; nothing to do\r\n");
+        p.files.put(std::string("D:\\") + lang + name + ".DAT", "");
+      }
   }
   static void Words(std::uint32_t edition, std::uint32_t tools51 = 0, std::uint32_t addOn = 0) {
     core::Ctx().Words[core::kEditionMask] = edition;

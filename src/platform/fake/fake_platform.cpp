@@ -71,6 +71,7 @@ std::string FakeProfile::read(const std::string& file, const std::string& sectio
 bool FakeProfile::write(const std::string& file, const std::string& section,
                         const std::string& key, const char* value) {
   if (failingFiles.count(Fold(file))) return false;
+  writes.push_back({file, section, key, value == nullptr, value ? value : ""});
   if (value) {
     set(file, section, key, value);
   } else {
@@ -158,10 +159,44 @@ bool FakeRegistry::queryString(plat::RegKey key, const std::string& name, std::s
 }
 
 bool FakeRegistry::setString(plat::RegKey key, const std::string& name, const std::string& value) {
+  return setText(key, name, value, plat::kRegSz);
+}
+
+plat::RegRead FakeRegistry::readText(plat::RegKey key, const std::string& name, std::size_t size,
+                                     std::string& out, std::uint32_t& type, std::size_t& needed) {
+  needed = 0;
+  auto k = keys.find(pathOf(key));
+  if (k == keys.end()) return plat::RegRead::Missing;
+  auto v = k->second.strings.find(Fold(name));
+  if (v == k->second.strings.end() || size == 0) return plat::RegRead::Missing;
+  auto t = k->second.types.find(Fold(name));
+  type = t == k->second.types.end() ? plat::kRegSz : t->second;
+  if (v->second.size() + 1 > size) {
+    needed = v->second.size() + 1;
+    return plat::RegRead::MoreData;
+  }
+  out = v->second;
+  return plat::RegRead::Ok;
+}
+
+bool FakeRegistry::setText(plat::RegKey key, const std::string& name, const std::string& value,
+                           std::uint32_t type) {
   auto k = keys.find(pathOf(key));
   if (k == keys.end()) return false;
   k->second.strings[Fold(name)] = value;
+  if (type == plat::kRegSz)
+    k->second.types.erase(Fold(name));
+  else
+    k->second.types[Fold(name)] = type;
   return true;
+}
+
+std::uint32_t FakeRegistry::typeOf(const std::string& fullPath, const std::string& name) const {
+  auto k = keys.find(Fold(fullPath));
+  if (k == keys.end()) return 0;
+  if (!k->second.strings.count(Fold(name))) return 0;
+  auto t = k->second.types.find(Fold(name));
+  return t == k->second.types.end() ? plat::kRegSz : t->second;
 }
 
 bool FakeRegistry::setDword(plat::RegKey key, const std::string& name, std::uint32_t value) {
@@ -187,6 +222,7 @@ bool FakeRegistry::deleteKey(plat::RegKey parent, const std::string& path) {
 bool FakeRegistry::deleteValue(plat::RegKey key, const std::string& name) {
   auto k = keys.find(pathOf(key));
   if (k == keys.end()) return false;
+  k->second.types.erase(Fold(name));
   return k->second.strings.erase(Fold(name)) + k->second.dwords.erase(Fold(name)) > 0;
 }
 

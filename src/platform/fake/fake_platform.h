@@ -38,6 +38,8 @@ class FakeSystem final : public plat::SystemApi {
   std::uint64_t freeBytes = 100ull << 20;
   std::uint32_t error = 5;
   char currentDrive = 0;
+  std::vector<std::string> started;  // programs started, in turn
+  bool startFails = false;
 
   std::string modulePath() override { return module; }
   std::uint16_t systemDefaultLangId() override { return langId; }
@@ -60,6 +62,11 @@ class FakeSystem final : public plat::SystemApi {
   }
   // Unknown ids read as "#<id>" so tests can see which text was chosen.
   std::string loadString(unsigned id) override;
+  bool startProgram(const std::string& path) override {
+    if (startFails) return false;
+    started.push_back(path);
+    return true;
+  }
 };
 
 class FakeProfile final : public plat::ProfileApi {
@@ -67,6 +74,13 @@ class FakeProfile final : public plat::ProfileApi {
   // folded file -> folded section -> folded key -> value
   std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> data;
   std::set<std::string> failingFiles;  // folded paths whose writes fail
+  // Every write, in turn, as given (a deletion has no value).
+  struct Write {
+    std::string file, section, key;
+    bool deletes;
+    std::string value;
+  };
+  std::vector<Write> writes;
 
   void set(const std::string& file, const std::string& section, const std::string& key,
            const std::string& value);
@@ -85,6 +99,7 @@ class FakeRegistry final : public plat::RegistryApi {
   struct Key {
     std::map<std::string, std::string> strings;  // folded name -> value
     std::map<std::string, std::uint32_t> dwords;
+    std::map<std::string, std::uint32_t> types;  // text values that are not REG_SZ
     bool nullDacl = false;
   };
   std::map<std::string, Key> keys;      // folded full path ("HKLM\\...")
@@ -104,6 +119,11 @@ class FakeRegistry final : public plat::RegistryApi {
   bool setDword(plat::RegKey key, const std::string& name, std::uint32_t value) override;
   bool deleteKey(plat::RegKey parent, const std::string& path) override;
   bool deleteValue(plat::RegKey key, const std::string& name) override;
+  plat::RegRead readText(plat::RegKey key, const std::string& name, std::size_t size,
+                         std::string& out, std::uint32_t& type, std::size_t& needed) override;
+  bool setText(plat::RegKey key, const std::string& name, const std::string& value,
+               std::uint32_t type) override;
+  std::uint32_t typeOf(const std::string& fullPath, const std::string& name) const;
 
   int openHandles() const { return static_cast<int>(handles_.size()); }
 
@@ -203,6 +223,8 @@ class FakeUi final : public plat::UiApi {
     logoffRequested = true;
     return true;
   }
+  std::vector<plat::WindowId> focused;
+  void setFocus(plat::WindowId w) override { focused.push_back(w); }
 };
 
 class FakeProgress final : public plat::ProgressApi {

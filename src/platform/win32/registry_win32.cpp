@@ -88,6 +88,32 @@ class Win32Registry final : public RegistryApi {
   bool deleteValue(RegKey key, const std::string& name) override {
     return RegDeleteValueA(H(key), name.c_str()) == ERROR_SUCCESS;
   }
+  RegRead readText(RegKey key, const std::string& name, std::size_t size, std::string& out,
+                   std::uint32_t& type, std::size_t& needed) override {
+    needed = 0;
+    if (size == 0) return RegRead::Missing;
+    std::vector<char> buf(size + 1, '\0');
+    DWORD t = 0;
+    DWORD len = static_cast<DWORD>(size);
+    LONG r = RegQueryValueExA(H(key), name.c_str(), nullptr, &t,
+                              reinterpret_cast<BYTE*>(buf.data()), &len);
+    if (t != REG_SZ && t != REG_EXPAND_SZ) return RegRead::Missing;
+    type = t;
+    if (r == ERROR_MORE_DATA) {
+      needed = len;
+      return RegRead::MoreData;
+    }
+    if (r != ERROR_SUCCESS) return RegRead::Missing;
+    buf[len < size ? len : size - 1] = '\0';
+    out = buf.data();
+    return RegRead::Ok;
+  }
+  bool setText(RegKey key, const std::string& name, const std::string& value,
+               std::uint32_t type) override {
+    return RegSetValueExA(H(key), name.c_str(), 0, type == kRegExpandSz ? REG_EXPAND_SZ : REG_SZ,
+                          reinterpret_cast<const BYTE*>(value.c_str()),
+                          static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+  }
 };
 
 }  // namespace

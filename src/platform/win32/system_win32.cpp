@@ -68,6 +68,20 @@ class Win32System final : public SystemApi {
     int n = LoadStringA(GetModuleHandleA(nullptr), id, buf, sizeof buf);
     return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
   }
+  bool startProgram(const std::string& path) override {
+    // Started and left to itself: the setup does not wait for it, not even
+    // for its first window.
+    std::string commandLine = "\"" + path + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &si, &pi))
+      return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+  }
 };
 
 }  // namespace

@@ -154,6 +154,9 @@ class Win32Ui final : public UiApi {
     SetCursor(LoadCursor(nullptr, wait ? IDC_WAIT : IDC_ARROW));
   }
   bool requestLogoff() override { return ExitWindowsEx(EWX_LOGOFF, 0xFFFFFFFF) != 0; }
+  void setFocus(WindowId w) override {
+    if (w) SetFocus(reinterpret_cast<HWND>(w));
+  }
 };
 
 }  // namespace

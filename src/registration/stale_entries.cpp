@@ -1,0 +1,39 @@
+#include "registration/stale_entries.h"
+
+#include <string>
+
+#include "platform/platform.h"
+#include "core/entry_counters.h"
+#include "core/features.h"
+#include "core/messages.h"
+#include "core/run_log.h"
+
+namespace registration {
+
+namespace {
+
+int AskOnce() {
+  int& answer = core::Counters().staleEntryAnswer;
+  if (answer == 0) answer = core::Ask(core::Box::KeepConfiguration);
+  return answer;
+}
+
+}  // namespace
+
+void RemoveStaleEntry(std::string_view keyPath, std::string_view entry) {
+  if (!core::IsFullEdition()) return;
+  plat::RegistryApi& reg = plat::reg();
+  plat::RegKey key = reg.open(plat::kLocalMachine, std::string(keyPath), plat::RegAccess::All);
+  if (!key) return;
+  plat::RegKey found = reg.open(key, std::string(entry), plat::RegAccess::All);
+  if (!found) {
+    reg.close(key);
+    return;
+  }
+  reg.close(found);
+  if (AskOnce() == plat::kIdNo && reg.deleteKey(key, std::string(entry)))
+    core::LogLine("remove " + std::string(keyPath) + "\\" + std::string(entry));
+  reg.close(key);
+}
+
+}  // namespace registration

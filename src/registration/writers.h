@@ -1,0 +1,32 @@
+// The registration writers: one per tool, tool chain, simulator or emulator
+// product. Each is a row of a program of small steps (install a component,
+// stage a catalogue row, run a member writer, remove a stale entry) that one
+// interpreter runs; the few steps that are not data have handlers of their own.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "registration/registration_context.h"
+
+namespace registration {
+
+// Runs the writer of that name: its test, then either its steps or, when
+// the test fails, its removals. False when there is no such writer.
+bool RunWriter(RegistrationContext& ctx, std::string_view name);
+
+// The writers that follow the core and add-on writers, in their run order.
+std::span<const char* const> RunOrder();
+
+// Every step whose writer, catalogue row or handler does not exist, one
+// description each; empty for a sound program (tests check it).
+std::vector<std::string> UnresolvedSteps();
+
+// A writer test or a step condition: alternatives separated by "|", each a
+// "&"-joined list of keywords, "!" before one that must be absent, "@full"
+// for a LUMO edition; null or empty always holds.
+bool ConditionHolds(const char* condition);
+
+}  // namespace registration

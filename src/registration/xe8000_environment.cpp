@@ -1,0 +1,185 @@
+#include "registration/xe8000_environment.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+#include "core/path_rules.h"
+#include "core/setup_context.h"
+#include "core/text_rules.h"
+
+namespace registration {
+
+namespace {
+
+constexpr char kEnvironmentKey[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+constexpr char kGccLibDir[] = "\\win32\\lib\\gcc-lib\\c816\\egcs-2.91.02";
+constexpr int kSpecsLineBuffer = 512;
+constexpr int kAutoexecLineBuffer = 1024;
+
+// The lines the setup owns in AUTOEXEC.BAT; an earlier run's are dropped.
+constexpr const char* kOwnSetLines[] = {"SET C816_PATH", "SET GCC_EXEC_PREFIX", "SET C816_ROOT",
+                                        "SET C816_GCCLIB", "SET C816_CLIB"};
+
+std::string SlashRoot(std::string root) {
+  for (char& c : root)
+    if (c == '\\') c = '/';
+  return root;
+}
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// One whole line without its line feed. The reader's buffer only sets the
+// size of the pieces: a longer line is joined again, never split in two.
+bool ReadWholeLine(plat::FileId f, int bufferSize, std::string& line) {
+  line.clear();
+  std::vector<char> buf(static_cast<std::size_t>(bufferSize));
+  bool any = false;
+  while (plat::files().readLine(f, buf.data(), bufferSize)) {
+    any = true;
+    std::size_t n = strnlen(buf.data(), buf.size());
+    line.append(buf.data(), n);
+    if (n && buf[n - 1] == '\n') {
+      line.pop_back();
+      break;
+    }
+  }
+  return any;
+}
+
+bool WriteLine(plat::FileId f, const std::string& line) {
+  std::string text = line + "\n";
+  return plat::files().write(f, text.data(), text.size()) == text.size();
+}
+
+std::string C816Path(const std::string& root, const std::string& tcl) {
+  return root + "\\win32\\bin" + (tcl.empty() ? "" : ";" + tcl);
+}
+
+// A text value, read as the registry hands it out: first into a buffer of
+// `size` bytes, then once more into one as large as the value says it needs.
+bool ReadGrowing(plat::RegKey key, const char* name, std::size_t size, std::string& out,
+                 std::uint32_t& type) {
+  std::size_t needed = 0;
+  plat::RegRead r = plat::reg().readText(key, name, size, out, type, needed);
+  if (r == plat::RegRead::MoreData) r = plat::reg().readText(key, name, needed, out, type, needed);
+  return r == plat::RegRead::Ok;
+}
+
+}  // namespace
+
+std::string KeptTclElement(std::string_view value) {
+  for (std::size_t start = 0;;) {
+    std::size_t cut = value.find(';', start);
+    std::string_view element =
+        value.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
+    if (Contains(element, "TCL") || Contains(element, "tcl")) return std::string(element);
+    if (cut == std::string_view::npos) return {};
+    start = cut + 1;
+  }
+}
+
+void RewriteSpecsFile(const std::string& root) {
+  std::string dir = root + kGccLibDir;
+  plat::FileApi& fs = plat::files();
+  plat::FileId in = fs.open(dir + "\\specs-2.txt", "rt");
+  plat::FileId out = fs.open(dir + "\\specs", "wt");
+  if (in && out) {
+    std::string slashRoot = SlashRoot(root);
+    std::string line;
+    while (ReadWholeLine(in, kSpecsLineBuffer, line)) {
+      std::size_t at = line.find("/coolsoft");
+      if (at != std::string::npos) line.replace(at, 9, slashRoot);
+      WriteLine(out, line);
+    }
+  }
+  fs.close(in);
+  fs.close(out);
+}
+
+void SetNtEnvironment(const std::string& root) {
+  plat::RegistryApi& reg = plat::reg();
+  plat::RegKey key = reg.open(plat::kLocalMachine, kEnvironmentKey, plat::RegAccess::All);
+  if (!key) return;
+  std::string path;
+  std::uint32_t type = plat::kRegSz;
+  // The type is kept: a Path of REG_EXPAND_SZ must stay expandable.
+  if (ReadGrowing(key, "Path", 260, path, type) && !Contains(path, "%C816_PATH%"))
+    reg.setText(key, "Path", core::Format("%s;%s;", "%C816_PATH%", path.c_str()), type);
+  std::string old;
+  std::uint32_t oldType = plat::kRegSz;
+  std::string tcl = ReadGrowing(key, "C816_PATH", 1024, old, oldType) ? KeptTclElement(old) : "";
+  std::string slashRoot = SlashRoot(root);
+  reg.setText(key, "C816_PATH", C816Path(root, tcl), plat::kRegSz);
+  reg.setText(key, "GCC_EXEC_PREFIX", root + "\\win32\\lib\\gcc-lib\\", plat::kRegSz);
+  reg.setText(key, "C816_ROOT", slashRoot, plat::kRegSz);
+  reg.setText(key, "C816_GCCLIB", slashRoot + "/win32/lib/gcc-lib/c816/egcs-2.91.02", plat::kRegSz);
+  reg.setText(key, "C816_CLIB", slashRoot + "/win32/c816/lib", plat::kRegSz);
+  reg.close(key);
+}
+
+void RewriteAutoexec(const std::string& root) {
+  plat::FileApi& fs = plat::files();
+  std::string drive = core::SplitPath(core::Ctx().WindowsDir.view()).drive;
+  std::string batch = drive + "\\autoexec.bat";
+  std::string backup = drive + "\\autoexec.bak";
+  std::string fresh = drive + "\\autoexec.tmp";
+
+  // Without its backup the batch file is left as it is: the new one is
+  // made from the backup, and a failed copy must not cost the old lines.
+  bool existed = fs.exists(batch);
+  if (existed && !fs.copy(batch, backup, true)) return;
+  plat::FileId in = 0;
+  if (existed && !(in = fs.open(backup, "rt"))) return;
+
+  // The new batch file is written completely beside the old one first, so
+  // a full disk never leaves a cut AUTOEXEC.BAT behind.
+  plat::FileId out = fs.open(fresh, "wt");
+  if (!out) {
+    fs.close(in);
+    return;
+  }
+  bool ok = true;
+  std::string line, lastC816Path;
+  while (in && ReadWholeLine(in, kAutoexecLineBuffer, line)) {
+    if (Contains(line, "SET C816_PATH")) lastC816Path = line;
+    bool own = Contains(line, "SET PATH") && Contains(line, "C816_PATH");
+    for (const char* set : kOwnSetLines) own = own || Contains(line, set);
+    if (!own) ok = WriteLine(out, line) && ok;
+  }
+  fs.close(in);
+  std::string slashRoot = SlashRoot(root);
+  const std::string added[] = {
+      "SET C816_PATH=" + C816Path(root, KeptTclElement(lastC816Path)),
+      "SET GCC_EXEC_PREFIX=" + root + "\\win32\\lib\\gcc-lib\\",
+      "SET C816_ROOT=" + root,
+      "SET C816_GCCLIB=" + slashRoot + "/win32/lib/gcc-lib/c816/egcs-2.91.02",
+      "SET C816_CLIB=" + slashRoot + "/win32/c816/lib",
+      "SET PATH=%C816_PATH%;%PATH%;",
+  };
+  for (const std::string& a : added) ok = WriteLine(out, a) && ok;
+  ok = fs.flush(out) && ok;
+  fs.close(out);
+  if (!ok || (existed && !fs.remove(batch))) {
+    fs.remove(fresh);
+    return;
+  }
+  if (!fs.rename(fresh, batch)) {
+    // The old batch file is gone but its backup holds it.
+    if (existed) fs.copy(backup, batch, true);
+    fs.remove(fresh);
+  }
+}
+
+void PrepareXE8000Environment() {
+  std::string root = core::Format("%s\\coolrcts", core::Ctx().DestDir.c_str());
+  RewriteSpecsFile(root);
+  if (core::Ctx().IsNT)
+    SetNtEnvironment(root);
+  else
+    RewriteAutoexec(root);
+}
+
+}  // namespace registration

@@ -107,5 +107,97 @@ TEST_F(FullKitTest, InstallsEveryComponentInWriterOrderAndStagesTheReference) {
   EXPECT_EQ(p.ui.focused, std::vector<plat::WindowId>{p.ui.main});
 }
 
+// ---- representative media --------------------------------------------------------
+
+struct MediumCase {
+  const char* name;
+  std::uint32_t edition, tools51, toolsXA, toolsST6, toolsMX;
+  bool nt;
+  std::vector<std::string> components;  // in the order they install
+  const char* reference;
+  std::vector<std::string> writers;
+};
+
+TEST_F(RegistrationTest, RepresentativeMediaStageTheirReferences) {
+  const MediumCase cases[] = {
+      {"LUMOPHILIPS with the 8051, XA and 80C51MX tools", kPhilips | kEnglish, kAM51 | kCC51 | kLK51,
+       0x7, 0, 0x20, true,
+       {"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Version", "Lumo_5", "Debug", "headers", "samples",
+        "am51", "cc51_1", "cc51_2", "amxa", "ccxa_1", "ccxa_2", "ccxa_3", "simmx", "ammx", "ccmx",
+        "lkmx"},
+       "philips.ini",
+       Lines({"core", "8051-Tools", "AM51", "CC51 or LK51", "8051 converters", "XA-Tools", "AMXA",
+              "CCXA or LKXA", "XA converters", "80C51MX"})},
+      {"LUMOST6 on Windows 98: no driver question", kLumoSt6 | kEnglish, 0, 0, 0x7, 0, false,
+       {"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Version", "Debug", "amlkst6", "ccst6", "st6hds2"},
+       "lumost6.ini",
+       Lines({"LUMOST6", "core", "ST6 family", "AMST6 or LKST6", "CCST6", "ST6 converters",
+              "ST6 emulators"})},
+      {"LUMOINFINEON with AM51 and MN51", kInfineon | kEnglish, kAM51 | kMN51, 0, 0, 0, true,
+       {"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Version", "Lumo_5", "Debug", "mn51", "headers",
+        "samples", "am51"},
+       "infineon.ini", Lines({"core", "8051-Tools", "AM51"})},
+      {"a tool release: the families stage no target, kernel, monitor, headers or samples",
+       kRelease, kAM51 | kCC51 | kLK51 | kOS51 | kMN51, 0x1, 0x1, 0, true,
+       {"am51", "cc51_1", "cc51_2", "amxa", "amlkst6"}, "release.ini",
+       Lines({"8051-Tools", "AM51", "CC51 or LK51", "8051 converters", "XA-Tools", "AMXA",
+              "ST6 family", "AMST6 or LKST6", "ST6 converters"})},
+      // LPC is a bit of the 8051 word, so "8051-Tools" holds with it; in a
+      // release the family stages no target, and LPC restages "TargetInc"
+      // of 80C51 alone.
+      {"LPC in a tool release", kRelease, kLPC, 0, 0, 0, true, {"LPC900"}, "lpc_release.ini",
+       Lines({"8051-Tools", "LPC"})},
+  };
+  for (const MediumCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Word(setup::kEditionMask, c.edition);
+    Word(setup::kTools51Mask, c.tools51);
+    Word(setup::kToolsXAMask, c.toolsXA);
+    Word(setup::kToolsST6Mask, c.toolsST6);
+    Word(setup::kToolsMXMask, c.toolsMX);
+    setup::Ctx().IsNT = c.nt;
+    bool release = (c.edition & kRelease) != 0;
+    Components(c.components, release ? "" : "English\\");
+    p.files.put(kLumoIni, "[Earlier]\r\n");
+    Register();
+
+    EXPECT_EQ(app.WizardState, 8);
+    std::vector<std::string> installed;
+    for (const std::string& n : c.components) installed.push_back(setup::LowerAscii(n) + " 1");
+    EXPECT_EQ(Installed(), installed);
+    EXPECT_EQ(LogLines("writer "), c.writers);
+    ExpectSections(Staged(), LoadReference(c.reference));
+    // Only a full edition starts from an empty staging profile.
+    EXPECT_EQ(p.files.has(kLumoIni), release);
+    EXPECT_TRUE(p.ui.boxes.empty()) << p.ui.boxes.front().text;
+    EXPECT_TRUE(p.system.started.empty());
+  }
+}
+
+TEST_F(RegistrationTest, AnAddOnAddsToTheEarlierStagingProfile) {
+  Word(setup::kEditionMask, kEnglish);
+  Word(setup::kAddOnMask, (1u << 13) | (1u << 15) | (1u << 19) | (1u << 23) | (1u << 26));
+  const std::vector<std::string> components = {
+      "Version", "sxa21sim", "ccamsxa", "sxa21ph", "MRKII_1", "MRKII_2", "MRKII_3",
+      "MifSim", "MifPH", "TI"};
+  Components(components);
+  for (const auto& [section, keys] : LoadReference("addon_earlier.ini"))
+    for (const auto& [key, value] : keys) p.profile.set(kLumoIni, section, key, value);
+  Register();
+
+  EXPECT_EQ(app.WizardState, 8);
+  std::vector<std::string> installed;
+  for (const std::string& n : components) installed.push_back(setup::LowerAscii(n) + " 1");
+  EXPECT_EQ(Installed(), installed);
+  EXPECT_EQ(LogLines("writer "), Lines({"core", "AddOn-Tools", "SXA2Sim", "MRKIITools",
+                                        "MifareTools", "MSC1210-OPI"}));
+  ExpectSections(Staged(), LoadReference("addon_staged.ini"));
+  // Numbering starts again at 0: what the add-on does not write survives
+  // (an emulator's "HexMonitor", a simulator's "Company", a tool's
+  // nickname), what it writes empty is gone.
+  ExpectSections(Final(), LoadReference("addon_final.ini"));
+}
+
 }  // namespace
 }  // namespace regtest

@@ -4,6 +4,8 @@
 // component; the ST6 driver question; the patch writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "registration/writers.h"
 #include "registration_fixture.h"
 #include "setup/text_rules.h"
@@ -197,6 +199,209 @@ TEST_F(RegistrationTest, AnAddOnAddsToTheEarlierStagingProfile) {
   // (an emulator's "HexMonitor", a simulator's "Company", a tool's
   // nickname), what it writes empty is gone.
   ExpectSections(Final(), LoadReference("addon_final.ini"));
+}
+
+// ---- stop rules -----------------------------------------------------------------
+
+constexpr std::uint32_t kSXASim = 1u << 0, kSXAEmu = 1u << 1, kMRKITools = 1u << 2,
+                        kPdfHlp = 1u << 23;
+const std::vector<std::string> kCore = {"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4",
+                                        "Version", "Lumo_5", "Debug"};
+
+struct StopCase {
+  const char* name;
+  std::uint32_t edition, tools51, toolsST6, addOn;
+  std::vector<std::string> onMedium;
+  std::vector<std::string> installed;  // "<component> <result>", in turn
+  std::vector<std::string> writers;
+  std::vector<std::string> staged;     // sections this run staged
+  std::vector<std::string> notStaged;
+  std::size_t boxes;                   // 1086 on NT comes with the ST6 emulator member
+};
+
+TEST_F(RegistrationTest, TheFirstFailedComponentStopsTheRunAsTheWritersRulesSay) {
+  auto with = [](std::vector<std::string> a, std::initializer_list<const char*> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const StopCase cases[] = {
+      {"a failed member: its stopping siblings do nothing, the converters still stage, the "
+       "later writers do not run",
+       kLumo | kEnglish, kAM51 | kCC51 | kLK51 | (1u << 3), 0, 0,
+       with(kCore, {"headers", "samples", "cc51_1", "cc51_2", "em51"}),
+       with(Lines({"lumo_1", "lumo_2", "lumo_3", "lumo_4", "version", "lumo_5", "debug"}, " 1"),
+            {"headers 1", "samples 1", "am51 0"}),
+       Lines({"core", "8051-Tools", "AM51", "CC51 or LK51", "8051 converters"}),
+       {"targets", "targetinc", "hx51", "usertool0", "dostool0", "libmgr51", "uninstall"},
+       {"am51", "cc51", "lk51", "help2", "emulator0"}, 0},
+      {"a writer that does not stop stages whatever happened, but installs no more",
+       kLumo | kEnglish, 0, 0, kSXASim | kSXAEmu | kPdfHlp, with(kCore, {"smxaph", "GenSXA01"}),
+       with(Lines({"lumo_1", "lumo_2", "lumo_3", "lumo_4", "version", "lumo_5", "debug", "version"},
+                  " 1"),
+            {"smxasim 0"}),
+       Lines({"core", "AddOn-Tools", "SXASim"}), {"simulator0", "pdf3"}, {"emulator0", "pdf4"},
+       0},
+      {"a failed core stages nothing of its own, the ST6 edition's target still comes, the "
+       "add-on writer installs nothing",
+       kLumoSt6 | kEnglish, 0, 0x1, kSXASim, {"Lumo_1", "Lumo_2", "Version", "smxasim"},
+       {"lumo_1 1", "lumo_2 1", "lumo_3 0"}, Lines({"LUMOST6", "core", "AddOn-Tools"}),
+       {"targets", "targetinc"}, {"simulator0", "st6derivatives0", "uninstall", "help0", "pdf0"},
+       0},
+      {"a stopping writer that fails half-way stages nothing",
+       kLumo | kEnglish, 0, 0, kMRKITools | kPdfHlp, with(kCore, {"MRKI_1", "MRKI_3"}),
+       with(Lines({"lumo_1", "lumo_2", "lumo_3", "lumo_4", "version", "lumo_5", "debug", "version",
+                   "mrki_1"},
+                  " 1"),
+            {"mrki_2 0"}),
+       Lines({"core", "AddOn-Tools", "MRKITools"}), {"pdf1"},
+       {"targets", "amstc", "lkstc", "simulator0", "hxstarc", "libmgrstarc", "pdf2"}, 0},
+      {"the ST6 family goes on after a failed member, each member under its own rule",
+       kLumo | kEnglish, 0, 0x3, 0, with(kCore, {"ccst6", "st6hds2"}),
+       with(Lines({"lumo_1", "lumo_2", "lumo_3", "lumo_4", "version", "lumo_5", "debug"}, " 1"),
+            {"amlkst6 0"}),
+       Lines({"core", "ST6 family", "AMST6 or LKST6", "CCST6", "ST6 converters", "ST6 emulators"}),
+       {"hxst6", "libmgrst6", "targets", "emulator0", "help4", "pdf4"},
+       {"amst6", "lkst6", "ccst6", "emulator1", "help5", "pdf5"}, 1},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Word(setup::kEditionMask, c.edition);
+    Word(setup::kTools51Mask, c.tools51);
+    Word(setup::kToolsST6Mask, c.toolsST6);
+    Word(setup::kAddOnMask, c.addOn);
+    Components(c.onMedium);
+    Register();
+
+    EXPECT_EQ(app.WizardState, 9);
+    EXPECT_EQ(Installed(), c.installed);
+    EXPECT_EQ(LogLines("writer "), c.writers);
+    Sections staged = Staged();
+    for (const std::string& s : c.staged) EXPECT_TRUE(staged.count(s)) << s;
+    for (const std::string& s : c.notStaged) EXPECT_FALSE(staged.count(s)) << s;
+    EXPECT_EQ(p.ui.boxes.size(), c.boxes);
+  }
+}
+
+// ---- the ST6 parallel-port driver ---------------------------------------------------
+
+TEST_F(RegistrationTest, TheST6DriverIsOfferedOnNTAndStartedFromTheMediumWithoutWaiting) {
+  const struct {
+    const char* name;
+    bool nt;
+    std::string sourceDir;
+    int answer;
+    bool startFails;
+    std::vector<std::string> started;
+  } cases[] = {
+      {"NT, Yes", true, "D:\\KIT\\DISK1\\", plat::kIdYes, false, {"D:\\KIT\\DISK1\\STMDRV\\Setup.exe"}},
+      {"NT, No", true, "D:\\", plat::kIdNo, false, {}},
+      {"NT, Yes, the program does not start", true, "D:\\", plat::kIdYes, true, {}},
+      {"Windows 98: no question", false, "D:\\", plat::kIdYes, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Word(setup::kEditionMask, kEnglish);
+    Word(setup::kToolsST6Mask, 0x10);  // CEIBOEMUST6 alone
+    setup::Ctx().IsNT = c.nt;
+    setup::Ctx().SourceDir = c.sourceDir;
+    p.system.startFails = c.startFails;
+    p.ui.answers.push_back(c.answer);
+    for (const char* n : {"st6hds2", "CBEBST62", "SOFTDS62"}) {
+      p.files.put(c.sourceDir + "English\\" + n + ".INS", "; here\r\n");
+      p.files.put(c.sourceDir + "English\\" + n + ".DAT", "");
+    }
+    Register();
+
+    EXPECT_EQ(app.WizardState, 8);
+    EXPECT_EQ(Installed(), Lines({"st6hds2 1", "cbebst62 1", "softds62 1"}));
+    ASSERT_EQ(p.ui.boxes.size(), c.nt ? 1u : 0u);
+    if (c.nt) {
+      EXPECT_EQ(p.ui.boxes[0].text, "#1086");
+      EXPECT_EQ(p.ui.boxes[0].owner, p.ui.main);
+    }
+    EXPECT_EQ(p.system.started, c.started);
+    // The emulators are staged whatever the answer.
+    Sections staged = Staged();
+    EXPECT_EQ(staged["emulator0"]["name"], "ST6-HDS2");
+    EXPECT_EQ(staged["emulator2"]["name"], "SofTec-DS62");
+  }
+}
+
+// ---- stale registry entries in a full run -------------------------------------------
+
+TEST_F(RegistrationTest, StaleEntriesOfAbsentWritersGoWhenTheUserDoesNotKeepThem) {
+  const std::string lumoKey = "HKLM\\Software\\CORVANE\\Lumo\\6.1\\";
+  const char* stale[] = {"Targets\\ST5", "Tools\\AMST5", "Simulators\\SmartXA",
+                         "Emulators\\Ferro-SXA", "Simulators\\P8WE5", "Emulators\\ICD900",
+                         "Tools\\LIBMGRST7"};
+  const struct {
+    const char* name;
+    std::uint32_t edition, addOn;
+    int answer;
+    std::vector<std::string> removed;  // in the writers' order
+    std::size_t questions;
+  } cases[] = {
+      {"No: every stale entry goes, the question comes once", kLumo | kEnglish, 0, plat::kIdNo,
+       {"Targets\\ST5", "Tools\\AMST5", "Tools\\LIBMGRST7", "Simulators\\SmartXA",
+        "Emulators\\Ferro-SXA", "Simulators\\P8WE5", "Emulators\\ICD900"},
+       1},
+      {"Yes: every stale entry stays", kLumo | kEnglish, 0, plat::kIdYes, {}, 1},
+      // MifareTools installs P8WE5 again: S51Sim's removal leaves it alone.
+      {"an entry another selected writer needs is not stale", kLumo | kEnglish, 1u << 15,
+       plat::kIdNo,
+       {"Targets\\ST5", "Tools\\AMST5", "Tools\\LIBMGRST7", "Simulators\\SmartXA",
+        "Emulators\\Ferro-SXA", "Emulators\\ICD900"},
+       1},
+      {"not a LUMO edition: the registry is not touched", kRelease, 0, plat::kIdNo, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Word(setup::kEditionMask, c.edition);
+    Word(setup::kAddOnMask, c.addOn);
+    Components(kCore);
+    Components({"MifSim"});
+    for (const char* e : stale) p.registry.setString(lumoKey + e, "Name", "stale");
+    p.ui.answers.push_back(c.answer);
+    Register();
+
+    ASSERT_EQ(p.ui.boxes.size(), c.questions);
+    if (c.questions) {
+      EXPECT_EQ(p.ui.boxes[0].text, "#1236");
+      EXPECT_EQ(p.ui.boxes[0].caption, "");
+      EXPECT_EQ(p.ui.boxes[0].style, plat::kMbYesNo);
+      EXPECT_EQ(p.ui.boxes[0].owner, p.ui.activeWindow());
+    }
+    std::vector<std::string> logged;
+    for (const std::string& r : c.removed) logged.push_back("Software\\CORVANE\\Lumo\\6.1\\" + r);
+    EXPECT_EQ(LogLines("remove "), logged);
+    for (const char* e : stale) {
+      bool removed = std::find(c.removed.begin(), c.removed.end(), e) != c.removed.end();
+      EXPECT_EQ(p.registry.hasKey(lumoKey + e), !removed) << e;
+    }
+    EXPECT_TRUE(p.registry.hasKey(lumoKey + "Emulators")) << "only entries go, never their key";
+  }
+}
+
+// ---- the patch path ------------------------------------------------------------------
+
+TEST_F(RegistrationTest, ThePatchWriterInstallsTheOneComponentThePatchNames) {
+  for (bool onMedium : {true, false}) {
+    SCOPED_TRACE(onMedium ? "present" : "missing");
+    SetUp();
+    Word(setup::kEditionMask, kLumo | kEnglish);  // a patch installs nothing else
+    Word(setup::kTools51Mask, kAM51);
+    setup::Ctx().PatchMask = 1;
+    setup::Ctx().PatchDisk = "SP2";
+    if (onMedium) Components({"SP2"});
+    Components(kCore);
+    EXPECT_EQ(registration::InstallPatch(app, &app.WizardState, &app.WizardStep), onMedium);
+    EXPECT_EQ(LogLines("writer "), Lines({"patch"}));
+    EXPECT_EQ(Installed(), Lines({onMedium ? "sp2 1" : "sp2 0"}));
+    EXPECT_TRUE(Staged().empty());
+  }
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "core/entry_counters.h"
+#include "core/features.h"
+#include "core/run_log.h"
+#include "core/setup_context.h"
 #include "registration/registration.h"
-#include "setup/run_log.h"
 
 namespace regtest {
 
@@ -80,27 +83,16 @@ class RegistrationTest : public enginetest::EngineTest {
  protected:
   static constexpr const char* kLumoIni = "C:\\WINDOWS\\LUMO.ini";
 
-  void SetUp() override {
-    EngineTest::SetUp();
-    p.registry.keys.clear();
-    p.system.started.clear();
-    p.system.startFails = false;
-    p.profile.writes.clear();
-    p.ui.focused.clear();
-    setup::OpenRunLog("C:\\run.log");
-    // A component that is not on the medium fails: its prompt is cancelled.
-    engine::SetPathPromptForTesting([](const std::string&, std::string&) { return false; });
-    app.WizardState = 7;
-    app.WizardStep = 1;
-    app.UseEnglish = true;
-    setup::Ctx().IsNT = true;
-  }
-  void TearDown() override {
-    setup::CloseRunLog();
-    EngineTest::TearDown();
+  RegistrationTest() { Arrange(); }
+
+  // Components that are not on the medium fail: the test session cancels
+  // their setup-path prompt.
+  void Arrange() override {
+    core::OpenRunLog("C:\\run.log");
+    core::Ctx().IsNT = true;
   }
 
-  static void Word(setup::FeatureWord w, std::uint32_t value) { setup::Ctx().Words[w] = value; }
+  static void Word(core::FeatureWord w, std::uint32_t value) { core::Ctx().Words[w] = value; }
 
   // Components whose scripts only say who they are; `dir` is "English\" or
   // "" (a tool release has no language directories).
@@ -111,7 +103,7 @@ class RegistrationTest : public enginetest::EngineTest {
     }
   }
 
-  void Register() { registration::RegisterToolChains(app, &app.WizardState, &app.WizardStep); }
+  bool Register() { return registration::RegisterToolChains(session); }
 
   // What this run wrote into LUMO.ini: the last value per key, "" for a key
   // written empty.

@@ -8,12 +8,11 @@
 
 #include "registration/writers.h"
 #include "registration_fixture.h"
-#include "setup/text_rules.h"
+#include "core/text_rules.h"
 
 namespace regtest {
 namespace {
 
-using setup::FeatureWord;
 
 // Feature bits.
 constexpr std::uint32_t kLumo = 1u << 0, kPhilips = 1u << 1, kLumoSt6 = 1u << 2,
@@ -36,16 +35,15 @@ TEST(RegistrationProgram, EveryStepNamesAWriterRowOrHandlerThatExists) {
 class FullKitTest : public RegistrationTest {
  protected:
   void SetUp() override {
-    RegistrationTest::SetUp();
-    Word(setup::kEditionMask, kLumo | kEnglish);
-    Word(setup::kTools51Mask, 0x7Fu | kLPC);       // AM51 .. T8XC51FP, LPC
-    Word(setup::kToolsXAMask, 0x1Fu | (1u << 25));  // AMXA .. MNXA, EB-XA
-    Word(setup::kToolsST6Mask, 0x17);               // AMST6, CCST6, LKST6, CEIBOEMUST6
-    Word(setup::kToolsMXMask, 0x27);                // AMMX, CCMX, LKXMX, 80C51MX
-    Word(setup::kToolsXEMask, 0x20001);             // TOOLSXE, CodePackerXE
-    Word(setup::kAddOnMask, 0x1DFFFFFF);            // every add-on, AddonPDFHLP too
-    Word(setup::kToolsST5Mask, 0x200027);
-    Word(setup::kToolsST7Mask, 0x200027);
+    Word(core::kEditionMask, kLumo | kEnglish);
+    Word(core::kTools51Mask, 0x7Fu | kLPC);       // AM51 .. T8XC51FP, LPC
+    Word(core::kToolsXAMask, 0x1Fu | (1u << 25));  // AMXA .. MNXA, EB-XA
+    Word(core::kToolsST6Mask, 0x17);               // AMST6, CCST6, LKST6, CEIBOEMUST6
+    Word(core::kToolsMXMask, 0x27);                // AMMX, CCMX, LKXMX, 80C51MX
+    Word(core::kToolsXEMask, 0x20001);             // TOOLSXE, CodePackerXE
+    Word(core::kAddOnMask, 0x1DFFFFFF);            // every add-on, AddonPDFHLP too
+    Word(core::kToolsST5Mask, 0x200027);
+    Word(core::kToolsST7Mask, 0x200027);
     Components(kComponents);
   }
 
@@ -69,12 +67,11 @@ class FullKitTest : public RegistrationTest {
 
 TEST_F(FullKitTest, InstallsEveryComponentInWriterOrderAndStagesTheReference) {
   p.files.put(kLumoIni, "[Stale]\r\nName=from an earlier run\r\n");
-  Register();
+  EXPECT_TRUE(Register());
 
-  EXPECT_EQ(app.WizardState, 8);
   EXPECT_FALSE(p.files.has(kLumoIni)) << "a full edition starts from an empty staging profile";
   std::vector<std::string> installed;
-  for (const std::string& c : kComponents) installed.push_back(setup::LowerAscii(c) + " 1");
+  for (const std::string& c : kComponents) installed.push_back(core::LowerAscii(c) + " 1");
   EXPECT_EQ(Installed(), installed);
   EXPECT_EQ(LogLines("writer "),
             Lines({"core", "AddOn-Tools", "8051-Tools", "AM51", "CC51 or LK51", "8051 converters",
@@ -88,7 +85,7 @@ TEST_F(FullKitTest, InstallsEveryComponentInWriterOrderAndStagesTheReference) {
                    "EB-XA", "CCPP51"}));
   ExpectSections(Staged(), LoadReference("full_kit.ini"));
 
-  const registration::EntryCounters& n = registration::Counters();
+  const core::EntryCounters& n = core::Counters();
   EXPECT_EQ(n.simulators, 31);
   EXPECT_EQ(n.emulators, 27);
   EXPECT_EQ(n.userTools, 3);
@@ -152,21 +149,20 @@ TEST_F(RegistrationTest, RepresentativeMediaStageTheirReferences) {
   };
   for (const MediumCase& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
-    Word(setup::kEditionMask, c.edition);
-    Word(setup::kTools51Mask, c.tools51);
-    Word(setup::kToolsXAMask, c.toolsXA);
-    Word(setup::kToolsST6Mask, c.toolsST6);
-    Word(setup::kToolsMXMask, c.toolsMX);
-    setup::Ctx().IsNT = c.nt;
+    Fresh();
+    Word(core::kEditionMask, c.edition);
+    Word(core::kTools51Mask, c.tools51);
+    Word(core::kToolsXAMask, c.toolsXA);
+    Word(core::kToolsST6Mask, c.toolsST6);
+    Word(core::kToolsMXMask, c.toolsMX);
+    core::Ctx().IsNT = c.nt;
     bool release = (c.edition & kRelease) != 0;
     Components(c.components, release ? "" : "English\\");
     p.files.put(kLumoIni, "[Earlier]\r\n");
-    Register();
+    EXPECT_TRUE(Register());
 
-    EXPECT_EQ(app.WizardState, 8);
     std::vector<std::string> installed;
-    for (const std::string& n : c.components) installed.push_back(setup::LowerAscii(n) + " 1");
+    for (const std::string& n : c.components) installed.push_back(core::LowerAscii(n) + " 1");
     EXPECT_EQ(Installed(), installed);
     EXPECT_EQ(LogLines("writer "), c.writers);
     ExpectSections(Staged(), LoadReference(c.reference));
@@ -178,19 +174,18 @@ TEST_F(RegistrationTest, RepresentativeMediaStageTheirReferences) {
 }
 
 TEST_F(RegistrationTest, AnAddOnAddsToTheEarlierStagingProfile) {
-  Word(setup::kEditionMask, kEnglish);
-  Word(setup::kAddOnMask, (1u << 13) | (1u << 15) | (1u << 19) | (1u << 23) | (1u << 26));
+  Word(core::kEditionMask, kEnglish);
+  Word(core::kAddOnMask, (1u << 13) | (1u << 15) | (1u << 19) | (1u << 23) | (1u << 26));
   const std::vector<std::string> components = {
       "Version", "sxa21sim", "ccamsxa", "sxa21ph", "MRKII_1", "MRKII_2", "MRKII_3",
       "MifSim", "MifPH", "TI"};
   Components(components);
   for (const auto& [section, keys] : LoadReference("addon_earlier.ini"))
     for (const auto& [key, value] : keys) p.profile.set(kLumoIni, section, key, value);
-  Register();
+  EXPECT_TRUE(Register());
 
-  EXPECT_EQ(app.WizardState, 8);
   std::vector<std::string> installed;
-  for (const std::string& n : components) installed.push_back(setup::LowerAscii(n) + " 1");
+  for (const std::string& n : components) installed.push_back(core::LowerAscii(n) + " 1");
   EXPECT_EQ(Installed(), installed);
   EXPECT_EQ(LogLines("writer "), Lines({"core", "AddOn-Tools", "SXA2Sim", "MRKIITools",
                                         "MifareTools", "MSC1210-OPI"}));
@@ -265,15 +260,14 @@ TEST_F(RegistrationTest, TheFirstFailedComponentStopsTheRunAsTheWritersRulesSay)
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
-    Word(setup::kEditionMask, c.edition);
-    Word(setup::kTools51Mask, c.tools51);
-    Word(setup::kToolsST6Mask, c.toolsST6);
-    Word(setup::kAddOnMask, c.addOn);
+    Fresh();
+    Word(core::kEditionMask, c.edition);
+    Word(core::kTools51Mask, c.tools51);
+    Word(core::kToolsST6Mask, c.toolsST6);
+    Word(core::kAddOnMask, c.addOn);
     Components(c.onMedium);
-    Register();
+    EXPECT_FALSE(Register());
 
-    EXPECT_EQ(app.WizardState, 9);
     EXPECT_EQ(Installed(), c.installed);
     EXPECT_EQ(LogLines("writer "), c.writers);
     Sections staged = Staged();
@@ -301,20 +295,19 @@ TEST_F(RegistrationTest, TheST6DriverIsOfferedOnNTAndStartedFromTheMediumWithout
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
-    Word(setup::kEditionMask, kEnglish);
-    Word(setup::kToolsST6Mask, 0x10);  // CEIBOEMUST6 alone
-    setup::Ctx().IsNT = c.nt;
-    setup::Ctx().SourceDir = c.sourceDir;
+    Fresh();
+    Word(core::kEditionMask, kEnglish);
+    Word(core::kToolsST6Mask, 0x10);  // CEIBOEMUST6 alone
+    core::Ctx().IsNT = c.nt;
+    core::Ctx().SourceDir = c.sourceDir;
     p.system.startFails = c.startFails;
     p.ui.answers.push_back(c.answer);
     for (const char* n : {"st6hds2", "CBEBST62", "SOFTDS62"}) {
       p.files.put(c.sourceDir + "English\\" + n + ".INS", "; here\r\n");
       p.files.put(c.sourceDir + "English\\" + n + ".DAT", "");
     }
-    Register();
+    EXPECT_TRUE(Register());
 
-    EXPECT_EQ(app.WizardState, 8);
     EXPECT_EQ(Installed(), Lines({"st6hds2 1", "cbebst62 1", "softds62 1"}));
     ASSERT_EQ(p.ui.boxes.size(), c.nt ? 1u : 0u);
     if (c.nt) {
@@ -358,9 +351,9 @@ TEST_F(RegistrationTest, StaleEntriesOfAbsentWritersGoWhenTheUserDoesNotKeepThem
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
-    Word(setup::kEditionMask, c.edition);
-    Word(setup::kAddOnMask, c.addOn);
+    Fresh();
+    Word(core::kEditionMask, c.edition);
+    Word(core::kAddOnMask, c.addOn);
     Components(kCore);
     Components({"MifSim"});
     for (const char* e : stale) p.registry.setString(lumoKey + e, "Name", "stale");
@@ -390,14 +383,14 @@ TEST_F(RegistrationTest, StaleEntriesOfAbsentWritersGoWhenTheUserDoesNotKeepThem
 TEST_F(RegistrationTest, ThePatchWriterInstallsTheOneComponentThePatchNames) {
   for (bool onMedium : {true, false}) {
     SCOPED_TRACE(onMedium ? "present" : "missing");
-    SetUp();
-    Word(setup::kEditionMask, kLumo | kEnglish);  // a patch installs nothing else
-    Word(setup::kTools51Mask, kAM51);
-    setup::Ctx().PatchMask = 1;
-    setup::Ctx().PatchDisk = "SP2";
+    Fresh();
+    Word(core::kEditionMask, kLumo | kEnglish);  // a patch installs nothing else
+    Word(core::kTools51Mask, kAM51);
+    core::Ctx().PatchMask = 1;
+    core::Ctx().PatchDisk = "SP2";
     if (onMedium) Components({"SP2"});
     Components(kCore);
-    EXPECT_EQ(registration::InstallPatch(app, &app.WizardState, &app.WizardStep), onMedium);
+    EXPECT_EQ(registration::InstallPatch(session), onMedium);
     EXPECT_EQ(LogLines("writer "), Lines({"patch"}));
     EXPECT_EQ(Installed(), Lines({onMedium ? "sp2 1" : "sp2 0"}));
     EXPECT_TRUE(Staged().empty());

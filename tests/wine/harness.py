@@ -140,6 +140,36 @@ def reg_query(key, name):
     return None
 
 
+def reg_query_typed(key, name):
+    """(type, text) of a value, such as ("REG_EXPAND_SZ", "%SystemRoot%"), or None."""
+    r = _run([WINE, "reg", "query", key, "/v", name])
+    if r.returncode != 0:
+        return None
+    for line in r.stdout.decode("cp1252", "replace").splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) >= 2 and parts[0].lower() == name.lower() and parts[1].startswith("REG_"):
+            return parts[1], parts[2] if len(parts) == 3 else ""
+    return None
+
+
+ENVIRONMENT_KEY = r"HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
+XE_VARIABLES = ("C816_PATH", "GCC_EXEC_PREFIX", "C816_ROOT", "C816_GCCLIB", "C816_CLIB")
+
+
+def keep_system_environment(testcase):
+    """Puts the system environment back when the test ends: installing the
+    XE8000 tools on Windows NT changes Path and sets the C816 variables."""
+    saved = {name: reg_query_typed(ENVIRONMENT_KEY, name) for name in ("Path",) + XE_VARIABLES}
+
+    def restore():
+        for name, value in saved.items():
+            if value is None:
+                _run([WINE, "reg", "delete", ENVIRONMENT_KEY, "/v", name, "/f"])
+            else:
+                reg_add(ENVIRONMENT_KEY, name, value[1], value[0])
+    testcase.addCleanup(restore)
+
+
 def reg_key_exists(key):
     return _run([WINE, "reg", "query", key]).returncode == 0
 

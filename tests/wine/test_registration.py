@@ -16,8 +16,7 @@ from harness import WineTestCase
 
 LUMO_INI = h.drive_c("windows", "LUMO.ini")
 REFS = os.path.join(h.ROOT, "tests", "unit", "registration_refs")
-ENV_KEY = r"HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
-XE_VARIABLES = ("C816_PATH", "GCC_EXEC_PREFIX", "C816_ROOT", "C816_GCCLIB", "C816_CLIB")
+ENV_KEY = h.ENVIRONMENT_KEY
 PROBE_EXE = os.path.join(h.BUILD, "win32", "bin", "stmdrv_probe.exe")
 PROBE_MARKER = h.drive_c("stmdrv-probe.txt")
 PROBE_RELEASE = h.drive_c("stmdrv-probe.release")
@@ -82,16 +81,7 @@ def staged():
     return parse_ini(text) if text is not None else {}
 
 
-def reg_typed(key, name):
-    """(type, text) of a value, or None."""
-    r = h.run_captured([h.WINE, "reg", "query", key, "/v", name])
-    if r.returncode != 0:
-        return None
-    for line in r.stdout.decode("cp1252", "replace").splitlines():
-        parts = line.strip().split(None, 2)
-        if len(parts) >= 2 and parts[0].lower() == name.lower() and parts[1].startswith("REG_"):
-            return parts[1], parts[2] if len(parts) == 3 else ""
-    return None
+reg_typed = h.reg_query_typed
 
 
 def wait_for(predicate, what, timeout=60):
@@ -115,18 +105,9 @@ class RegistrationTestCase(WineTestCase):
         super().setUp()
         # The system environment and the boot files are the machine's: put
         # back what the XE8000 writer changes.
-        saved = {name: reg_typed(ENV_KEY, name) for name in ("Path",) + XE_VARIABLES}
-        self.addCleanup(self.restore_environment, saved)
+        h.keep_system_environment(self)
         self.addCleanup(self.remove_files)
         self.remove_files()
-
-    @staticmethod
-    def restore_environment(saved):
-        for name, value in saved.items():
-            if value is None:
-                h.run_captured([h.WINE, "reg", "delete", ENV_KEY, "/v", name, "/f"])
-            else:
-                h.reg_add(ENV_KEY, name, value[1], value[0])
 
     @staticmethod
     def remove_files():

@@ -207,9 +207,12 @@ class UnattendedValuesTest(SilentWizardTestCase):
                 install_ide()
                 edition(m, RELEASE)
                 if xe:
+                    # The XE8000 writer's components; they make no directory
+                    # of their own, so the log holds the finishing files only.
                     m.code("INSTXE.INI", "1")
-                    for name in ("simxe", "toolsxe"):  # what the media check asks for
-                        em.component(m, name, "md BIN\n", lang=None)
+                    for name in ("simxe", "toolsxe", "monxe", "docxe"):
+                        em.component(m, name, "raw ; %s\n" % name, lang=None)
+                    h.keep_system_environment(self)
                 r = h.run_install(m, ["-ACCEPTLICENSE", "-DIR=" + value])
                 self.assertEqual(r.box_ids(), boxes, r.log_text)
                 if expected.startswith("C:"):

@@ -61,6 +61,7 @@ def main():
     show_tree(h.drive_c("LUMO"), r"C:\LUMO after the kit")
     show_file(h.drive_c("LUMO", "uninst.ins"), r"C:\LUMO\uninst.ins")
     show_file(h.drive_c("LUMO", "BUILD.INI"), r"C:\LUMO\BUILD.INI")
+    show_file(h.drive_c("windows", "LUMO.ini"), r"the staging profile C:\windows\LUMO.ini")
     show_registry(LUMO_KEY)
 
     # The IDE's registry layout (written by the environment configuration,

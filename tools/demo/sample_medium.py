@@ -45,6 +45,9 @@ def build_kit(root):
     _component(m, "Lumo_5", [("SAMPLES\\BLINKY", "BLINKY.A51", "; blink a LED\r\nEND\r\n", "percent 70")])
     _component(m, "Version", [(".", "VERSIONS.TXT", "Pavo 6.1 sample kit\r\n", "percent 75")])
     _component(m, "Debug", [("BIN", "DBG51.DLL", em.versioned_dll("6.1.0.0"), "compress SHARED percent 80")])
+    # The 8051 family's headers and samples come with its tools.
+    _component(m, "headers", [("INC\\51", "REG51.H", "/* 8051 registers */\r\nsfr P0 = 0x80;\r\n", "percent 80")])
+    _component(m, "samples", [("SAMPLES\\HELLO", "HELLO.C", "void main(void) { for (;;); }\r\n", "percent 82")])
     _component(m, "am51", [("BIN", "am51v32.dll", am51, "compress VERSION percent 85")])
     _component(m, "cc51_1", [("BIN", "cc51v32.dll", em.versioned_dll("6.0.0.0"), "compress percent 90")])
     _component(m, "cc51_2", [("LIB", "C51S.LIB", b"\x00LIB" * 64, "compress percent 100")])

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
+#include "core/text_rules.h"
+#include "core/tool_names.h"
+#include "registration/catalogue.h"
 #include "registration/writers.h"
 #include "registration_fixture.h"
-#include "core/text_rules.h"
 
 namespace regtest {
 namespace {
@@ -28,6 +31,19 @@ std::vector<std::string> Lines(std::initializer_list<const char*> items, const c
 
 TEST(RegistrationProgram, EveryStepNamesAWriterRowOrHandlerThatExists) {
   EXPECT_EQ(registration::UnresolvedSteps(), std::vector<std::string>{});
+}
+
+// Publication walks the fixed names: a catalogue name spelt otherwise would
+// be staged and never reach the registry. Only "LIBMGRMC" is meant so.
+TEST(RegistrationProgram, CatalogueToolsAndTargetsAreThoseThatArePublished) {
+  std::set<std::string> published(std::begin(core::kToolNames), std::end(core::kToolNames));
+  std::vector<std::string> unpublished;
+  for (const registration::ToolRow& t : registration::kTools)
+    if (!published.count(t.name)) unpublished.push_back(t.name);
+  EXPECT_EQ(unpublished, std::vector<std::string>{"LIBMGRMC"});
+  std::set<std::string> targets;
+  for (const registration::TargetRow& t : registration::kTargets) targets.insert(t.name);
+  EXPECT_EQ(targets, std::set<std::string>(std::begin(core::kTargetNames), std::end(core::kTargetNames)));
 }
 
 // ---- a full kit ----------------------------------------------------------------

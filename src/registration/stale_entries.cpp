@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/platform.h"
 #include "core/entry_counters.h"
 #include "core/features.h"
 #include "core/messages.h"
 #include "core/run_log.h"
+#include "platform/platform.h"
 
 namespace registration {
 

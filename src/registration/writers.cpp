@@ -2,11 +2,6 @@
 
 #include <string>
 
-#include "platform/platform.h"
-#include "registration/catalogue.h"
-#include "registration/stale_entries.h"
-#include "registration/staging.h"
-#include "registration/xe8000_environment.h"
 #include "core/features.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
@@ -14,7 +9,11 @@
 #include "core/registry_paths.h"
 #include "core/run_log.h"
 #include "core/setup_context.h"
-#include "core/text_rules.h"
+#include "platform/platform.h"
+#include "registration/catalogue.h"
+#include "registration/staging.h"
+#include "registration/stale_entries.h"
+#include "registration/xe8000_environment.h"
 
 namespace registration {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/platform.h"
 #include "core/path_rules.h"
 #include "core/setup_context.h"
 #include "core/text_rules.h"
+#include "platform/platform.h"
 
 namespace registration {
 

@@ -365,11 +365,14 @@ class WizardRun(h.GuiRun):
 
 def full_edition_medium(medium):
     """A full edition in English and French: every page of the wizard shows.
-    The media check only needs the full edition's components to be there."""
+    The full edition's components are empty scripts, in both languages: the
+    installation phase takes them from the language the Type of Setup page
+    chose."""
     medium.code("INSTLUMO.INI", "31")
     for name in ("Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Lumo_5", "Version", "Debug"):
-        for ext in ("INS", "DAT"):
-            medium.write("English/%s.%s" % (name, ext), "")
+        for lang in ("English", "French"):
+            for ext in ("INS", "DAT"):
+                medium.write("%s/%s.%s" % (lang, name, ext), "")
 
 
 class WizardTest(WineTestCase):

@@ -1,6 +1,6 @@
-// A fake machine for runs of the tool-chain registration: the medium in D:\
-// (English components), the destination C:\LUMO, the run log in C:\run.log,
-// and the staging profile read back section by section.
+// A fake machine for runs of the tool-chain registration: the medium in
+// drive D: (English components), the destination C:\LUMO, the run log in
+// C:\run.log, and the staging profile read back section by section.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -75,7 +75,9 @@ inline void ExpectSections(const Sections& actual, const Sections& expected) {
   EXPECT_EQ(extra, std::vector<std::string>{}) << "sections staged but not expected";
   for (const auto& [name, keys] : expected) {
     auto it = actual.find(name);
-    if (it != actual.end()) EXPECT_EQ(it->second, keys) << "section [" << name << "]";
+    if (it != actual.end()) {
+      EXPECT_EQ(it->second, keys) << "section [" << name << "]";
+    }
   }
 }
 

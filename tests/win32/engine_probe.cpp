@@ -6,10 +6,11 @@
 //   +install=<name>   InstallComponent (a failure ends the run with 2)
 //   +mediacheck       CheckInstallationMedia (a failure ends the run with 1)
 //   +finish           CopyReleaseDocuments and WriteBuildManifest
-//   +hold=<seconds>   waits with the progress window still shown (screenshots)
+//   +hold=<file>      keeps the progress window shown, and its messages answered,
+//                     until <file> exists; logs "hold" once it is all on the
+//                     screen (screenshots)
 #include <windows.h>
 #include <commctrl.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -32,6 +33,18 @@
 #include "core/setup_context.h"
 
 namespace {
+
+void Hold(const std::string& release) {
+  MSG msg;
+  // The last PeekMessage finds the queue empty, which makes Wine send what
+  // was painted to the display.
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  core::LogLine("hold");
+  while (GetFileAttributesA(release.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+}
 
 int Run(const std::vector<std::string>& switches, const std::vector<std::string>& steps) {
   core::Run run;
@@ -64,7 +77,7 @@ int Run(const std::vector<std::string>& switches, const std::vector<std::string>
     } else if (step == "+mediacheck") {
       if (!engine::CheckInstallationMedia(app)) code = core::kExitRefused;
     } else if (step.rfind("+hold=", 0) == 0) {
-      Sleep(static_cast<DWORD>(atoi(step.c_str() + 6)) * 1000u);
+      Hold(step.substr(6));
     } else if (step == "+finish") {
       engine::CopyReleaseDocuments();
       engine::WriteBuildManifest();

@@ -3,14 +3,16 @@
 // backend with a page of its own, so the look and the buttons of every
 // template can be checked under Wine without the wizard's logic.
 //
-//   page_probe -LOG=<file> +page=<id>[:nopicture][:link=<url>] ...
+//   page_probe -LOG=<file> +page=<id>[:nopicture][:relink][:link=<url>] ...
 //
 // Each page opens over the backdrop with caption "Page <id>" and stays until
 // one of its buttons ends it. The log gets "page <id>" when a page opens,
-// "command <id> <button>" for every button and "end <id> <result>" when it
-// closes; 101, 102, 103, 1 and 2 end the page with their own id. With
-// link=<url> the page puts link 777 over control 105 (hidden) and shows it;
-// then Help (104) points the link at the same address again.
+// "shown <id>" once it is on the screen with everything painted (clicks and
+// keys reach it from then on), "command <id> <button>" for every button and
+// "end <id> <result>" when it closes; 101, 102, 103, 1 and 2 end the page
+// with their own id. With link=<url> the page puts link 777 over control 105
+// (hidden) and shows it; with relink too, Help (104) points the link at the
+// same address again.
 //
 // So that tests can find things on a screenshot, a page first logs where it
 // is and how it is painted, in screen pixels:
@@ -33,9 +35,22 @@
 
 namespace {
 
+// The timer of a page is its id. A timer message comes only when no window
+// of the thread is left to paint, so once the page is visible it is painted;
+// the empty queue that PeekMessage then finds makes Wine send what was
+// painted to the display.
+void CALLBACK LogShown(HWND hwnd, UINT, UINT_PTR page, DWORD) {
+  if (!IsWindowVisible(hwnd)) return;
+  KillTimer(hwnd, page);
+  MSG msg;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  core::LogLine("shown " + std::to_string(page));
+}
+
 class ProbePage final : public plat::PageController {
  public:
-  ProbePage(int id, bool picture, std::string url) : id_(id), picture_(picture), url_(std::move(url)) {}
+  ProbePage(int id, bool picture, bool relink, std::string url)
+      : id_(id), picture_(picture), relink_(relink), url_(std::move(url)) {}
 
   bool showsPicture() const override { return picture_; }
 
@@ -46,13 +61,15 @@ class ProbePage final : public plat::PageController {
       view.addLink(777, 105, url_, url_);
       view.show(777, true);
     }
-    LogGeometry(reinterpret_cast<HWND>(view.window()));
+    HWND hwnd = reinterpret_cast<HWND>(view.window());
+    LogGeometry(hwnd);
     core::LogLine("page " + std::to_string(id_));
+    SetTimer(hwnd, static_cast<UINT_PTR>(id_), USER_TIMER_MINIMUM, LogShown);
   }
 
   void onCommand(plat::PageView& view, int button) override {
     core::LogLine("command " + std::to_string(id_) + " " + std::to_string(button));
-    if (button == 104 && !url_.empty()) view.setLinkUrl(777, url_);
+    if (button == 104 && relink_ && !url_.empty()) view.setLinkUrl(777, url_);
     if ((button >= 101 && button <= 103) || button == 1 || button == 2) view.end(button);
   }
 
@@ -92,6 +109,7 @@ class ProbePage final : public plat::PageController {
 
   int id_;
   bool picture_;
+  bool relink_;
   std::string url_;
 };
 
@@ -110,11 +128,11 @@ int Run(const std::vector<std::string>& switches, const std::vector<std::string>
     }
     std::string spec = step.substr(6);
     int id = atoi(spec.c_str());
-    bool picture = spec.find(":nopicture") == std::string::npos;
-    std::string url;
     std::size_t at = spec.find(":link=");
-    if (at != std::string::npos) url = spec.substr(at + 6);
-    ProbePage page(id, picture, url);
+    std::string url = at == std::string::npos ? std::string() : spec.substr(at + 6);
+    std::string flags = spec.substr(0, at);
+    ProbePage page(id, flags.find(":nopicture") == std::string::npos, flags.find(":relink") != std::string::npos,
+                   url);
     int result = plat::dialogs().runPage(main, id, page);
     core::LogLine("end " + std::to_string(id) + " " + std::to_string(result));
   }

@@ -4,46 +4,15 @@ that runs the engine's steps without the wizard's pages."""
 
 import os
 import shutil
-import subprocess
 
 import harness as h
 
-MKCOMPONENT = os.path.join(h.TOOLS_BIN, "mkcomponent")
 PROBE_EXE = os.path.join(h.BUILD, "win32", "bin", "engine_probe.exe")
 
-
-def component(medium, name, manifest, files=None, lang="English"):
-    """Writes the host files, then <name>.INS/.DAT under medium/lang with
-    mkcomponent; returns the script text."""
-    src = medium.path("_src", name)
-    os.makedirs(src, exist_ok=True)
-    for rel, data in (files or {}).items():
-        p = os.path.join(src, rel)
-        if os.path.dirname(p):
-            os.makedirs(os.path.dirname(p), exist_ok=True)
-        if isinstance(data, str) and os.path.isfile(data):
-            shutil.copy(data, p)
-        else:
-            with open(p, "wb") as f:
-                f.write(data if isinstance(data, bytes) else data.encode("cp1252"))
-    with open(os.path.join(src, "manifest"), "w") as f:
-        f.write(manifest)
-    out = medium.path(lang) if lang else medium.root
-    r = subprocess.run([MKCOMPONENT, os.path.join(src, "manifest"), out, name],
-                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if r.returncode != 0:
-        raise AssertionError(r.stderr.decode())
-    with open(os.path.join(out, name + ".INS"), "rb") as f:
-        return f.read().decode("cp1252")
-
-
-def versioned_dll(file_version):
-    """A real DLL whose fixed file version is file_version ("1.0.0.0"),
-    built with windres and mingw; cached in build/test-programs."""
-    cache = os.path.join(h.BUILD, "test-programs")
-    os.makedirs(cache, exist_ok=True)
-    dll = os.path.join(cache, "ver_%s.dll" % file_version.replace(".", "_"))
-    return h.build_versioned_binary(dll, file_version, file_version, dll=True)
+# mkcomponent and versioned DLLs serve the tools too: they live in winekit.
+MKCOMPONENT = h.MKCOMPONENT
+component = h.component
+versioned_dll = h.versioned_dll
 
 
 def fixed_version(path):

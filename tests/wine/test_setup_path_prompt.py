@@ -9,12 +9,11 @@ import unittest
 
 import engine_media as em
 import harness as h
-from harness import WineTestCase
+import pages
+from harness import GuiTestCase
 
-BAND = (150, 0, 0)
 
-
-class SetupPathPromptTest(WineTestCase):
+class SetupPathPromptTest(GuiTestCase):
     def run_prompt(self, name, keys):
         em.full_edition(self.medium)
         # The component lives on a second "disk": a folder the setup does not look in.
@@ -22,11 +21,13 @@ class SetupPathPromptTest(WineTestCase):
         em.component(self.medium, "disk2", "md BIN\nfile notes.txt BIN\n",
                      {"notes.txt": "from the second disk"}, lang=os.path.join("DISK2", "English"))
         shutil.copy(em.PROBE_EXE, self.medium.path("engine_probe.exe"))
-        with h.Xvfb() as x, h.GuiRun(x, self.medium, ["-DIR=C:\\LUMO", "+prepare", "+install=disk2"],
-                                     exe_name="engine_probe.exe") as run:
-            # the prompt covers the middle of the backdrop
-            run.wait_for(lambda p: h.pixel(p, 512, 384) != BAND and h.pixel(p, 512, 700) == BAND, name)
-            run.key(*keys)
+        # The prompt opens where page_probe shows its template, over the
+        # progress window: it is up once its own picture is.
+        geometry = pages.template_geometry(self.desktop, [15])
+        with h.GuiRun(self.desktop, self.medium, ["-DIR=C:\\LUMO", "+prepare", "+install=disk2"],
+                      exe_name="engine_probe.exe") as run:
+            self.desktop.wait_screen(lambda f: pages.painted(f, geometry, 15), name)
+            self.desktop.key(*keys)
             return run.wait_exit()
 
     def test_another_location_is_searched(self):

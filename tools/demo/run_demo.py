@@ -5,9 +5,9 @@ and what landed on the machine."""
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "wine"))
-import harness as h  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import sample_medium  # noqa: E402
+from winekit import media, prefix  # noqa: E402
 
 LUMO_KEY = r"HKLM\Software\CORVANE\Lumo\6.1"
 
@@ -26,7 +26,7 @@ def show_tree(root, title):
 
 def show_file(path, title):
     print("\n== %s" % title)
-    found = h.find_case_insensitive(path)
+    found = prefix.find_case_insensitive(path)
     if not found:
         print("   (missing)")
         return
@@ -36,14 +36,14 @@ def show_file(path, title):
 
 
 def show_registry(key):
-    out = h.run_captured([h.WINE, "reg", "query", key, "/s"]).stdout.decode("cp1252", "replace")
+    out = prefix.run_captured([prefix.WINE, "reg", "query", key, "/s"]).stdout.decode("cp1252", "replace")
     print("\n== registry %s" % key)
     print("   " + ("\n   ".join(l for l in out.splitlines() if l.strip()) or "(nothing)"))
 
 
 def run(title, medium, args):
     print("\n" + "=" * 72 + "\n%s: %s mapped as D:\n" % (title, medium.root) + "=" * 72)
-    r = h.run_install(medium, args)
+    r = media.run_install(medium, args)
     print("\n== run log")
     for line in r.lines:
         print("   " + line)
@@ -52,24 +52,24 @@ def run(title, medium, args):
 
 
 def main():
-    h.ensure_prefix()
-    h.reset_machine()
-    kit = sample_medium.build_kit(os.path.join(h.BUILD, "sample-media", "kit"))
-    sp1 = sample_medium.build_service_pack(os.path.join(h.BUILD, "sample-media", "sp1"))
+    prefix.ensure_prefix()
+    media.reset_machine()
+    kit = sample_medium.build_kit(os.path.join(prefix.BUILD, "sample-media", "kit"))
+    sp1 = sample_medium.build_service_pack(os.path.join(prefix.BUILD, "sample-media", "sp1"))
 
     first = run("The sample kit", kit, ["-ACCEPTLICENSE", "-USER=Demo User", "-COMPANY=Demo Company"])
-    show_tree(h.drive_c("LUMO"), r"C:\LUMO after the kit")
-    show_file(h.drive_c("LUMO", "uninst.ins"), r"C:\LUMO\uninst.ins")
-    show_file(h.drive_c("LUMO", "BUILD.INI"), r"C:\LUMO\BUILD.INI")
-    show_file(h.drive_c("windows", "LUMO.ini"), r"the staging profile C:\windows\LUMO.ini")
+    show_tree(prefix.drive_c("LUMO"), r"C:\LUMO after the kit")
+    show_file(prefix.drive_c("LUMO", "uninst.ins"), r"C:\LUMO\uninst.ins")
+    show_file(prefix.drive_c("LUMO", "BUILD.INI"), r"C:\LUMO\BUILD.INI")
+    show_file(prefix.drive_c("windows", "LUMO.ini"), r"the staging profile C:\windows\LUMO.ini")
     show_registry(LUMO_KEY)
 
     # The IDE's registry layout (written by the environment configuration,
     # not built yet) is what tells a patch where the kit is: register it.
-    h.reg_add(LUMO_KEY + r"\Default Directories", "PavoInst", r"C:\LUMO")
+    prefix.reg_add(LUMO_KEY + r"\Default Directories", "PavoInst", r"C:\LUMO")
     second = run("Its service pack", sp1, [])
-    show_tree(h.drive_c("LUMO"), r"C:\LUMO after the service pack")
-    show_file(h.drive_c("LUMO", "BUILD.INI"), r"C:\LUMO\BUILD.INI")
+    show_tree(prefix.drive_c("LUMO"), r"C:\LUMO after the service pack")
+    show_file(prefix.drive_c("LUMO", "BUILD.INI"), r"C:\LUMO\BUILD.INI")
     show_registry(LUMO_KEY + r"\Miscellaneous")
     return 0 if first.returncode == 0 and second.returncode == 0 else 1
 

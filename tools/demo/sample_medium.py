@@ -11,8 +11,8 @@
 import os
 import shutil
 
-import engine_media as em
-import harness as h
+from winekit import media
+from winekit.media import Medium, component, make_versioned_exe, versioned_dll
 
 
 def _component(medium, name, files, extra=""):
@@ -27,16 +27,16 @@ def _component(medium, name, files, extra=""):
         payload[host] = content
         lines.append("file %s %s %s" % (host, subdir, attrs))
     manifest = "".join("md %s\n" % d for d in dirs) + "\n".join(lines) + "\n" + extra
-    em.component(medium, name, manifest, payload)
+    component(medium, name, manifest, payload)
 
 
 def build_kit(root):
     shutil.rmtree(root, ignore_errors=True)
-    m = h.Medium(root)
+    m = Medium(root)
     m.code("INSTLUMO.INI", "11")  # LUMO, ENGLISH
     m.code("INST51.INI", "7")     # AM51, CC51, LK51
-    ide = h.make_versioned_exe(os.path.join(h.BUILD, "test-programs", "Lumo.exe"), "6.10")
-    am51 = em.versioned_dll("5.10.0.0")
+    ide = make_versioned_exe(os.path.join(media.PROGRAM_CACHE, "Lumo.exe"), "6.10")
+    am51 = versioned_dll("5.10.0.0")
     _component(m, "Lumo_1", [("BIN", "Lumo.exe", ide, "compress VERSION percent 20")],
                "regentrywithpath Path Lumo BIN\\Lumo.exe\n")
     _component(m, "Lumo_2", [("HELP", "LUMO.HLP", "help file\r\n", "percent 35")])
@@ -44,12 +44,12 @@ def build_kit(root):
     _component(m, "Lumo_4", [("DOC", "GETSTART.PDF", "%PDF-1.1 sample\r\n", "compress percent 60")])
     _component(m, "Lumo_5", [("SAMPLES\\BLINKY", "BLINKY.A51", "; blink a LED\r\nEND\r\n", "percent 70")])
     _component(m, "Version", [(".", "VERSIONS.TXT", "Pavo 6.1 sample kit\r\n", "percent 75")])
-    _component(m, "Debug", [("BIN", "DBG51.DLL", em.versioned_dll("6.1.0.0"), "compress SHARED percent 80")])
+    _component(m, "Debug", [("BIN", "DBG51.DLL", versioned_dll("6.1.0.0"), "compress SHARED percent 80")])
     # The 8051 family's headers and samples come with its tools.
     _component(m, "headers", [("INC\\51", "REG51.H", "/* 8051 registers */\r\nsfr P0 = 0x80;\r\n", "percent 80")])
     _component(m, "samples", [("SAMPLES\\HELLO", "HELLO.C", "void main(void) { for (;;); }\r\n", "percent 82")])
     _component(m, "am51", [("BIN", "am51v32.dll", am51, "compress VERSION percent 85")])
-    _component(m, "cc51_1", [("BIN", "cc51v32.dll", em.versioned_dll("6.0.0.0"), "compress percent 90")])
+    _component(m, "cc51_1", [("BIN", "cc51v32.dll", versioned_dll("6.0.0.0"), "compress percent 90")])
     _component(m, "cc51_2", [("LIB", "C51S.LIB", b"\x00LIB" * 64, "compress percent 100")])
     m.write("license.txt", "Sample kit licence.\r\n\r\nYou may install this sample kit to try the setup.\r\n")
     m.write("readme.txt", "Sample kit readme.\r\n")
@@ -64,10 +64,10 @@ def build_kit(root):
 
 def build_service_pack(root):
     shutil.rmtree(root, ignore_errors=True)
-    m = h.Medium(root)
+    m = Medium(root)
     m.code("INSTLUMO.INI", "10")  # ENGLISH
     m.ini("PATCH.INI", {"INSTALL": {"PATCH": "1", "BN": "B7", "DISK": "SP1", "Desc": "Service Pack 1"}})
-    _component(m, "SP1", [("BIN", "am51v32.dll", em.versioned_dll("5.20.0.0"), "compress VERSION percent 60"),
+    _component(m, "SP1", [("BIN", "am51v32.dll", versioned_dll("5.20.0.0"), "compress VERSION percent 60"),
                           ("DOC", "SP1NOTES.TXT", "What Service Pack 1 changes.\r\n", "percent 100")])
     m.ini("BUILD.INI", {"BuildNumber": {"BN": "B8", "DATE": "2026-12-10"}})
     m.ini("BUILD51.INI", {"AM51": {"VERSION": "5.20"}})

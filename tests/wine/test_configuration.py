@@ -152,15 +152,16 @@ class LanguageAndModesTest(WineTestCase):
         plain = h.run_install(self.medium)
         self.assertNotIn((0, "OK", "Debug mode = 1"), plain.boxes())
 
-    def test_debug_is_only_the_first_argument_and_unknown_switches_fail(self):
+    def test_debug_after_another_switch_is_refused(self):
+        # -DEBUG after -SILENT, in the command line Windows hands over, is a
+        # switch the setup does not know; which others it refuses is the
+        # parser's rule, tested natively.
         self.medium.code("INSTLUMO.INI", "1")
-        for args in (["-DEBUG"], ["-BOGUS"], ["-ANSWER:1072=MAYBE"], ["-LANGUAGE=GERMAN"]):
-            with self.subTest(args=args):
-                r = h.run_install(self.medium, args)
-                self.assertEqual(r.returncode, 1)
-                self.assertEqual(r.exit_line(), 1)
-                self.assertEqual(len(r.boxes()), 1)
-                self.assertNotIn("config EditionMask=0x00000001", r.lines)
+        r = h.run_install(self.medium, ["-DEBUG"])
+        self.assertEqual(r.returncode, 1)
+        self.assertEqual(r.exit_line(), 1)
+        self.assertEqual(len(r.boxes()), 1)
+        self.assertNotIn("config EditionMask=0x00000001", r.lines)
 
     def test_switches_ignore_case(self):
         self.medium.code("INSTLUMO.INI", "1")

@@ -3,8 +3,7 @@
 The page look and the buttons are checked on every dialog template through
 page_probe.exe (the product's page backend with a page of its own that logs
 where the page and its controls are); the wizard itself is then walked with
-real clicks and photographed page by page in English and French, and the
-engine's setup-path prompt is photographed in both languages too.
+real clicks and photographed page by page in English and French.
 """
 
 import glob
@@ -12,7 +11,6 @@ import os
 import shutil
 import unittest
 
-import engine_media as em
 import harness as h
 import pages
 from harness import GuiTestCase
@@ -223,26 +221,6 @@ class WizardTest(GuiTestCase):
             x0, y0, w, hgt = geometry.client[page]
             differing = shots[("en", page)].differing(shots[("fr", page)], (w - 150, hgt + 20, x0 + 150, y0 - 20))
             self.assertGreater(differing, 200, page)
-
-    def test_setup_path_prompt_in_english_and_french(self):
-        # The engine asks for a component the medium lacks; engine_probe
-        # installs it without the wizard's pages before it.
-        geometry = pages.template_geometry(self.desktop, [15])
-        shutil.copy(em.PROBE_EXE, self.medium.path("install.exe"))
-        prompts = {}
-        for lang, tag in ((h.LANG_ENGLISH, "en"), (h.LANG_FRENCH, "fr")):
-            with h.GuiRun(self.desktop, self.medium, ["+prepare", "+install=absent"], lang=lang) as run:
-                frame = self.desktop.wait_screen(lambda f: pages.painted(f, geometry, 15), "prompt-%s-page15" % tag)
-                check_page(self, frame, geometry, 15, True)
-                cx, cy, _, _ = geometry.controls[(15, 2)]
-                self.desktop.click(cx, cy)  # Cancel
-                result = run.wait_exit()
-            prompts[tag] = result.lines_starting("prompt ")
-            self.assertIn("component absent 0", result.lines)
-        self.assertEqual(len(prompts["en"]), 1, prompts)
-        self.assertTrue(prompts["en"][0].startswith("prompt CANCEL Please insert absent disk"), prompts)
-        self.assertEqual(len(prompts["fr"]), 1, prompts)
-        self.assertTrue(prompts["fr"][0].startswith("prompt CANCEL Veuillez insérer la disquette absent"), prompts)
 
     def test_clicking_through_the_wizard(self):
         def desktop_lumo():

@@ -9,8 +9,10 @@ so neither the X server nor Wine's desktop starts again between runs.
 """
 
 import contextlib
+import ctypes
 import os
 import select
+import signal
 import shutil
 import struct
 import subprocess
@@ -112,10 +114,15 @@ class Frame:
         return path
 
 
+def _end_with_parent():
+    """In a child before exec: it gets SIGTERM when this process ends."""
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 class Xvfb:
     """A virtual X display without a pointer image, whose framebuffer this
-    process reads from a file. Its number is free one picked by the server,
-    or LUMO_XVFB_DISPLAY when set."""
+    process reads from a file; it ends with this process. Its number is a
+    free one that the server picks, or LUMO_XVFB_DISPLAY when set."""
 
     def __init__(self, size="1024x768x24"):
         self.size = size
@@ -130,14 +137,16 @@ class Xvfb:
         if fixed:
             self.display = ":" + fixed
             self.proc = subprocess.Popen([args[0], self.display] + args[1:], stdin=subprocess.DEVNULL,
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                         preexec_fn=_end_with_parent)
             wait_until(lambda: os.path.exists("/tmp/.X11-unix/X" + fixed) or self.proc.poll() is not None,
                        "Xvfb on " + self.display, timeout=30)
         else:
             # The server writes the number it chose once it accepts clients.
             r, w = os.pipe()
             self.proc = subprocess.Popen(args + ["-displayfd", str(w)], pass_fds=(w,), stdin=subprocess.DEVNULL,
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                         preexec_fn=_end_with_parent)
             os.close(w)
             number = b""
             deadline = time.monotonic() + 30
@@ -177,10 +186,18 @@ class Xvfb:
             shutil.rmtree(self.fbdir, ignore_errors=True)
 
 
+# Keeps a desktop open while the host process whose id it is given runs
+# (Z: is the host's root, so /proc tells); a desktop left by a test run that
+# was killed closes on its own.
 _KEEPER_SOURCE = r'''#include <windows.h>
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command, int show) {
+  char alive[MAX_PATH];
   MSG msg;
-  while (GetMessageA(&msg, NULL, 0, 0) > 0) DispatchMessageA(&msg);
+  wsprintfA(alive, "Z:\\proc\\%s", command);
+  while (GetFileAttributesA(alive) != INVALID_FILE_ATTRIBUTES) {
+    MsgWaitForMultipleObjects(0, NULL, FALSE, 1000, QS_ALLINPUT);
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
   return 0;
 }
 '''
@@ -204,9 +221,10 @@ class Desktop:
         self._out = tempfile.TemporaryFile()
         # Wine closes a desktop once the last program in it has ended; a
         # program that only waits keeps it open between runs.
-        keeper = build_program(os.path.join(PROGRAM_CACHE, "desktop_keeper.exe"), _KEEPER_SOURCE)
+        keeper = build_program(os.path.join(PROGRAM_CACHE, "desktop_keeper_%08x.exe"
+                                            % zlib.crc32(_KEEPER_SOURCE.encode())), _KEEPER_SOURCE)
         shutil.copy(keeper, drive_c("lumo-desktop-keeper.exe"))
-        self.holder = self._spawn([r"C:\lumo-desktop-keeper.exe"], LANG_ENGLISH)
+        self.holder = self._spawn([r"C:\lumo-desktop-keeper.exe", str(os.getpid())], LANG_ENGLISH)
         self.window = wait_until(self._find_window, "the window of Wine's desktop " + self.name)
         self.background = wait_until(self._uniform_colour, "the empty desktop")
         return self

@@ -1,6 +1,7 @@
-"""Helpers of the engine's Wine tests: component media made with mkcomponent,
-DLLs with real version resources, and engine_probe.exe, a test-only program
-that runs the engine's steps without the wizard's pages."""
+"""Helpers of the engine's Wine tests: component media made with mkcomponent
+and DLLs with real version resources (from winekit), the version words of a
+file, and engine_probe.exe, a test-only program that runs the engine's steps
+without the wizard's pages."""
 
 import os
 import shutil

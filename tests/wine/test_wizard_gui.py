@@ -89,10 +89,9 @@ class PageLookTest(GuiTestCase):
                                 " { return 0; }\n")
         shutil.copy(quiet, self.medium.path("quiet.exe"))
 
-    @staticmethod
-    def link_region(log, page):
+    def link_region(self, log, page):
         cx, cy, visible, _ = log.controls[(page, 777)]
-        assert visible
+        self.assertTrue(visible)
         return (300, 14, cx - 150, cy - 7)
 
     def test_link_turns_purple_only_when_the_shell_opens_it(self):

@@ -373,11 +373,14 @@ class GuiRun:
     def _running(self):
         return bool(process_group_members(self.proc.pid))
 
-    def __exit__(self, *exc):
-        if self.proc:
-            if self.log().exit_line() is None:
-                with contextlib.suppress(ProcessLookupError):
-                    os.killpg(self.proc.pid, 9)
+    def __exit__(self, exc_type, *exc):
+        if not self.proc:
+            return
+        if self.log().exit_line() is None:
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(self.proc.pid, 9)
+        # A failure in the block stays the one reported.
+        with contextlib.suppress(*((AssertionError,) if exc_type else ())):
             wait_until(lambda: not self._running(), "the end of " + self.exe_name, timeout=60)
-            self.proc.wait(timeout=30)
             self.desktop.clear()
+        self.proc.wait(timeout=30)

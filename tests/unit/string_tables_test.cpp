@@ -97,7 +97,9 @@ TEST(MessageCatalogue, EveryRowNamesAStringWithItsValuesAndAFittingAnswer) {
     const core::BoxRow& row = core::kBoxRows[i];
     EXPECT_EQ(static_cast<std::size_t>(row.box), i) << row.name;
     EXPECT_TRUE(ButtonFits(row.unattendedAnswer, row.style)) << row.name;
-    if (row.englishId) EXPECT_TRUE(table.count(row.englishId)) << row.name;
+    if (row.englishId) {
+      EXPECT_TRUE(table.count(row.englishId)) << row.name;
+    }
   }
 }
 

@@ -1,78 +1,162 @@
-"""The main job: builds the sample kit media, installs the kit and then its
-service pack under Wine, unattended, and shows each run's log and exit code
-and what landed on the machine."""
+"""The main job: makes the sample kit media, installs the full kit under
+Wine on a fresh prefix without a window, then its service pack, then
+removes it again with the uninstaller, and prints after each step a short
+summary a person can read at a glance. The run logs and the machine's
+state stay in build/demo for a closer look.
+
+    scripts/demo           the unattended run
+    scripts/demo --gui     the same wizard clicked through under Xvfb, with
+                           a gallery of screenshots in build/demo/index.html
+"""
 
 import os
+import shutil
 import sys
+import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import sample_medium  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUILD_DIR = os.environ.get("LUMO_BUILD") or os.path.join(os.path.dirname(os.path.dirname(HERE)), "build")
+# A fresh machine of its own: the demo never runs in the tests' prefix.
+DEMO_PREFIX = os.path.join(BUILD_DIR, "demo-wineprefix")
+os.environ["LUMO_WINEPREFIX"] = DEMO_PREFIX
+sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "kit"))
+import kit  # noqa: E402
 from winekit import media, prefix  # noqa: E402
 
-LUMO_KEY = r"HKLM\Software\CORVANE\Lumo\6.1"
+PRODUCT_KEY = r"HKLM\Software\CORVANE\Lumo\6.1"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumo"
+ENVIRONMENT_KEY = r"HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
+GROUP = "Corvane Kit 6.1"
+DEMO = os.path.join(prefix.BUILD, "demo")
+EXIT_MEANING = {0: "installed", 1: "refused", 2: "incomplete", 3: "cancelled"}
 
 
-def show_tree(root, title):
-    print("\n== %s" % title)
-    if not os.path.isdir(root):
-        print("   (nothing)")
-        return
-    for base, dirs, files in sorted(os.walk(root)):
-        dirs.sort()
-        for name in sorted(files):
-            p = os.path.join(base, name)
-            print("   %-50s %8d bytes" % (os.path.relpath(p, root), os.path.getsize(p)))
+class KitMedium(media.Medium):
+    """A medium the kit generator already wrote."""
+
+    def __init__(self, root):
+        self._tmp = None
+        self.root = root
 
 
-def show_file(path, title):
-    print("\n== %s" % title)
-    found = prefix.find_case_insensitive(path)
-    if not found:
-        print("   (missing)")
-        return
-    with open(found, "rb") as f:
-        for line in f.read().decode("cp1252").splitlines():
-            print("   " + line)
+def tree_stats(root):
+    files = size = 0
+    for base, _, names in os.walk(root):
+        for n in names:
+            files += 1
+            size += os.path.getsize(os.path.join(base, n))
+    return files, size
 
 
-def show_registry(key):
+def registry_keys(key):
+    """Every key below `key` (itself included), from `reg query /s`."""
     out = prefix.run_captured([prefix.WINE, "reg", "query", key, "/s"]).stdout.decode("cp1252", "replace")
-    print("\n== registry %s" % key)
-    print("   " + ("\n   ".join(l for l in out.splitlines() if l.strip()) or "(nothing)"))
+    return [l.strip() for l in out.splitlines() if l.strip().upper().startswith("HKEY_")]
 
 
-def run(title, medium, args):
-    print("\n" + "=" * 72 + "\n%s: %s mapped as D:\n" % (title, medium.root) + "=" * 72)
+def value(key, name):
+    got = prefix.reg_query(key, name)
+    return got if got is not None else "(none)"
+
+
+def group_links():
+    found = []
+    for base in (prefix.drive_c("ProgramData"), prefix.drive_c("users")):
+        for dirpath, _, names in os.walk(base):
+            if os.path.basename(dirpath) == GROUP:
+                found += [os.path.join(dirpath, n) for n in sorted(names)]
+    return found
+
+
+def line(label, text):
+    print("  %-18s %s" % (label, text))
+
+
+def step(title, medium, args, log_name):
+    print("\n" + title)
+    started = time.time()
     r = media.run_install(medium, args)
-    print("\n== run log")
-    for line in r.lines:
-        print("   " + line)
-    print("\n== exit code: %d" % r.returncode)
+    took = time.time() - started
+    with open(os.path.join(DEMO, log_name), "w") as f:
+        f.write(r.log_text)
+    code = r.returncode
+    line("exit code", "%s (%s) in %.1f s" % (code, EXIT_MEANING.get(code, "?"), took))
+    comps = r.lines_starting("component ")
+    failed = [c.split()[1] for c in comps if not c.endswith(" 1")]
+    line("components", "%d installed%s" % (len(comps) - len(failed),
+                                            ", failed: " + " ".join(failed) if failed else ""))
+    files = r.lines_starting("file ")
+    placed = [f for f in files if f.endswith(" installed")]
+    line("files", "%d put in place, %d kept or refused" % (len(placed), len(files) - len(placed)))
+    for box in r.boxes():
+        line("box", "%s %s: %s" % (box[0], box[1], box[2][:70].replace("\\n", " ")))
     return r
 
 
-def main():
+def summary_of_machine():
+    files, size = tree_stats(prefix.drive_c("LUMO"))
+    line(r"C:\LUMO", "%d files, %.1f MB" % (files, size / 1e6))
+    keys = registry_keys(PRODUCT_KEY)
+    line("registry", "%d keys below %s" % (max(0, len(keys) - 1), PRODUCT_KEY))
+    firsts = sorted({k.split("\\")[5] for k in keys if len(k.split("\\")) > 5})
+    if firsts:
+        line("", ", ".join(firsts)[:300])
+    links = group_links()
+    line("shortcuts", ", ".join(os.path.basename(l) for l in links) or "(none)")
+    line("PATH", value(ENVIRONMENT_KEY, "Path"))
+    line("uninstall entry", "%s: %s" % (value(UNINSTALL_KEY, "DisplayName"),
+                                         value(UNINSTALL_KEY, "UninstallString")))
+
+
+def uninstall():
+    print("\nThe uninstaller")
+    log = os.path.join(DEMO, "uninstall.log")
+    if not prefix.find_case_insensitive(prefix.drive_c("LUMO", "PAVORMV.EXE")):
+        line("PAVORMV.EXE", "(not installed by this kit)")
+        return 0
+    started = time.time()
+    host_log = prefix.drive_c("lumo-uninstall.log")
+    code = prefix.run_captured([prefix.WINE, r"C:\LUMO\PAVORMV.EXE", "-SILENT",
+                                r"-LOG=C:\lumo-uninstall.log", r"C:\LUMO\uninst.ins"]).returncode
+    if os.path.exists(host_log):
+        shutil.move(host_log, log)
+    line("exit code", "%s in %.1f s" % (code, time.time() - started))
+    files, _ = tree_stats(prefix.drive_c("LUMO"))
+    line(r"C:\LUMO", "%d files left" % files if os.path.isdir(prefix.drive_c("LUMO")) else "gone")
+    line("shortcuts", ", ".join(os.path.basename(l) for l in group_links()) or "(none)")
+    line("uninstall entry", value(UNINSTALL_KEY, "DisplayName"))
+    return code
+
+
+def main(argv):
+    if "--gui" in argv:
+        import gallery
+        return gallery.main()
+    shutil.rmtree(DEMO, ignore_errors=True)
+    os.makedirs(DEMO)
+    english = KitMedium(os.path.join(prefix.BUILD, "kit", "english"))
+    sp1 = KitMedium(os.path.join(prefix.BUILD, "kit", "sp1"))
+    if not os.path.isdir(english.root):
+        kit.build_kit(english.root, "English")
+        kit.build_service_pack(sp1.root)
+    # Its wineserver must not outlive an earlier run's prefix files.
+    prefix.run_captured([prefix.WINESERVER, "-k"])
+    shutil.rmtree(DEMO_PREFIX, ignore_errors=True)
     prefix.ensure_prefix()
-    media.reset_machine()
-    kit = sample_medium.build_kit(os.path.join(prefix.BUILD, "sample-media", "kit"))
-    sp1 = sample_medium.build_service_pack(os.path.join(prefix.BUILD, "sample-media", "sp1"))
 
-    first = run("The sample kit", kit, ["-ACCEPTLICENSE", "-USER=Demo User", "-COMPANY=Demo Company"])
-    show_tree(prefix.drive_c("LUMO"), r"C:\LUMO after the kit")
-    show_file(prefix.drive_c("LUMO", "uninst.ins"), r"C:\LUMO\uninst.ins")
-    show_file(prefix.drive_c("LUMO", "BUILD.INI"), r"C:\LUMO\BUILD.INI")
-    show_file(prefix.drive_c("windows", "LUMO.ini"), r"the staging profile C:\windows\LUMO.ini")
-    show_registry(LUMO_KEY)
-
-    # The IDE's registry layout (written by the environment configuration,
-    # not built yet) is what tells a patch where the kit is: register it.
-    prefix.reg_add(LUMO_KEY + r"\Default Directories", "PavoInst", r"C:\LUMO")
-    second = run("Its service pack", sp1, [])
-    show_tree(prefix.drive_c("LUMO"), r"C:\LUMO after the service pack")
-    show_file(prefix.drive_c("LUMO", "BUILD.INI"), r"C:\LUMO\BUILD.INI")
-    show_registry(LUMO_KEY + r"\Miscellaneous")
-    return 0 if first.returncode == 0 and second.returncode == 0 else 1
+    files, size = tree_stats(english.root)
+    print("Pavo 6.1 sample kit, installed unattended under Wine (Windows NT, English)")
+    line("medium", "%s: %d files, %.1f MB" % (english.root, files, size / 1e6))
+    first = step("The full kit", english,
+                 ["-ACCEPTLICENSE", "-USER=Demo User", "-COMPANY=Demo Company"], "kit.log")
+    summary_of_machine()
+    second = step("Its service pack", sp1, [], "sp1.log")
+    summary_of_machine()
+    removed = uninstall()
+    print("\nRun logs in %s" % DEMO)
+    return 0 if first.returncode == 0 and second.returncode == 0 and removed == 0 else 1
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

@@ -17,7 +17,8 @@ import tempfile
 
 ROOT = os.environ.get("LUMO_ROOT") or os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.environ.get("LUMO_BUILD") or os.path.join(ROOT, "build")
-PREFIX = os.path.join(BUILD, "wineprefix")
+# The tests share one prefix; the demo makes a fresh one of its own.
+PREFIX = os.environ.get("LUMO_WINEPREFIX") or os.path.join(BUILD, "wineprefix")
 WINE = shutil.which("wine-stable") or shutil.which("wine") or "/usr/lib/wine/wine"
 WINESERVER = shutil.which("wineserver-stable") or shutil.which("wineserver") or "/usr/lib/wine/wineserver"
 

@@ -46,3 +46,13 @@ foreach(src ${LUMO_FUZZ_SOURCES})
   add_test(NAME fuzz.${short} COMMAND ${CMAKE_SOURCE_DIR}/scripts/fuzz ${short} 20)
   set_tests_properties(fuzz.${short} PROPERTIES TIMEOUT 600 RESOURCE_LOCK fuzzbuild)
 endforeach()
+
+# pardrvinst: its platform-neutral logic (src/pardrvinst, without win32/)
+# and its own unit tests against an in-memory machine.
+file(GLOB PARDRV_LOGIC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/pardrvinst/*.cpp)
+add_library(pardrv_logic STATIC ${PARDRV_LOGIC_SOURCES})
+target_include_directories(pardrv_logic PUBLIC ${CMAKE_SOURCE_DIR}/src)
+file(GLOB PARDRV_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/pardrvinst/*_test.cpp)
+add_executable(pardrvinst_tests ${PARDRV_UNIT_TESTS})
+target_link_libraries(pardrvinst_tests PRIVATE pardrv_logic GTest::gtest_main)
+gtest_discover_tests(pardrvinst_tests TEST_PREFIX "unit." DISCOVERY_TIMEOUT 60)

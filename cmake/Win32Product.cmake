@@ -47,3 +47,44 @@ foreach(src ${LUMO_WIN32_TEST_PROGRAMS})
   target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
   target_compile_definitions(${name} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400 _WIN32_IE=0x0400)
 endforeach()
+
+# pardrvinst.exe, the parallel-port driver installer: a program of its own
+# that shares no code or resources with install.exe, and parstm.sys, the
+# driver image it installs. Both are staged with readme.txt as the medium's
+# STMDRV folder (build/win32/STMDRV), where the program is named Setup.exe.
+set(PARDRV_SRC ${CMAKE_SOURCE_DIR}/src/pardrvinst)
+file(GLOB PARDRV_SOURCES CONFIGURE_DEPENDS ${PARDRV_SRC}/*.cpp ${PARDRV_SRC}/win32/*.cpp)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/pardrvinst_res.o
+  COMMAND ${CMAKE_RC_COMPILER} -c 1252 -I ${PARDRV_SRC}/res -I ${PARDRV_SRC}
+          -O coff -i ${PARDRV_SRC}/res/pardrvinst.rc -o ${CMAKE_BINARY_DIR}/pardrvinst_res.o
+  DEPENDS ${PARDRV_SRC}/res/pardrvinst.rc ${PARDRV_SRC}/res/pardrvinst.ico ${PARDRV_SRC}/pardrvinst_ids.h
+  VERBATIM)
+add_executable(pardrvinst WIN32 ${PARDRV_SOURCES} ${CMAKE_BINARY_DIR}/pardrvinst_res.o)
+target_include_directories(pardrvinst PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(pardrvinst PRIVATE advapi32 user32 kernel32)
+target_link_options(pardrvinst PRIVATE -static -static-libgcc -static-libstdc++)
+target_compile_definitions(pardrvinst PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400)
+
+# The driver: native subsystem, no C library, entry DriverEntry, relocatable.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/parstm.sys
+  COMMAND ${CMAKE_C_COMPILER} -std=c99 -Os -Wall -Wextra -ffreestanding -fno-stack-protector -nostdlib
+          -Wl,--subsystem,native -Wl,--entry,_DriverEntry@8 -Wl,--image-base,0x10000 -Wl,--dynamicbase -s
+          -o ${CMAKE_BINARY_DIR}/bin/parstm.sys ${PARDRV_SRC}/driver/parstm.c
+  DEPENDS ${PARDRV_SRC}/driver/parstm.c
+  VERBATIM)
+
+set(PARDRV_STAGE ${CMAKE_BINARY_DIR}/STMDRV)
+add_custom_command(OUTPUT ${PARDRV_STAGE}/Setup.exe ${PARDRV_STAGE}/parstm.sys ${PARDRV_STAGE}/readme.txt
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PARDRV_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:pardrvinst> ${PARDRV_STAGE}/Setup.exe
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/bin/parstm.sys ${PARDRV_STAGE}/parstm.sys
+  COMMAND ${CMAKE_COMMAND} -E copy ${PARDRV_SRC}/readme.txt ${PARDRV_STAGE}/readme.txt
+  DEPENDS pardrvinst ${CMAKE_BINARY_DIR}/bin/parstm.sys ${PARDRV_SRC}/readme.txt
+  VERBATIM)
+add_custom_target(pardrv_medium ALL
+  DEPENDS ${PARDRV_STAGE}/Setup.exe ${PARDRV_STAGE}/parstm.sys ${PARDRV_STAGE}/readme.txt)
+
+# Test-only: svcprobe.exe reads and sets up services for the Wine tests.
+add_executable(svcprobe ${CMAKE_SOURCE_DIR}/tests/pardrvinst/svcprobe.c)
+target_link_libraries(svcprobe PRIVATE advapi32 kernel32)
+target_link_options(svcprobe PRIVATE -static -static-libgcc)

@@ -1,0 +1,72 @@
+#pragma once
+// The few system services the driver installer needs: the service control
+// manager, a handful of file calls, message boxes and its dialog. The
+// program implements them with Win32 (win32/); unit tests with a fake.
+
+#include <cstdint>
+#include <string>
+
+namespace pardrv {
+
+// A service control manager or service handle; 0 means none.
+using Handle = std::uintptr_t;
+
+// What CreateService receives, in the service control manager's own values.
+struct ServiceSpec {
+  std::string name;
+  std::string displayName;
+  std::uint32_t type = 0;
+  std::uint32_t startType = 0;
+  std::uint32_t errorControl = 0;
+  std::string binaryPath;
+  std::string dependencies;  // names, each zero-terminated, then one more zero
+};
+
+// What the dialog's buttons do. Install and Uninstall return the exit code
+// that ends the dialog and the program.
+class DialogActions {
+ public:
+  virtual ~DialogActions() = default;
+  virtual int install() = 0;
+  virtual int uninstall() = 0;
+  virtual void information() = 0;
+};
+
+class DriverSystem {
+ public:
+  virtual ~DriverSystem() = default;
+
+  // Service control manager, all access, local machine. A call that fails
+  // returns 0 or false and leaves its code for lastError().
+  virtual Handle openManager() = 0;
+  virtual Handle openService(Handle manager, const std::string& name) = 0;
+  virtual Handle createService(Handle manager, const ServiceSpec& spec) = 0;
+  virtual bool setDemandStart(Handle service) = 0;  // only the start type changes
+  virtual bool stopService(Handle service) = 0;     // the stop control
+  virtual bool startService(Handle service) = 0;    // no arguments
+  virtual bool deleteService(Handle service) = 0;
+  virtual void closeHandle(Handle handle) = 0;
+  virtual std::uint32_t lastError() = 0;
+  // The system's message for an error code, without inserts; empty if none.
+  virtual std::string errorText(std::uint32_t code) = 0;
+
+  // Files and directories.
+  virtual std::string systemDirectory() = 0;
+  virtual std::string modulePath() = 0;
+  virtual std::string fullPath(const std::string& path) = 0;
+  virtual bool setCurrentDirectory(const std::string& dir) = 0;
+  virtual bool setArchiveOnly(const std::string& path) = 0;
+  virtual bool copyFile(const std::string& from, const std::string& to) = 0;  // overwrites
+  virtual bool deleteFile(const std::string& path) = 0;
+  virtual void createLog(const std::string& path) = 0;  // empty, replacing an old one
+  virtual void appendLog(const std::string& path, const std::string& line) = 0;
+
+  // User interface. The box has the information icon and one OK button and
+  // is owned by the dialog while it is open.
+  virtual void messageBox(const std::string& caption, const std::string& text) = 0;
+  virtual void runCommand(const std::string& commandLine) = 0;  // shown, not waited for
+  // Shows the dialog until a button ends it; returns the exit code it ended with.
+  virtual int runDialog(DialogActions& actions) = 0;
+};
+
+}  // namespace pardrv

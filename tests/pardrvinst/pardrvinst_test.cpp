@@ -1,0 +1,363 @@
+// The driver installer's logic against an in-memory machine: the steps of
+// installation and removal, their messages and exit codes, the command
+// line and the program around them. What Wine cannot show (a user without
+// administrator rights) is covered here.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fake_driver_system.h"
+#include "pardrvinst/driver_setup.h"
+#include "pardrvinst/program.h"
+
+namespace pardrv {
+namespace {
+
+using testing::FakeDriverSystem;
+using testing::FakeService;
+using Boxes = std::vector<std::pair<std::string, std::string>>;
+
+const char kCaption[] = "CRV Parallel Driver Install";
+const char kAdmin[] = "You must have administrator privilege to perform this driver installation";
+const char kLog[] = "C:\\logs\\pardrv.log";
+
+// A machine with the medium in place: the program and the driver image.
+struct Machine : FakeDriverSystem {
+  Machine() { files[mediumFile("parstm.sys")].content = "driver image"; }
+  int run(std::vector<std::string> args) {
+    args.push_back(std::string("-LOG=") + kLog);
+    return RunProgram(*this, args);
+  }
+  const std::vector<std::string>& log() { return logs.at(kLog); }
+  Boxes loggedBoxes() {
+    Boxes out;
+    for (const std::string& line : log())
+      if (line.rfind("box ", 0) == 0) {
+        std::size_t bar = line.find(" | ");
+        out.emplace_back(line.substr(4, bar - 4), line.substr(bar + 3));
+      }
+    return out;
+  }
+  bool leaksNoHandle() const { return openHandles.empty(); }
+  bool called(const std::string& call) const {
+    for (const auto& c : calls)
+      if (c == call) return true;
+    return false;
+  }
+};
+
+ServiceSpec GenPortSpec() {
+  ServiceSpec s;
+  s.name = "GenPort";
+  s.displayName = "Generic Port I/O";
+  s.type = 1;
+  s.startType = 2;
+  s.errorControl = 1;
+  s.binaryPath = "C:\\WINNT\\system32\\drivers\\genport.sys";
+  s.dependencies = std::string("Parport\0\0", 9);
+  return s;
+}
+
+TEST(PardrvInstall, CreatesTheDriverServiceAndCopiesTheImage) {
+  Machine m;
+  EXPECT_EQ(m.run({"-INSTALL", "-SILENT"}), 0);
+
+  const ServiceSpec& s = m.created;
+  EXPECT_EQ(s.name, "CRV Parallel Driver");
+  EXPECT_EQ(s.displayName, "CRV Parallel Driver");
+  EXPECT_EQ(s.type, 0x1u);          // SERVICE_KERNEL_DRIVER
+  EXPECT_EQ(s.startType, 0x2u);     // SERVICE_AUTO_START
+  EXPECT_EQ(s.errorControl, 0x0u);  // SERVICE_ERROR_IGNORE
+  EXPECT_EQ(s.binaryPath, "C:\\WINNT\\system32\\drivers\\parstm.sys");
+  EXPECT_EQ(s.dependencies, std::string("Parport\0\0", 9));
+  EXPECT_EQ(m.files.at(m.driverPath()).content, "driver image");
+  EXPECT_TRUE(m.services.at("CRV Parallel Driver").running);
+
+  // The image comes from the program's own directory, whatever the caller's was.
+  EXPECT_EQ(m.calls.front(), "setCurrentDirectory D:\\STMDRV");
+  const std::vector<std::string> steps = {
+      "setCurrentDirectory D:\\STMDRV",
+      "openManager",
+      "setArchiveOnly " + m.driverPath(),
+      "copyFile parstm.sys " + m.driverPath(),
+      "setArchiveOnly " + m.driverPath(),
+      "openService GenPort",
+      "openService Parallel CRV Protocols Driver",
+      "createService CRV Parallel Driver",
+      "startService CRV Parallel Driver",
+      "close CRV Parallel Driver",
+      "close manager",
+  };
+  EXPECT_EQ(m.calls, steps);
+  EXPECT_EQ(m.log(), (std::vector<std::string>{"box CRV Parallel Driver Install | Installation successful",
+                                               "exit 0"}));
+  EXPECT_TRUE(m.shownBoxes.empty());  // -SILENT
+}
+
+TEST(PardrvInstall, ReadOnlyDriverFileIsReplacedAndLeftArchiveOnly) {
+  Machine m;
+  m.files[m.driverPath()] = {"old image", true};
+  m.files[m.mediumFile("parstm.sys")].readOnly = true;  // as on a CD-ROM
+  EXPECT_EQ(m.run({"-INSTALL", "-SILENT"}), 0);
+  EXPECT_EQ(m.files.at(m.driverPath()).content, "driver image");
+  EXPECT_FALSE(m.files.at(m.driverPath()).readOnly);
+}
+
+TEST(PardrvInstall, ExistingServiceIsStoppedAndStartedAgain) {
+  Machine m;
+  m.services["CRV Parallel Driver"].spec = DriverServiceSpec(m.systemDir);
+  m.services["CRV Parallel Driver"].running = true;
+  EXPECT_EQ(m.run({"-INSTALL", "-SILENT"}), 0);
+  std::vector<std::string> tail(m.calls.end() - 6, m.calls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "createService CRV Parallel Driver", "openService CRV Parallel Driver",
+                      "stopService CRV Parallel Driver", "startService CRV Parallel Driver",
+                      "close CRV Parallel Driver", "close manager"}));
+  EXPECT_EQ(m.loggedBoxes(), (Boxes{{kCaption, "Installation successful"}}));
+  EXPECT_TRUE(m.leaksNoHandle());
+}
+
+TEST(PardrvInstall, ConflictingServices) {
+  Machine m;
+  m.services["GenPort"] = {GenPortSpec(), true};
+  m.services["Parallel CRV Protocols Driver"].spec.name = "Parallel CRV Protocols Driver";
+  m.services["Parallel CRV Protocols Driver"].running = true;
+  EXPECT_EQ(m.run({"-INSTALL", "-SILENT"}), 0);
+
+  // GenPort is stopped and only its start type changes.
+  ServiceSpec expected = GenPortSpec();
+  expected.startType = 3;  // SERVICE_DEMAND_START
+  const FakeService& genport = m.services.at("GenPort");
+  EXPECT_FALSE(genport.running);
+  EXPECT_EQ(genport.spec.startType, expected.startType);
+  EXPECT_EQ(genport.spec.displayName, expected.displayName);
+  EXPECT_EQ(genport.spec.binaryPath, expected.binaryPath);
+  EXPECT_EQ(genport.spec.dependencies, expected.dependencies);
+  EXPECT_EQ(genport.spec.errorControl, expected.errorControl);
+  EXPECT_EQ(genport.spec.type, expected.type);
+  EXPECT_TRUE(m.called("stopService Parallel CRV Protocols Driver"));
+  EXPECT_FALSE(m.services.count("Parallel CRV Protocols Driver"));
+  EXPECT_TRUE(m.services.count("CRV Parallel Driver"));
+  EXPECT_TRUE(m.leaksNoHandle());
+}
+
+// Every failure: the step's message, then "Installation Failed", exit 1,
+// nothing after the failed step, every handle closed.
+TEST(PardrvInstall, Failures) {
+  struct Case {
+    const char* name;
+    void (*setUp)(Machine&);
+    Boxes boxes;
+    bool copied;
+  };
+  const Case cases[] = {
+      {"not an administrator", [](Machine& m) { m.managerError = 5; },
+       {{"Open Service Manager", kAdmin}, {kCaption, "Installation Failed"}}, false},
+      {"manager refused otherwise", [](Machine& m) { m.managerError = 1115; },
+       {{"Open Service Manager", "A system shutdown is in progress."}, {kCaption, "Installation Failed"}},
+       false},
+      {"driver image missing", [](Machine& m) { m.files.clear(); },
+       {{"Copy driver image file", "The system cannot find the file specified."},
+        {kCaption, "Installation Failed"}},
+       false},
+      {"service cannot be created", [](Machine& m) { m.createError = 1072; },
+       {{"Create Service", "The specified service has been marked for deletion."},
+        {kCaption, "Installation Failed"}},
+       true},
+      {"an error the system has no text for", [](Machine& m) { m.createError = 99999; },
+       {{"Create Service", "Error 99999"}, {kCaption, "Installation Failed"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Machine m;
+    c.setUp(m);
+    EXPECT_EQ(m.run({"-INSTALL"}), 1);
+    EXPECT_EQ(m.shownBoxes, c.boxes);
+    EXPECT_EQ(m.loggedBoxes(), c.boxes);
+    EXPECT_EQ(m.log().back(), "exit 1");
+    EXPECT_EQ(m.files.count(m.driverPath()) == 1, c.copied);
+    EXPECT_FALSE(m.services.count("CRV Parallel Driver"));
+    EXPECT_FALSE(m.called("startService CRV Parallel Driver"));
+    EXPECT_TRUE(m.leaksNoHandle());
+  }
+}
+
+TEST(PardrvUninstall, Cases) {
+  struct Case {
+    const char* name;
+    void (*setUp)(Machine&);
+    int exitCode;
+    Boxes boxes;
+    bool serviceLeft;
+  };
+  auto installed = [](Machine& m) {
+    m.services["CRV Parallel Driver"] = {DriverServiceSpec(m.systemDir), true};
+    m.files[m.driverPath()].content = "driver image";
+  };
+  static void (*const kInstalled)(Machine&) = installed;
+  const Case cases[] = {
+      {"installed", kInstalled, 0, {{kCaption, "Uninstallation successful"}}, false},
+      {"no service", [](Machine& m) { m.files[m.driverPath()].content = "left behind"; }, 1,
+       {{"Open Service", "Cannot uninstall the driver"}, {kCaption, "Uninstallation Failed"}}, false},
+      {"not an administrator",
+       [](Machine& m) {
+         kInstalled(m);
+         m.managerError = 5;
+       },
+       1, {{"Open Service Manager", kAdmin}, {kCaption, "Uninstallation Failed"}}, true},
+      {"service cannot be deleted",
+       [](Machine& m) {
+         kInstalled(m);
+         m.deleteError = 5;
+       },
+       1, {{"Delete Service", "Access is denied."}, {kCaption, "Uninstallation Failed"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Machine m;
+    c.setUp(m);
+    EXPECT_EQ(m.run({"-uninstall"}), c.exitCode);
+    EXPECT_EQ(m.shownBoxes, c.boxes);
+    EXPECT_EQ(m.log().back(), "exit " + std::to_string(c.exitCode));
+    // The driver file goes first, whatever happens next.
+    EXPECT_EQ(m.calls.at(1), "deleteFile " + m.driverPath());
+    EXPECT_FALSE(m.files.count(m.driverPath()));
+    EXPECT_EQ(m.services.count("CRV Parallel Driver") == 1, c.serviceLeft);
+    EXPECT_TRUE(m.leaksNoHandle());
+  }
+}
+
+TEST(PardrvUninstall, StopsTheServiceBeforeDeletingIt) {
+  Machine m;
+  m.services["CRV Parallel Driver"] = {DriverServiceSpec(m.systemDir), true};
+  EXPECT_EQ(m.run({"-UNINSTALL", "-SILENT"}), 0);
+  std::vector<std::string> tail(m.calls.end() - 4, m.calls.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"stopService CRV Parallel Driver",
+                                            "deleteService CRV Parallel Driver",
+                                            "close CRV Parallel Driver", "close manager"}));
+}
+
+TEST(PardrvDialog, InformationKeepsTheDialogAndButtonsEndIt) {
+  struct Case {
+    std::vector<std::string> presses;
+    int exitCode;
+    std::size_t commands;
+    bool installed;
+  };
+  const Case cases[] = {
+      {{"Exit"}, 0, 0, false},
+      {{"Information", "Information", "Exit"}, 0, 2, false},
+      {{"Information", "Install"}, 0, 1, true},
+      {{"Uninstall"}, 1, 0, false},  // nothing to remove
+  };
+  for (const Case& c : cases) {
+    Machine m;
+    m.presses = c.presses;
+    EXPECT_EQ(m.run({}), c.exitCode);
+    EXPECT_EQ(m.dialogsShown, 1);
+    EXPECT_EQ(m.commands, std::vector<std::string>(c.commands, "D:\\STMDRV>notepad readme.txt"));
+    EXPECT_EQ(m.services.count("CRV Parallel Driver") == 1, c.installed);
+    EXPECT_EQ(m.log().back(), "exit " + std::to_string(c.exitCode));
+  }
+  // Without -SILENT every box is shown as well as logged.
+  Machine m;
+  m.presses = {"Install"};
+  m.run({});
+  EXPECT_EQ(m.shownBoxes, (Boxes{{kCaption, "Installation successful"}}));
+}
+
+TEST(PardrvCommandLine, Switches) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    Action action;
+    bool silent;
+    std::string log;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{}, true, Action::Dialog, false, "", ""},
+      {{"-INSTALL"}, true, Action::Install, false, "", ""},
+      {{"/uninstall", "-Silent"}, true, Action::Uninstall, true, "", ""},
+      {{"-log:C:\\x.log", "-install"}, true, Action::Install, false, "C:\\x.log", ""},
+      {{"-LOG=a b.log"}, true, Action::Dialog, false, "a b.log", ""},
+      {{"-INSTALL", "-INSTALL"}, true, Action::Install, false, "", ""},
+      {{"-REMOVE"}, false, Action::Dialog, false, "", "Unknown switch \"-REMOVE\""},
+      {{"install"}, false, Action::Dialog, false, "", "Unexpected argument \"install\""},
+      {{"-"}, false, Action::Dialog, false, "", "Unexpected argument \"-\""},
+      {{"-LOG"}, false, Action::Dialog, false, "", "-LOG needs a value, as in -LOG=<file>"},
+      {{"-LOG="}, false, Action::Dialog, false, "", "-LOG needs a value, as in -LOG=<file>"},
+      {{"-SILENT=1", "-INSTALL"}, false, Action::Install, false, "", "-SILENT takes no value"},
+      {{"-INSTALL", "-UNINSTALL"}, false, Action::Install, false, "",
+       "-INSTALL and -UNINSTALL exclude each other"},
+      {{"-SILENT"}, false, Action::Dialog, true, "",
+       "-SILENT needs -INSTALL or -UNINSTALL: there is no dialog to answer"},
+      // A bad switch does not lose the log or the silence that follow it.
+      {{"-X", "-SILENT", "-LOG=y.log"}, false, Action::Dialog, true, "y.log", "Unknown switch \"-X\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
+    Options opt;
+    std::string error;
+    EXPECT_EQ(ParseCommandLine(c.args, opt, error), c.ok);
+    EXPECT_EQ(opt.action, c.action);
+    EXPECT_EQ(opt.silent, c.silent);
+    EXPECT_EQ(opt.logPath, c.log);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(PardrvProgram, BadCommandLineIsReportedAndChangesNothing) {
+  Machine m;
+  EXPECT_EQ(m.run({"-FORCE"}), 1);
+  ASSERT_EQ(m.shownBoxes.size(), 1u);
+  EXPECT_EQ(m.shownBoxes[0].first, kCaption);
+  EXPECT_EQ(m.shownBoxes[0].second,
+            "Unknown switch \"-FORCE\"\n\nUsage: pardrvinst [-INSTALL | -UNINSTALL] [-SILENT] [-LOG=<file>]");
+  EXPECT_EQ(m.log(), (std::vector<std::string>{
+                         "box CRV Parallel Driver Install | Unknown switch \"-FORCE\"\\n\\nUsage: pardrvinst "
+                         "[-INSTALL | -UNINSTALL] [-SILENT] [-LOG=<file>]",
+                         "exit 1"}));
+  EXPECT_EQ(m.dialogsShown, 0);
+  EXPECT_TRUE(m.calls.empty());
+
+  Machine silent;
+  EXPECT_EQ(silent.run({"-UNINSTALL", "-SILENT", "-INSTALL"}), 1);
+  EXPECT_TRUE(silent.shownBoxes.empty());
+  EXPECT_EQ(silent.loggedBoxes().size(), 1u);
+}
+
+TEST(PardrvProgram, RelativeLogNameMeansTheCallersDirectory) {
+  FakeDriverSystem m;
+  m.files[m.mediumFile("parstm.sys")].content = "driver image";
+  EXPECT_EQ(RunProgram(m, {"-INSTALL", "-SILENT", "-LOG=run.log"}), 0);
+  EXPECT_EQ(m.currentDir, "D:\\STMDRV");
+  ASSERT_EQ(m.logs.size(), 1u);
+  EXPECT_EQ(m.logs.begin()->first, "C:\\Users\\admin\\run.log");
+  EXPECT_EQ(m.logs.begin()->second.back(), "exit 0");
+}
+
+TEST(PardrvProgram, ProgramDirectory) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"D:\\STMDRV\\Setup.exe", "D:\\STMDRV"},
+      {"C:\\Program Files\\Kit\\STMDRV\\SETUP.EXE", "C:\\Program Files\\Kit\\STMDRV"},
+      {"D:\\Setup.exe", "D:\\"},  // "D:" would be the drive's current directory
+      {"\\\\server\\share\\STMDRV\\Setup.exe", "\\\\server\\share\\STMDRV"},
+      {"Setup.exe", ""},
+      {"", ""},
+  };
+  for (const auto& [module, dir] : cases) EXPECT_EQ(ProgramDirectory(module), dir) << module;
+}
+
+TEST(PardrvProgram, MessagesWithLineBreaksStayOnOneLogLine) {
+  Machine m;
+  Reporter r(m, true, kLog);
+  r.box("Copy driver image file", "first\r\nsecond\n");
+  EXPECT_EQ(m.log(), (std::vector<std::string>{"box Copy driver image file | first\\r\\nsecond\\n"}));
+}
+
+}  // namespace
+}  // namespace pardrv

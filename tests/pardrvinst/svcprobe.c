@@ -6,14 +6,20 @@
  *   svcprobe <out-file> query <name>...
  *   svcprobe <out-file> create <name> <type> <start> <error> <binary> <group> <deps> <display>
  *   svcprobe <out-file> start <name>
+ *   svcprobe <out-file> stop <name>
  *   svcprobe <out-file> remove <name>...
+ *   svcprobe <out-file> message <code>
  *
  * Numbers are decimal; <deps> is a list separated by ";" and "-" stands for
  * an empty <group>, <deps> or <display>. query writes, per service, either
  * "<name>: missing <error>" or "<name>.<field>=<value>" lines for type,
- * start, error, binary, group, deps (";"-separated), display, account and
- * state (the current state of the service's status). The exit code is 0
- * when every step did what it was asked. */
+ * start, error, binary, group, deps (";"-separated), display, account,
+ * state (the current state of the service's status) and depend_on_service,
+ * the registry's DependOnService value as it is stored, each zero byte
+ * written as "\0" (the service manager of Wine does not return the
+ * dependencies). message writes the system's text for an error code, as
+ * FormatMessageA gives it without inserts. The exit code is 0 when every
+ * step did what it was asked. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -51,6 +57,24 @@ static int query(SC_HANDLE scm, const char *name) {
   SERVICE_STATUS st;
   if (QueryServiceStatus(svc, &st))
     fprintf(out, "%s.state=%lu\n", name, st.dwCurrentState);
+  char key[300];
+  HKEY hk;
+  snprintf(key, sizeof key, "System\\CurrentControlSet\\Services\\%s", name);
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_QUERY_VALUE, &hk) == ERROR_SUCCESS) {
+    unsigned char data[1024];
+    DWORD size = sizeof data, type = 0;
+    if (RegQueryValueExA(hk, "DependOnService", NULL, &type, data, &size) == ERROR_SUCCESS) {
+      fprintf(out, "%s.depend_on_service=", name);
+      for (DWORD i = 0; i < size; ++i) {
+        if (data[i])
+          fputc(data[i], out);
+        else
+          fputs("\\0", out);
+      }
+      fputc('\n', out);
+    }
+    RegCloseKey(hk);
+  }
   free(cfg);
   CloseServiceHandle(svc);
   return ok;
@@ -101,18 +125,40 @@ static int start(SC_HANDLE scm, const char *name) {
   return ok;
 }
 
-/* Stops the service, waiting for it to report stopped, then deletes it. */
+/* Sends the stop control and waits (10 s at most) for the service to
+ * report that it stopped: the service manager's status is the only signal
+ * there is. False when it was not running or did not stop. */
+static int stop_and_wait(SC_HANDLE svc) {
+  SERVICE_STATUS st;
+  if (!ControlService(svc, SERVICE_CONTROL_STOP, &st)) return 0;
+  for (int i = 0; i < 200; ++i) {
+    if (!QueryServiceStatus(svc, &st)) return 0;
+    if (st.dwCurrentState == SERVICE_STOPPED) return 1;
+    Sleep(50);
+  }
+  return 0;
+}
+
+static int stop(SC_HANDLE scm, const char *name) {
+  SC_HANDLE svc = OpenServiceA(scm, name, SERVICE_STOP | SERVICE_QUERY_STATUS);
+  if (!svc) {
+    fprintf(out, "%s: missing %lu\n", name, GetLastError());
+    return 0;
+  }
+  int ok = stop_and_wait(svc);
+  fprintf(out, "%s: %s\n", name, ok ? "stopped" : "not stopped");
+  CloseServiceHandle(svc);
+  return ok;
+}
+
+/* Stops the service if it runs, then deletes it. */
 static int remove_service(SC_HANDLE scm, const char *name) {
   SC_HANDLE svc = OpenServiceA(scm, name, SERVICE_ALL_ACCESS);
   if (!svc) {
     fprintf(out, "%s: absent\n", name);
     return 1;
   }
-  SERVICE_STATUS st;
-  if (ControlService(svc, SERVICE_CONTROL_STOP, &st) || GetLastError() != ERROR_SERVICE_NOT_ACTIVE) {
-    for (int i = 0; i < 200 && QueryServiceStatus(svc, &st) && st.dwCurrentState != SERVICE_STOPPED; ++i)
-      Sleep(50); /* the service manager offers no event for a stopped service */
-  }
+  stop_and_wait(svc);
   int ok = DeleteService(svc);
   fprintf(out, "%s: %s %lu\n", name, ok ? "removed" : "remove failed", ok ? 0 : GetLastError());
   CloseServiceHandle(svc);
@@ -137,6 +183,17 @@ int main(int argc, char **argv) {
     ok = create(scm, argv + 3);
   } else if (strcmp(cmd, "start") == 0 && argc == 4) {
     ok = start(scm, argv[3]);
+  } else if (strcmp(cmd, "stop") == 0 && argc == 4) {
+    ok = stop(scm, argv[3]);
+  } else if (strcmp(cmd, "message") == 0 && argc == 4) {
+    char *text = NULL;
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             NULL, strtoul(argv[3], NULL, 10), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                             (char *)&text, 0, NULL);
+    if (n) fwrite(text, 1, n, out);
+    ok = n != 0;
+    if (text) LocalFree(text);
   } else if (strcmp(cmd, "remove") == 0) {
     for (int i = 3; i < argc; ++i) ok &= remove_service(scm, argv[i]);
   } else {

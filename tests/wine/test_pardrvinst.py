@@ -15,6 +15,7 @@ import glob
 import os
 import shutil
 import stat
+import subprocess
 import time
 import unittest
 
@@ -314,6 +315,189 @@ class UnattendedTest(PardrvTestCase):
         self.assertEqual((r.returncode, r.exit_line()), (1, 1), r.lines)
         self.assertEqual(r.boxes(), [(CAPTION, 'Unknown switch "-REMOVE"\\n\\nUsage: pardrvinst '
                                                '[-INSTALL | -UNINSTALL] [-SILENT] [-LOG=<file>]')])
+        self.assertIsNone(query(SERVICE))
+
+
+# ---- the dialog under Xvfb ----------------------------------------------------------
+
+WHITE = (255, 255, 255)
+YELLOW = (255, 255, 0)  # the pins of the icon's plug
+BUTTONS = ("Information", "Install", "Uninstall", "Exit")
+BUTTON_X = (7, 53, 99, 145)  # dialog units; each 40 wide, 14 high, at y 64
+TEXT_LINES = ("This program installs/uninstalls", "CRV Parallel Driver.", "",
+              "To view release notes, press Information.", "To install, press Install.",
+              "To uninstall press Uninstall.", "Otherwise press Exit.")
+
+
+class Screen:
+    """The pixels of a screenshot, read once through ImageMagick."""
+
+    def __init__(self, png):
+        self.png = png
+        out = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], stdout=subprocess.PIPE, check=True,
+                             timeout=60).stdout
+        size = subprocess.run(["identify", "-format", "%w %h", png], stdout=subprocess.PIPE, check=True,
+                              timeout=60).stdout.split()
+        self.w, self.h = int(size[0]), int(size[1])
+        self.data = out
+
+    def at(self, x, y):
+        i = (y * self.w + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def dark(self, x, y):
+        return sum(self.at(x, y)) < 240
+
+
+class DialogLayout:
+    """Where the dialog and its controls are in a screenshot, measured from
+    the pixels alone: the window (at the desktop's top-left corner), the
+    four buttons by the white highlight on their left edges, and the text
+    lines by their dark pixels. From these come the pixels per dialog unit:
+    horizontally from the buttons' pitch, vertically from the distance of
+    the first two text lines, the font's height, which is eight units."""
+
+    def __init__(self, screen):
+        s = screen
+        self.bg = s.at(s.w - 1, s.h - 1)
+        self.right = next(x for x in range(s.w) if s.at(x, 40) == self.bg)
+        self.bottom = next(y for y in range(s.h) if s.at(5, y) == self.bg)
+        band = {}
+        for y in range(self.bottom // 2, self.bottom):
+            whites = [x for x in range(4, self.right - 4) if s.at(x, y) == WHITE]
+            if len(whites) == 4:
+                band[y] = whites
+        if not band:
+            raise ValueError("no row of four buttons")
+        self.button_top, self.button_bottom = min(band) - 1, max(band) + 2
+        self.lefts = band[sorted(band)[len(band) // 2]]
+        self.sx = (self.lefts[3] - self.lefts[0]) / (BUTTON_X[3] - BUTTON_X[0])
+        self.frame = (self.right - 192 * self.sx) / 2
+        # Text lines: runs of rows with dark pixels between caption and buttons.
+        face = s.at(int(self.frame) + 2, self.button_top + 3)
+        caption_end = next(y for y in range(3, self.button_top) if s.at(self.right // 2, y) == face)
+        rows = [y for y in range(caption_end + 1, self.button_top - 1)
+                if any(s.dark(x, y) for x in range(int(self.frame) + 2, self.right - 4))]
+        self.lines = []  # (first row, min x, max x)
+        for y in rows:
+            xs = [x for x in range(int(self.frame) + 2, self.right - 4) if s.dark(x, y)]
+            if self.lines and y - self.lines[-1][3] <= 1:
+                first, lo, hi, _ = self.lines[-1]
+                self.lines[-1] = (first, min(lo, xs[0]), max(hi, xs[-1]), y)
+            else:
+                self.lines.append((y, xs[0], xs[-1], y))
+        # The first two lines follow each other: their distance is the font's height.
+        self.pitch = self.lines[1][0] - self.lines[0][0]
+        self.sy = self.pitch / 8
+        self.client_top = self.button_top - 64 * self.sy
+
+    def centre(self, button):
+        i = BUTTONS.index(button)
+        return int(self.lefts[i] + 20 * self.sx), (self.button_top + self.button_bottom) // 2
+
+
+def changed_away_from(screen, before, layout, button):
+    """Whether more than a few rows of the screen changed outside the
+    clicked button (which changes on its own as it is pressed)."""
+    x0 = layout.lefts[BUTTONS.index(button)] - 2
+    x1 = int(x0 + 40 * layout.sx) + 4
+    changed = 0
+    for y in range(screen.h):
+        a = screen.data[y * screen.w * 3:(y + 1) * screen.w * 3]
+        b = before.data[y * before.w * 3:(y + 1) * before.w * 3]
+        if layout.button_top - 2 <= y <= layout.button_bottom + 2:
+            a, b = a[:x0 * 3] + a[x1 * 3:], b[:x0 * 3] + b[x1 * 3:]
+        changed += a != b
+    return changed > 10
+
+
+def notepad_processes():
+    """{pid: (arguments, its directory)} of this prefix's notepad processes."""
+    found = {}
+    for path in glob.glob("/proc/[0-9]*"):
+        with contextlib.suppress(OSError):
+            with open(os.path.join(path, "environ"), "rb") as f:
+                if ("WINEPREFIX=" + h.PREFIX).encode() not in f.read().split(b"\0"):
+                    continue
+            with open(os.path.join(path, "cmdline"), "rb") as f:
+                args = [a.decode("cp1252") for a in f.read().split(b"\0") if a]
+            if args and os.path.basename(args[0].replace("\\", "/")).lower() in ("notepad", "notepad.exe"):
+                found[int(os.path.basename(path))] = (args[1:], os.path.realpath(os.path.join(path, "cwd")))
+    return found
+
+
+class DialogTest(PardrvTestCase):
+    def open_dialog(self, x, run, name):
+        """Waits for the dialog and returns its measured layout."""
+        layouts = []
+
+        def shown(png):
+            with contextlib.suppress(ValueError, StopIteration, IndexError):
+                layouts.append(DialogLayout(Screen(png)))
+                return len(layouts[-1].lines) >= 5
+            return False
+
+        run.wait_for(shown, name)
+        return layouts[-1]
+
+    def test_dialog_layout_information_and_exit(self):
+        with h.Xvfb() as x, h.GuiRun(x, self.medium, exe_name=r"STMDRV\Setup.exe") as run:
+            d = self.open_dialog(x, run, "pardrvinst-dialog")
+            shot = Screen(os.path.join(h.ARTIFACTS, "pardrvinst-dialog.png"))
+            # 192 x 85 dialog units: the window is that and its frame (and caption).
+            self.assertTrue(1 <= d.frame <= 5, (d.right, d.sx))
+            self.assertTrue(14 <= d.client_top - d.frame <= 30, "caption %s" % (d.client_top - d.frame))
+            self.assertAlmostEqual(d.bottom - d.frame, d.client_top + 85 * d.sy, delta=3)
+            # Four buttons 40 x 14 units at x 7, 53, 99, 145 and y 64.
+            for i, left in enumerate(d.lefts):
+                self.assertAlmostEqual(left, d.frame + BUTTON_X[i] * d.sx, delta=2.5, msg=BUTTONS[i])
+            self.assertAlmostEqual(d.button_bottom - d.button_top, 14 * d.sy, delta=2.5)
+            # A 10-point font: eight vertical units are a line of it (15-16 pixels).
+            self.assertTrue(14 <= d.pitch <= 17, d.pitch)
+            # Every line of the text shows, centred in the dialog, the last
+            # one too (a box 49 units high would cut it off).
+            expected = [i for i, t in enumerate(TEXT_LINES) if t]
+            starts = [round((l[0] - d.lines[0][0]) / d.pitch) for l in d.lines]
+            self.assertEqual(starts, expected, d.lines)
+            for first, lo, hi, _ in d.lines:
+                self.assertAlmostEqual((lo + hi) / 2, d.right / 2, delta=4, msg="line at %d" % first)
+            # The program's icon in the caption bar.
+            self.assertGreater(sum(1 for px in range(0, 24) for py in range(0, int(d.client_top))
+                                   if shot.at(px, py) == YELLOW), 3)
+
+            # Information: notepad opens readme.txt in the program's directory;
+            # the dialog stays.
+            run.click(*d.centre("Information"))
+            pad = wait_until(notepad_processes, "notepad")
+            (args, cwd), = pad.values()
+            self.assertEqual(args, ["readme.txt"])
+            self.assertEqual(cwd, os.path.realpath(self.medium.path("STMDRV")))
+            run.wait_for(lambda p: Screen(p).at(d.right + 40, 100) != d.bg, "pardrvinst-information")
+            self.assertIsNone(run.log().exit_line())
+            run.key("alt+F4")  # closes notepad, in front
+            wait_until(lambda: not notepad_processes(), "notepad to close")
+            self.open_dialog(x, run, "pardrvinst-dialog-again")
+
+            # Exit ends the program, successfully and silently.
+            run.click(*d.centre("Exit"))
+            r = run.wait_exit()
+            self.assertEqual(r.exit_line(), 0)
+            self.assertFalse([l for l in r.lines if l.startswith("box ")], r.lines)
+        self.assertIsNone(query(SERVICE))
+
+    def test_install_and_uninstall_buttons(self):
+        for button, text in (("Install", "Installation successful"), ("Uninstall", "Uninstallation successful")):
+            with h.Xvfb() as x, h.GuiRun(x, self.medium, exe_name=r"STMDRV\Setup.exe") as run:
+                d = self.open_dialog(x, run, "pardrvinst-before-" + button.lower())
+                before = Screen(os.path.join(h.ARTIFACTS, "pardrvinst-before-%s.png" % button.lower()))
+                run.click(*d.centre(button))
+                wait_until(lambda: DriverRun(None, run.log().log_text).boxes(), "the message box")
+                # The box, once painted: the screen changes beyond the button.
+                run.wait_for(lambda p: changed_away_from(Screen(p), before, d, button),
+                             "pardrvinst-box-" + button.lower())
+                run.key("Return")
+                r = DriverRun(None, "\n".join(run.wait_exit().lines))
+                self.assertEqual((r.exit_line(), r.boxes()), (0, [(CAPTION, text)]))
         self.assertIsNone(query(SERVICE))
 
 

@@ -292,8 +292,10 @@ class UnattendedTest(PardrvTestCase):
         self.assertFalse(os.path.exists(DRIVER_HOST))
 
     def test_uninstall_a_running_driver(self):
-        # The service is stopped and removed; the image it still held when
-        # the program deleted it first stays behind.
+        # The service is stopped and removed (a driver without an unload
+        # routine could not stop, and its service would stay, marked for
+        # deletion); the image it still held when the program deleted it
+        # first stays behind.
         self.assertEqual(run_driver_installer(self.medium, ["-INSTALL", "-SILENT"]).returncode, 0)
         r = run_driver_installer(self.medium, ["-UNINSTALL", "-SILENT"])
         self.assertEqual((r.returncode, r.boxes()), (0, [(CAPTION, "Uninstallation successful")]), r.lines)

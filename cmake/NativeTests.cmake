@@ -48,10 +48,16 @@ foreach(src ${LUMO_FUZZ_SOURCES})
 endforeach()
 
 # pardrvinst: its platform-neutral logic (src/pardrvinst, without win32/)
-# and its own unit tests against an in-memory machine.
+# and its own unit tests against an in-memory machine,
+# compiled against a view of src/ that holds only its own folder, so an
+# include of install's code fails the build.
+set(PARDRV_VIEW ${CMAKE_BINARY_DIR}/include-views/pardrvinst-only)
+file(REMOVE_RECURSE ${PARDRV_VIEW})
+file(MAKE_DIRECTORY ${PARDRV_VIEW})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/pardrvinst ${PARDRV_VIEW}/pardrvinst SYMBOLIC)
 file(GLOB PARDRV_LOGIC_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/pardrvinst/*.cpp)
 add_library(pardrv_logic STATIC ${PARDRV_LOGIC_SOURCES})
-target_include_directories(pardrv_logic PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(pardrv_logic PUBLIC ${PARDRV_VIEW})
 file(GLOB PARDRV_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/pardrvinst/*_test.cpp)
 add_executable(pardrvinst_tests ${PARDRV_UNIT_TESTS})
 target_link_libraries(pardrvinst_tests PRIVATE pardrv_logic GTest::gtest_main)

@@ -53,6 +53,12 @@ endforeach()
 # driver image it installs. Both are staged with readme.txt as the medium's
 # STMDRV folder (build/win32/STMDRV), where the program is named Setup.exe.
 set(PARDRV_SRC ${CMAKE_SOURCE_DIR}/src/pardrvinst)
+# Compiled against a view of src/ that holds only its own folder, so an
+# include of install's code fails the build.
+set(PARDRV_VIEW ${CMAKE_BINARY_DIR}/include-views/pardrvinst-only)
+file(REMOVE_RECURSE ${PARDRV_VIEW})
+file(MAKE_DIRECTORY ${PARDRV_VIEW})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/pardrvinst ${PARDRV_VIEW}/pardrvinst SYMBOLIC)
 file(GLOB PARDRV_SOURCES CONFIGURE_DEPENDS ${PARDRV_SRC}/*.cpp ${PARDRV_SRC}/win32/*.cpp)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/pardrvinst_res.o
   COMMAND ${CMAKE_RC_COMPILER} -c 1252 -I ${PARDRV_SRC}/res -I ${PARDRV_SRC}
@@ -60,7 +66,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/pardrvinst_res.o
   DEPENDS ${PARDRV_SRC}/res/pardrvinst.rc ${PARDRV_SRC}/res/pardrvinst.ico ${PARDRV_SRC}/pardrvinst_ids.h
   VERBATIM)
 add_executable(pardrvinst WIN32 ${PARDRV_SOURCES} ${CMAKE_BINARY_DIR}/pardrvinst_res.o)
-target_include_directories(pardrvinst PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(pardrvinst PRIVATE ${PARDRV_VIEW})
 target_link_libraries(pardrvinst PRIVATE advapi32 user32 kernel32)
 target_link_options(pardrvinst PRIVATE -static -static-libgcc -static-libstdc++)
 target_compile_definitions(pardrvinst PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400)

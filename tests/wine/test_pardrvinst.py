@@ -7,7 +7,8 @@ the driver service; svcprobe.exe, a test-only program, reads each service
 back through QueryServiceConfigA and the registry and sets up the services
 the installer must deal with. Wine loads kernel drivers in its own device
 host, so parstm.sys really starts and, having an unload routine, stops.
-The dialog is photographed under Xvfb, measured and clicked.
+The dialog is photographed on the module's Wine desktop under Xvfb,
+measured and clicked.
 """
 
 import contextlib
@@ -15,12 +16,10 @@ import glob
 import os
 import shutil
 import stat
-import subprocess
-import time
 import unittest
 
 import harness as h
-from harness import WineTestCase
+from harness import GuiTestCase, WineTestCase
 
 STMDRV = os.path.join(h.BUILD, "win32", "STMDRV")
 SVCPROBE = os.path.join(h.BUILD, "win32", "bin", "svcprobe.exe")
@@ -134,18 +133,6 @@ def system_text(code):
     return text.rstrip("\r\n ")
 
 
-def wait_until(predicate, what, timeout=30):
-    """Polls predicate() until it holds; the service manager and /proc offer
-    nothing to wait on."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.2)
-    raise AssertionError("timed out waiting for " + what)
-
-
 def make_writable(path):
     with contextlib.suppress(FileNotFoundError):
         os.chmod(path, os.stat(path).st_mode | stat.S_IWUSR)
@@ -166,7 +153,11 @@ def read_bytes(path):
         return f.read()
 
 
-class PardrvTestCase(WineTestCase):
+class DriverMachine:
+    """For WineTestCase classes: a machine without driver services of ours
+    before each test and after the class, and the driver installer on the
+    test's medium."""
+
     @classmethod
     def setUpClass(cls):
         for path in (os.path.join(STMDRV, "Setup.exe"), SVCPROBE):
@@ -186,7 +177,7 @@ class PardrvTestCase(WineTestCase):
         place_driver_installer(self.medium)
 
 
-class UnattendedTest(PardrvTestCase):
+class UnattendedTest(DriverMachine, WineTestCase):
     def assert_driver_service(self, svc, state=RUNNING):
         self.assertIsNotNone(svc)
         self.assertEqual((svc["type"], svc["start"], svc["error"]),
@@ -269,7 +260,7 @@ class UnattendedTest(PardrvTestCase):
         after.pop("depend_on_service", None)
         self.assertEqual(after, genport)
         # The protocols driver: stopped and gone.
-        wait_until(lambda: query(PROTOCOLS) is None, "the protocols driver service to go")
+        h.wait_until(lambda: query(PROTOCOLS) is None, "the protocols driver service to go", timeout=30)
         self.assert_driver_service(query(SERVICE))
 
     def test_missing_driver_image(self):
@@ -299,7 +290,7 @@ class UnattendedTest(PardrvTestCase):
         self.assertEqual(run_driver_installer(self.medium, ["-INSTALL", "-SILENT"]).returncode, 0)
         r = run_driver_installer(self.medium, ["-UNINSTALL", "-SILENT"])
         self.assertEqual((r.returncode, r.boxes()), (0, [(CAPTION, "Uninstallation successful")]), r.lines)
-        wait_until(lambda: query(SERVICE) is None, "the driver service to go")
+        h.wait_until(lambda: query(SERVICE) is None, "the driver service to go", timeout=30)
         self.assertTrue(os.path.exists(DRIVER_HOST))
 
     def test_uninstall_without_the_service(self):
@@ -331,42 +322,25 @@ TEXT_LINES = ("This program installs/uninstalls", "CRV Parallel Driver.", "",
               "To uninstall press Uninstall.", "Otherwise press Exit.")
 
 
-class Screen:
-    """The pixels of a screenshot, read once through ImageMagick."""
-
-    def __init__(self, png):
-        self.png = png
-        out = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], stdout=subprocess.PIPE, check=True,
-                             timeout=60).stdout
-        size = subprocess.run(["identify", "-format", "%w %h", png], stdout=subprocess.PIPE, check=True,
-                              timeout=60).stdout.split()
-        self.w, self.h = int(size[0]), int(size[1])
-        self.data = out
-
-    def at(self, x, y):
-        i = (y * self.w + x) * 3
-        return tuple(self.data[i:i + 3])
-
-    def dark(self, x, y):
-        return sum(self.at(x, y)) < 240
+def dark(frame, x, y):
+    return sum(frame.at(x, y)) < 240
 
 
 class DialogLayout:
-    """Where the dialog and its controls are in a screenshot, measured from
+    """Where the dialog and its controls are on the screen, measured from
     the pixels alone: the window (at the desktop's top-left corner), the
     four buttons by the white highlight on their left edges, and the text
     lines by their dark pixels. From these come the pixels per dialog unit:
     horizontally from the buttons' pitch, vertically from the distance of
     the first two text lines, the font's height, which is eight units."""
 
-    def __init__(self, screen):
-        s = screen
-        self.bg = s.at(s.w - 1, s.h - 1)
-        self.right = next(x for x in range(s.w) if s.at(x, 40) == self.bg)
-        self.bottom = next(y for y in range(s.h) if s.at(5, y) == self.bg)
+    def __init__(self, frame, background):
+        f = frame
+        self.right = next(x for x in range(f.w) if f.at(x, 40) == background)
+        self.bottom = next(y for y in range(f.h) if f.at(5, y) == background)
         band = {}
         for y in range(self.bottom // 2, self.bottom):
-            whites = [x for x in range(4, self.right - 4) if s.at(x, y) == WHITE]
+            whites = [x for x in range(4, self.right - 4) if f.at(x, y) == WHITE]
             if len(whites) == 4:
                 band[y] = whites
         if not band:
@@ -376,13 +350,13 @@ class DialogLayout:
         self.sx = (self.lefts[3] - self.lefts[0]) / (BUTTON_X[3] - BUTTON_X[0])
         self.frame = (self.right - 192 * self.sx) / 2
         # Text lines: runs of rows with dark pixels between caption and buttons.
-        face = s.at(int(self.frame) + 2, self.button_top + 3)
-        caption_end = next(y for y in range(3, self.button_top) if s.at(self.right // 2, y) == face)
-        rows = [y for y in range(caption_end + 1, self.button_top - 1)
-                if any(s.dark(x, y) for x in range(int(self.frame) + 2, self.right - 4))]
-        self.lines = []  # (first row, min x, max x)
-        for y in rows:
-            xs = [x for x in range(int(self.frame) + 2, self.right - 4) if s.dark(x, y)]
+        face = f.at(int(self.frame) + 2, self.button_top + 3)
+        caption_end = next(y for y in range(3, self.button_top) if f.at(self.right // 2, y) == face)
+        self.lines = []  # (first row, leftmost x, rightmost x, last row)
+        for y in range(caption_end + 1, self.button_top - 1):
+            xs = [x for x in range(int(self.frame) + 2, self.right - 4) if dark(f, x, y)]
+            if not xs:
+                continue
             if self.lines and y - self.lines[-1][3] <= 1:
                 first, lo, hi, _ = self.lines[-1]
                 self.lines[-1] = (first, min(lo, xs[0]), max(hi, xs[-1]), y)
@@ -397,20 +371,10 @@ class DialogLayout:
         i = BUTTONS.index(button)
         return int(self.lefts[i] + 20 * self.sx), (self.button_top + self.button_bottom) // 2
 
-
-def changed_away_from(screen, before, layout, button):
-    """Whether more than a few rows of the screen changed outside the
-    clicked button (which changes on its own as it is pressed)."""
-    x0 = layout.lefts[BUTTONS.index(button)] - 2
-    x1 = int(x0 + 40 * layout.sx) + 4
-    changed = 0
-    for y in range(screen.h):
-        a = screen.data[y * screen.w * 3:(y + 1) * screen.w * 3]
-        b = before.data[y * before.w * 3:(y + 1) * before.w * 3]
-        if layout.button_top - 2 <= y <= layout.button_bottom + 2:
-            a, b = a[:x0 * 3] + a[x1 * 3:], b[:x0 * 3] + b[x1 * 3:]
-        changed += a != b
-    return changed > 10
+    def button_region(self, button):
+        """(w, h, x, y) around the button, which changes as it is pressed."""
+        x = self.lefts[BUTTONS.index(button)] - 3
+        return (int(40 * self.sx) + 6, self.button_bottom - self.button_top + 6, x, self.button_top - 3)
 
 
 def notepad_processes():
@@ -428,24 +392,26 @@ def notepad_processes():
     return found
 
 
-class DialogTest(PardrvTestCase):
-    def open_dialog(self, x, run, name):
-        """Waits for the dialog and returns its measured layout."""
+class DialogTest(DriverMachine, GuiTestCase):
+    def run_dialog(self):
+        return h.GuiRun(self.desktop, self.medium, exe_name=r"STMDRV\Setup.exe")
+
+    def wait_dialog(self, name):
+        """Waits for the whole dialog; returns its layout and the frame."""
         layouts = []
 
-        def shown(png):
+        def shown(frame):
             with contextlib.suppress(ValueError, StopIteration, IndexError):
-                layouts.append(DialogLayout(Screen(png)))
-                return len(layouts[-1].lines) >= 5
+                layouts[:] = [DialogLayout(frame, self.desktop.background)]
+                return len(layouts[0].lines) >= 5
             return False
 
-        run.wait_for(shown, name)
-        return layouts[-1]
+        frame = self.desktop.wait_screen(shown, name)
+        return layouts[0], frame
 
     def test_dialog_layout_information_and_exit(self):
-        with h.Xvfb() as x, h.GuiRun(x, self.medium, exe_name=r"STMDRV\Setup.exe") as run:
-            d = self.open_dialog(x, run, "pardrvinst-dialog")
-            shot = Screen(os.path.join(h.ARTIFACTS, "pardrvinst-dialog.png"))
+        with self.run_dialog() as run:
+            d, shot = self.wait_dialog("pardrvinst-dialog")
             # 192 x 85 dialog units: the window is that and its frame (and caption).
             self.assertTrue(1 <= d.frame <= 5, (d.right, d.sx))
             self.assertTrue(14 <= d.client_top - d.frame <= 30, "caption %s" % (d.client_top - d.frame))
@@ -464,40 +430,42 @@ class DialogTest(PardrvTestCase):
             for first, lo, hi, _ in d.lines:
                 self.assertAlmostEqual((lo + hi) / 2, d.right / 2, delta=4, msg="line at %d" % first)
             # The program's icon in the caption bar.
-            self.assertGreater(sum(1 for px in range(0, 24) for py in range(0, int(d.client_top))
-                                   if shot.at(px, py) == YELLOW), 3)
+            self.assertGreater(shot.count(YELLOW, (24, int(d.client_top), 0, 0)), 3)
 
             # Information: notepad opens readme.txt in the program's directory;
             # the dialog stays.
-            run.click(*d.centre("Information"))
-            pad = wait_until(notepad_processes, "notepad")
+            self.desktop.click(*d.centre("Information"))
+            pad = h.wait_until(notepad_processes, "notepad")
             (args, cwd), = pad.values()
             self.assertEqual(args, ["readme.txt"])
             self.assertEqual(cwd, os.path.realpath(self.medium.path("STMDRV")))
-            run.wait_for(lambda p: Screen(p).at(d.right + 40, 100) != d.bg, "pardrvinst-information")
+            # Its window, wider than the dialog, with the readme's text at its top left.
+            self.desktop.wait_screen(lambda f: f.at(d.right + 40, 100) != self.desktop.background
+                                     and f.count((0, 0, 0), (300, 200, 5, 40)) > 500, "pardrvinst-information")
             self.assertIsNone(run.log().exit_line())
-            run.key("alt+F4")  # closes notepad, in front
-            wait_until(lambda: not notepad_processes(), "notepad to close")
-            self.open_dialog(x, run, "pardrvinst-dialog-again")
+            self.desktop.key("alt+F4")  # closes notepad, in front
+            h.wait_until(lambda: not notepad_processes(), "notepad to close")
+            self.wait_dialog("pardrvinst-dialog-again")
 
             # Exit ends the program, successfully and silently.
-            run.click(*d.centre("Exit"))
+            self.desktop.click(*d.centre("Exit"))
             r = run.wait_exit()
             self.assertEqual(r.exit_line(), 0)
-            self.assertFalse([l for l in r.lines if l.startswith("box ")], r.lines)
+            self.assertFalse(r.lines_starting("box "), r.lines)
         self.assertIsNone(query(SERVICE))
 
     def test_install_and_uninstall_buttons(self):
         for button, text in (("Install", "Installation successful"), ("Uninstall", "Uninstallation successful")):
-            with h.Xvfb() as x, h.GuiRun(x, self.medium, exe_name=r"STMDRV\Setup.exe") as run:
-                d = self.open_dialog(x, run, "pardrvinst-before-" + button.lower())
-                before = Screen(os.path.join(h.ARTIFACTS, "pardrvinst-before-%s.png" % button.lower()))
-                run.click(*d.centre(button))
-                wait_until(lambda: DriverRun(None, run.log().log_text).boxes(), "the message box")
+            with self.run_dialog() as run:
+                d, before = self.wait_dialog("pardrvinst-before-" + button.lower())
+                self.desktop.click(*d.centre(button))
+                run.wait_log(lambda r: r.lines_starting("box "), "the message box")
                 # The box, once painted: the screen changes beyond the button.
-                run.wait_for(lambda p: changed_away_from(Screen(p), before, d, button),
-                             "pardrvinst-box-" + button.lower())
-                run.key("Return")
+                pressed = d.button_region(button)
+                self.desktop.wait_screen(
+                    lambda f: f.differing(before) - f.differing(before, pressed) > 200,
+                    "pardrvinst-box-" + button.lower())
+                self.desktop.key("Return")
                 r = DriverRun(None, "\n".join(run.wait_exit().lines))
                 self.assertEqual((r.exit_line(), r.boxes()), (0, [(CAPTION, text)]))
         self.assertIsNone(query(SERVICE))

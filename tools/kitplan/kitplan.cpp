@@ -96,13 +96,15 @@ Plan Run(const std::vector<std::string>& args, const std::set<std::string>& comp
       plan.lines.push_back("component " + w.value);
       continue;
     }
-    if (w.value.size() <= sizeof kDest - 1 || !core::EqualsNoCase(w.value.substr(0, sizeof kDest - 1), kDest))
+    if (w.value.size() <= sizeof kDest - 1 ||
+        !core::EqualsNoCase(w.value.substr(0, sizeof kDest - 1), kDest))
       continue;
     std::string rel = w.value.substr(sizeof kDest - 1);
     // A command line: the program before its quoted arguments.
-    std::size_t args = rel.find(" \"");
-    if (args != std::string::npos) rel.resize(args);
-    if (NamesFile(rel) && listed.insert(core::UpperAscii(rel)).second) plan.lines.push_back("file " + rel);
+    std::size_t quoted = rel.find(" \"");
+    if (quoted != std::string::npos) rel.resize(quoted);
+    if (NamesFile(rel) && listed.insert(core::UpperAscii(rel)).second)
+      plan.lines.push_back("file " + rel);
   }
   return plan;
 }

@@ -65,6 +65,8 @@ using RegKey = std::uintptr_t;  // 0 = failure / none
 constexpr RegKey kClassesRoot = 0x80000000u;
 constexpr RegKey kCurrentUser = 0x80000001u;
 constexpr RegKey kLocalMachine = 0x80000002u;
+// Value types of counts and raw data, as Windows numbers them.
+enum : std::uint32_t { kRegBinary = 3, kRegDword = 4 };
 
 enum class RegAccess { Query, All };
 
@@ -82,6 +84,21 @@ class RegistryApi {
   // change it later; 0 when the key or that descriptor cannot be made.
   virtual RegKey create(RegKey parent, const std::string& path, bool nullDacl) = 0;
   virtual void close(RegKey key) = 0;
+  // RegDeleteKey: this one key only. Like Windows NT it refuses a key that
+  // still has subkeys, so a reset cannot take away keys it does not name.
+  virtual bool deleteSingleKey(RegKey, const std::string&) { return false; }
+  // True when a value of that name exists, whatever its type.
+  virtual bool valueExists(RegKey, const std::string&) { return false; }
+  // A value whose data is exactly four bytes (a count), with its type.
+  virtual bool readFourBytes(RegKey, const std::string&, std::uint32_t& value,
+                             std::uint32_t& type) {
+    value = type = 0;
+    return false;
+  }
+  // Writes `bytes` as the whole data of the value, with the given type.
+  virtual bool setBytes(RegKey, const std::string&, std::uint32_t, const std::string&) {
+    return false;
+  }
   // Reads a string value of at most size bytes (terminator included).
   virtual bool queryString(RegKey key, const std::string& name, std::size_t size,
                            std::string& out) = 0;
@@ -128,6 +145,9 @@ class FileApi {
   virtual bool remove(const std::string& path) = 0;
   virtual bool exists(const std::string& path) = 0;
   virtual bool createDirectory(const std::string& path) = 0;
+  // A directory every user may change: its security descriptor has a null
+  // DACL (inheritable).
+  virtual bool createOpenDirectory(const std::string& path) { return createDirectory(path); }
   virtual bool copy(const std::string& from, const std::string& to, bool overwrite) = 0;
   virtual bool rename(const std::string& from, const std::string& to) = 0;
   virtual bool clearReadOnly(const std::string& path) = 0;
@@ -260,6 +280,29 @@ class DialogApi {
   virtual void showHelp(WindowId owner, const std::string& helpFile, unsigned context) = 0;
 };
 
+// ---- Shell folders and links ---------------------------------------------------
+// CSIDL numbers of the folders the setup asks the shell for.
+enum : int { kCsidlPrograms = 0x02, kCsidlCommonPrograms = 0x17 };
+
+// One shell link: started in a normal window, its icon the target's first.
+struct ShellLink {
+  std::string target;
+  std::string description;
+  std::string workingDirectory;  // empty: none
+  std::string arguments;         // empty: none
+};
+
+class ShellApi {
+ public:
+  virtual ~ShellApi() = default;
+  // SHGetSpecialFolderLocation and SHGetPathFromIDListA: true with the
+  // folder's path.
+  virtual bool specialFolder(int csidl, std::string& path) = 0;
+  // Writes (or replaces) the link file `linkPath` through the shell's
+  // IShellLinkA and IPersistFile objects; the HRESULT of the last call.
+  virtual std::int32_t createShortcut(const ShellLink& link, const std::string& linkPath) = 0;
+};
+
 // The set of backends the program runs on.
 struct Platform {
   SystemApi* system = nullptr;
@@ -270,6 +313,7 @@ struct Platform {
   UiApi* ui = nullptr;
   ProgressApi* progress = nullptr;
   DialogApi* dialogs = nullptr;
+  ShellApi* shell = nullptr;
 };
 
 // Installed once by the program entry (or by a test); used everywhere.
@@ -284,5 +328,6 @@ inline VersionApi& ver() { return *current().version; }
 inline UiApi& ui() { return *current().ui; }
 inline ProgressApi& progress() { return *current().progress; }
 inline DialogApi& dialogs() { return *current().dialogs; }
+inline ShellApi& shell() { return *current().shell; }
 
 }  // namespace plat

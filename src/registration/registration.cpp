@@ -26,7 +26,7 @@ bool RegisterToolChains(engine::Session& session) {
     }
     installed = ctx.ContinueFlag != 0;
   }
-  environment::ApplyIdeSettings();
+  environment::ConfigureEnvironment();
   return installed;
 }
 

@@ -34,7 +34,7 @@ void RunPatch(SetupApp& app) {
   if (app.WizardState == -1) return;  // the user left: nothing is installed
   bool installed = registration::InstallPatch(app);
   if (c.PatchMask & 0x10u) c.PreviousInstall = false;
-  environment::ApplyIdeSettings();
+  environment::ConfigureEnvironment();
   app.WizardState = installed ? 8 : 9;
   app.WizardStep = 1;
 }

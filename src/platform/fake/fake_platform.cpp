@@ -148,6 +148,71 @@ plat::RegKey FakeRegistry::create(plat::RegKey parent, const std::string& path, 
 
 void FakeRegistry::close(plat::RegKey key) { handles_.erase(key); }
 
+bool FakeRegistry::deleteSingleKey(plat::RegKey parent, const std::string& path) {
+  std::string full = pathOf(parent) + "\\" + Fold(path);
+  if (!keys.count(full)) return false;
+  auto below = keys.lower_bound(full + "\\");
+  if (below != keys.end() && below->first.rfind(full + "\\", 0) == 0) return false;
+  keys.erase(full);
+  return true;
+}
+
+bool FakeRegistry::valueExists(plat::RegKey key, const std::string& name) {
+  return hasValue(pathOf(key), name);
+}
+
+bool FakeRegistry::hasValue(const std::string& fullPath, const std::string& name) const {
+  auto k = keys.find(Fold(fullPath));
+  if (k == keys.end()) return false;
+  std::string n = Fold(name);
+  return k->second.strings.count(n) || k->second.dwords.count(n) || k->second.bytes.count(n);
+}
+
+std::uint32_t FakeRegistry::dwordOf(const std::string& fullPath, const std::string& name) const {
+  auto k = keys.find(Fold(fullPath));
+  if (k == keys.end()) return 0;
+  auto v = k->second.dwords.find(Fold(name));
+  return v == k->second.dwords.end() ? 0 : v->second;
+}
+
+bool FakeRegistry::readFourBytes(plat::RegKey key, const std::string& name, std::uint32_t& value,
+                                 std::uint32_t& type) {
+  value = type = 0;
+  auto k = keys.find(pathOf(key));
+  if (k == keys.end()) return false;
+  auto d = k->second.dwords.find(Fold(name));
+  if (d != k->second.dwords.end()) {
+    value = d->second;
+    type = plat::kRegDword;
+    return true;
+  }
+  auto b = k->second.bytes.find(Fold(name));
+  if (b == k->second.bytes.end() || b->second.second.size() != 4) return false;
+  const std::string& data = b->second.second;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(data[i]);
+  type = b->second.first;
+  return true;
+}
+
+bool FakeRegistry::setBytes(plat::RegKey key, const std::string& name, std::uint32_t type,
+                            const std::string& bytes) {
+  auto k = keys.find(pathOf(key));
+  if (k == keys.end()) return false;
+  std::string n = Fold(name);
+  k->second.strings.erase(n);
+  k->second.dwords.erase(n);
+  k->second.types.erase(n);
+  if (type == plat::kRegDword && bytes.size() == 4) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[i]);
+    k->second.bytes.erase(n);
+    k->second.dwords[n] = v;
+  } else {
+    k->second.bytes[n] = {type, bytes};
+  }
+  return true;
+}
+
 bool FakeRegistry::queryString(plat::RegKey key, const std::string& name, std::size_t size,
                                std::string& out) {
   auto k = keys.find(pathOf(key));
@@ -353,6 +418,14 @@ bool FakeFiles::createDirectory(const std::string& path) {
   return true;
 }
 
+bool FakeFiles::createOpenDirectory(const std::string& path) {
+  if (!createDirectory(path)) return false;
+  std::string p = Fold(path);
+  while (!p.empty() && p.back() == '\\') p.pop_back();
+  openDirs.insert(p);
+  return true;
+}
+
 bool FakeFiles::copy(const std::string& from, const std::string& to, bool overwrite) {
   std::string f = Fold(from), t = Fold(to);
   if (!files.count(f)) return false;
@@ -475,6 +548,25 @@ int FakeUi::messageBox(plat::WindowId owner, const std::string& text, const std:
   return answer;
 }
 
+// ---- Shell ----
+bool FakeShell::specialFolder(int csidl, std::string& path) {
+  auto it = folders.find(csidl);
+  if (it == folders.end()) return false;
+  path = it->second;
+  return true;
+}
+
+std::int32_t FakeShell::createShortcut(const plat::ShellLink& link, const std::string& linkPath) {
+  if (failure) return failure;
+  if (linkPath.size() > 259) return static_cast<std::int32_t>(0x80070057);  // E_INVALIDARG
+  plat::FileId f = files ? files->open(linkPath, "wb") : 0;
+  if (!f) return static_cast<std::int32_t>(0x80070003);  // the path was not found
+  files->close(f);
+  links[Fold(linkPath)] = link;
+  saved.push_back(linkPath);
+  return 0;
+}
+
 // ---- Dialogs ----
 int FakeDialogs::runPage(plat::WindowId, int resource, plat::PageController& page) {
   if (runs.size() >= 500) {
@@ -538,6 +630,8 @@ FakePlatform::FakePlatform() {
   p.ui = &ui;
   p.progress = &progress;
   p.dialogs = &dialogs;
+  p.shell = &shell;
+  shell.files = &files;
   plat::install(p);
   files.dirs.insert(Fold(system.windowsDir));
   files.dirs.insert(Fold(system.systemDir));

@@ -101,6 +101,8 @@ class FakeRegistry final : public plat::RegistryApi {
     std::map<std::string, std::uint32_t> dwords;
     std::map<std::string, std::uint32_t> types;  // text values that are not REG_SZ
     bool nullDacl = false;
+    // values written as raw data (setBytes): folded name -> type and bytes
+    std::map<std::string, std::pair<std::uint32_t, std::string>> bytes;
   };
   std::map<std::string, Key> keys;      // folded full path ("HKLM\\...")
   std::set<std::string> failingCreate;  // folded full paths that cannot be created
@@ -113,6 +115,16 @@ class FakeRegistry final : public plat::RegistryApi {
   plat::RegKey open(plat::RegKey parent, const std::string& path, plat::RegAccess access) override;
   plat::RegKey create(plat::RegKey parent, const std::string& path, bool nullDacl) override;
   void close(plat::RegKey key) override;
+  bool deleteSingleKey(plat::RegKey parent, const std::string& path) override;
+  bool valueExists(plat::RegKey key, const std::string& name) override;
+  bool readFourBytes(plat::RegKey key, const std::string& name, std::uint32_t& value,
+                     std::uint32_t& type) override;
+  bool setBytes(plat::RegKey key, const std::string& name, std::uint32_t type,
+                const std::string& bytes) override;
+  // A value of the key, or none: its type (REG_SZ, REG_DWORD, raw...) and data
+  // as the registry would hold it (a text without its terminating zero).
+  bool hasValue(const std::string& fullPath, const std::string& name) const;
+  std::uint32_t dwordOf(const std::string& fullPath, const std::string& name) const;
   bool queryString(plat::RegKey key, const std::string& name, std::size_t size,
                    std::string& out) override;
   bool setString(plat::RegKey key, const std::string& name, const std::string& value) override;
@@ -157,6 +169,8 @@ class FakeFiles final : public plat::FileApi {
   bool remove(const std::string& path) override;
   bool exists(const std::string& path) override;
   bool createDirectory(const std::string& path) override;
+  bool createOpenDirectory(const std::string& path) override;
+  std::set<std::string> openDirs;  // folded directories made with a null DACL
   bool copy(const std::string& from, const std::string& to, bool overwrite) override;
   bool rename(const std::string& from, const std::string& to) override;
   bool clearReadOnly(const std::string& path) override;
@@ -281,6 +295,20 @@ class FakeDialogs final : public plat::DialogApi {
   std::vector<int> shown() const;
 };
 
+// The programs folders the shell reports, and the links it saved: a link is
+// saved only where its directory exists, as the file then appears too.
+class FakeShell final : public plat::ShellApi {
+ public:
+  std::map<int, std::string> folders;          // CSIDL -> path
+  std::map<std::string, plat::ShellLink> links;  // folded link path -> link
+  std::vector<std::string> saved;              // link paths, in turn
+  std::int32_t failure = 0;                    // an HRESULT every call returns when set
+  FakeFiles* files = nullptr;
+
+  bool specialFolder(int csidl, std::string& path) override;
+  std::int32_t createShortcut(const plat::ShellLink& link, const std::string& linkPath) override;
+};
+
 // One complete fake platform, installed for the lifetime of the object.
 struct FakePlatform {
   FakeSystem system;
@@ -291,6 +319,7 @@ struct FakePlatform {
   FakeUi ui;
   FakeProgress progress;
   FakeDialogs dialogs;
+  FakeShell shell;
 
   FakePlatform();
   ~FakePlatform();

@@ -43,6 +43,15 @@ class Win32Files final : public FileApi {
   bool createDirectory(const std::string& path) override {
     return CreateDirectoryA(path.c_str(), nullptr) != 0;
   }
+  bool createOpenDirectory(const std::string& path) override {
+    // A null DACL (not an empty one) grants everyone full access.
+    SECURITY_DESCRIPTOR sd;
+    if (!InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE))
+      return false;
+    SECURITY_ATTRIBUTES sa = {sizeof sa, &sd, TRUE};
+    return CreateDirectoryA(path.c_str(), &sa) != 0;
+  }
   bool copy(const std::string& from, const std::string& to, bool overwrite) override {
     return CopyFileA(from.c_str(), to.c_str(), overwrite ? FALSE : TRUE) != 0;
   }

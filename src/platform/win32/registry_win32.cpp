@@ -58,6 +58,35 @@ class Win32Registry final : public RegistryApi {
   void close(RegKey key) override {
     if (key && !IsPredefined(key)) RegCloseKey(H(key));
   }
+  bool deleteSingleKey(RegKey parent, const std::string& path) override {
+    return RegDeleteKeyA(H(parent), path.c_str()) == ERROR_SUCCESS;
+  }
+  bool valueExists(RegKey key, const std::string& name) override {
+    DWORD type = 0;
+    DWORD len = 0;
+    LONG r = RegQueryValueExA(H(key), name.c_str(), nullptr, &type, nullptr, &len);
+    return r == ERROR_SUCCESS || r == ERROR_MORE_DATA;
+  }
+  bool readFourBytes(RegKey key, const std::string& name, std::uint32_t& value,
+                     std::uint32_t& type) override {
+    value = type = 0;
+    BYTE data[4] = {};
+    DWORD t = 0;
+    DWORD len = sizeof data;
+    if (RegQueryValueExA(H(key), name.c_str(), nullptr, &t, data, &len) != ERROR_SUCCESS ||
+        len != sizeof data)
+      return false;
+    value = static_cast<std::uint32_t>(data[0]) | static_cast<std::uint32_t>(data[1]) << 8 |
+            static_cast<std::uint32_t>(data[2]) << 16 | static_cast<std::uint32_t>(data[3]) << 24;
+    type = t;
+    return true;
+  }
+  bool setBytes(RegKey key, const std::string& name, std::uint32_t type,
+                const std::string& bytes) override {
+    return RegSetValueExA(H(key), name.c_str(), 0, type,
+                          reinterpret_cast<const BYTE*>(bytes.data()),
+                          static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+  }
   bool queryString(RegKey key, const std::string& name, std::size_t size,
                    std::string& out) override {
     if (size == 0) return false;

@@ -176,6 +176,7 @@ Platform Backends() {
   p.ui = &Ui();
   p.progress = &Progress();
   p.dialogs = &Dialogs();
+  p.shell = &Shell();
   return p;
 }
 

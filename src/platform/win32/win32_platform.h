@@ -13,6 +13,7 @@ VersionApi& Version();
 UiApi& Ui();
 ProgressApi& Progress();
 DialogApi& Dialogs();
+ShellApi& Shell();
 
 // The whole set, as the program entry installs it.
 Platform Backends();

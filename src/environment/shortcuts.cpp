@@ -1,0 +1,86 @@
+#include "environment/shortcuts.h"
+
+#include "core/run_log.h"
+#include "core/setup_context.h"
+#include "environment/fixed_paths.h"
+#include "platform/platform.h"
+
+namespace environment {
+
+namespace {
+
+constexpr const char* kShellFoldersKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// One link of the group: its name (also its description), the target below
+// the installation directory, the working directory and the argument (both
+// below it too, or none).
+struct LinkRow {
+  const char* name;
+  const char* target;
+  const char* workingDirectory;
+  const char* quotedArgument;
+};
+
+const LinkRow kLinks[] = {
+    {"Lumo IDE", "\\BIN\\Lumo.exe", "\\examples", nullptr},
+    {"Lumo Reference", "\\HELP\\Lumo32.Hlp", nullptr, nullptr},
+    {"Pavo Uninstall", "\\PAVORMV.EXE", nullptr, "\\uninst.ins"},
+};
+
+bool ReadShellFolder(plat::RegKey root, const char* name, std::string& folder) {
+  plat::RegKey key = plat::reg().open(root, kShellFoldersKey, plat::RegAccess::Query);
+  if (!key) return false;
+  bool ok = plat::reg().queryString(key, name, core::kPathSize, folder) && !folder.empty();
+  plat::reg().close(key);
+  return ok;
+}
+
+}  // namespace
+
+std::int32_t CreateShortcut(const std::string& target, const std::string& linkPath,
+                            const std::string& description, const std::string& workingDirectory,
+                            const std::string& arguments) {
+  plat::ShellLink link{target, description, workingDirectory, arguments};
+  return plat::shell().createShortcut(link, linkPath);
+}
+
+bool FindProgramsFolder(std::string& folder) {
+  if (plat::shell().specialFolder(plat::kCsidlCommonPrograms, folder) && !folder.empty())
+    return true;
+  if (plat::shell().specialFolder(plat::kCsidlPrograms, folder) && !folder.empty()) return true;
+  // The shell's list: without the machine's key no other source is asked.
+  plat::RegKey machine = plat::reg().open(plat::kLocalMachine, kShellFoldersKey,
+                                          plat::RegAccess::Query);
+  if (!machine) return false;
+  bool found = plat::reg().queryString(machine, "Common Programs", core::kPathSize, folder) &&
+               !folder.empty();
+  plat::reg().close(machine);
+  return found || ReadShellFolder(plat::kCurrentUser, "Programs", folder);
+}
+
+void CreateProgramGroup() {
+  std::string folder;
+  if (!FindProgramsFolder(folder)) return;
+  std::string group = folder + "\\Corvane Kit " + "6.1";
+  if (!PathFits(group.size())) return;
+  if (!plat::files().exists(group)) plat::files().createOpenDirectory(group);
+  std::string_view dest = core::Ctx().DestDir.view();
+  for (const LinkRow& row : kLinks) {
+    std::string linkPath = group + "\\" + row.name + ".lnk";
+    std::string target = PathText(dest, row.target);
+    std::string workDir = row.workingDirectory ? PathText(dest, row.workingDirectory) : "";
+    std::string argument;
+    if (row.quotedArgument) {
+      argument = '"';
+      argument += PathText(dest, row.quotedArgument);
+      argument += '"';
+    }
+    // A link path the shell cannot take whole is not cut into another name.
+    if (!PathFits(linkPath.size())) continue;
+    if (CreateShortcut(target, linkPath, row.name, workDir, argument) >= 0)
+      core::LogLine("shortcut " + linkPath);
+  }
+}
+
+}  // namespace environment

@@ -53,6 +53,11 @@ class Win32Registry final : public RegistryApi {
                         KEY_ALL_ACCESS, nullDacl ? &sa : nullptr, &key,
                         &disposition) != ERROR_SUCCESS)
       return 0;
+    // Some systems create the key without the descriptor they are given
+    // (Wine does); a new key gets it set explicitly, so every user can still
+    // change it. An existing key keeps its own.
+    if (nullDacl && disposition == REG_CREATED_NEW_KEY)
+      RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &sd);
     return K(key);
   }
   void close(RegKey key) override {

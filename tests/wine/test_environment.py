@@ -1,0 +1,416 @@
+"""The environment configuration under Wine, through install.exe -SILENT:
+the staging profile published into the registry (values, their types, the
+null DACL of a published key), the derivative databases of the medium, the
+defaults, the program group's links read back through the shell, the PATH
+rule on Windows NT and Windows 98, a second installation over the first, and
+the French registry and Path messages.
+
+Until the tool-chain writers stage LUMO.ini, a full edition's publication is
+driven through the patch path (a full edition with PATCH.INI): its one
+component stages numbered emulator and simulator sections with mkcomponent's
+entry blocks, and the rest of LUMO.ini is written into the Windows directory
+by hand before the run."""
+
+import ntpath
+import os
+import shutil
+import unittest
+
+import engine_media as em
+import harness as h
+from harness import WineTestCase
+
+LUMO_KEY = r"HKLM\Software\CORVANE\Lumo\6.1"
+ENV_KEY = r"HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
+CURRENT_VERSION = r"HKLM\Software\Microsoft\Windows\CurrentVersion"
+PROBE_EXE = os.path.join(h.BUILD, "win32", "bin", "environment_probe.exe")
+GROUP = "Corvane Kit 6.1"
+LINKS = ("Lumo IDE", "Lumo Reference", "Pavo Uninstall")
+
+
+# ---- registry read back -------------------------------------------------------
+
+def _unquote(text, at):
+    """The quoted string starting at text[at] ('"'): (value, index after it)."""
+    out = []
+    i = at + 1
+    while i < len(text):
+        c = text[i]
+        if c == "\\" and i + 1 < len(text):
+            out.append(text[i + 1])
+            i += 2
+        elif c == '"':
+            return "".join(out), i + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out), i
+
+
+def _data(text):
+    """A .reg value's data: (type name, value)."""
+    if text.startswith('"'):
+        return "REG_SZ", _unquote(text, 0)[0]
+    if text.startswith("dword:"):
+        return "REG_DWORD", int(text[6:], 16)
+    kind, _, hexes = text.partition(":")
+    raw = bytes(int(b, 16) for b in hexes.replace(" ", "").split(",") if b)
+    if kind == "hex(2)":
+        return "REG_EXPAND_SZ", raw.decode("utf-16-le").rstrip("\0")
+    if kind == "hex(1)":
+        return "REG_SZ", raw.decode("utf-16-le")
+    return kind, raw
+
+
+def reg_tree(key):
+    """{relative key path (lower case, '' for the key): {value name (lower
+    case, '' for the default): (type, value)}} of a key and everything below
+    it, read through `reg export` (UTF-16, so any text survives)."""
+    out_win = r"C:\lumo-env-export.reg"
+    out = h.drive_c("lumo-env-export.reg")
+    r = h.run_captured([h.WINE, "reg", "export", key, out_win, "/y"])
+    if r.returncode != 0:
+        return None
+    with open(out, "rb") as f:
+        text = f.read().decode("utf-16")
+    os.remove(out)
+    lines, pending = [], ""
+    for line in text.splitlines():
+        line = pending + line.strip() if pending else line
+        if line.endswith("\\") and not line.startswith("["):
+            pending = line[:-1]
+            continue
+        pending = ""
+        lines.append(line)
+    tree, current = {}, None
+    root = key.lower().replace("hklm", "hkey_local_machine", 1).replace("hkcu", "hkey_current_user", 1)
+    root = root.replace("hkcr", "hkey_classes_root", 1)
+    for line in lines:
+        if line.startswith("[") and line.endswith("]"):
+            path = line[1:-1].lower()
+            current = tree.setdefault(path[len(root) + 1:] if path != root else "", {})
+        elif current is not None and (line.startswith('"') or line.startswith("@=")):
+            if line.startswith("@="):
+                name, rest = "", line[2:]
+            else:
+                name, end = _unquote(line, 0)
+                rest = line[end + 1:]
+            current[name.lower()] = _data(rest)
+    return tree
+
+
+def reg_value(key, name):
+    """(type, value) of one value, or None."""
+    tree = reg_tree(key)
+    return tree.get("", {}).get(name.lower()) if tree else None
+
+
+def set_path(value, kind="REG_SZ"):
+    """The machine's Path: a text of the given type, or no value at all."""
+    if value is None:
+        h.run_captured([h.WINE, "reg", "delete", ENV_KEY, "/v", "Path", "/f"])
+    else:
+        h.reg_add(ENV_KEY, "Path", value, kind)
+
+
+def run_probe(medium, steps):
+    shutil.copy(PROBE_EXE, medium.path("environment_probe.exe"))
+    return h.run_install(medium, steps, exe_name="environment_probe.exe", silent=False)
+
+
+def group_dir_from(result):
+    lines = result.lines_starting("shortcut ")
+    return ntpath.dirname(lines[0][len("shortcut "):]) if lines else None
+
+
+# ---- media ----------------------------------------------------------------------
+
+# INSTLUMO.INI: LUMO and ENGLISH.
+FULL_EDITION = "11"
+
+
+def csv_line(columns, count=31):
+    return ",".join(columns.get(i, "") for i in range(count))
+
+
+def derivative_files(medium):
+    """HF.csv (an 80C51 row whose name has a blank, an 80C51MX row),
+    HFST5.csv and HFST7.csv."""
+    head = "Name,Maker,Include\r\nsecond header\r\n"
+    medium.write("HF.csv", head + csv_line(
+        {0: "P8xC 552", 1: "Philips", 2: "inc\\reg552.h", 11: "80C51", 17: " 256", 22: "8xC552*",
+         25: "_552_1", 28: "No", 30: "1"}) + "\r\n" + csv_line(
+        {0: "P89C669", 1: "Philips", 11: "80C51MX", 17: "256", 22: "P89C66x", 25: "_669_5",
+         27: "\\Bin\\simmx.dll", 28: "No", 29: "\\sim\\p89c669.sim", 30: "1"}))
+    medium.write("HFST5.csv", head + csv_line({0: "ST 52", 9: "st5", 16: "\\sim\\st52.sim", 17: "No"}, 18))
+    medium.write("HFST7.csv", head + csv_line({0: "ST72 1", 3: "inc\\st72.h", 9: "ST7", 16: "\\sim\\st72.sim",
+                                               17: "Yes"}, 18))
+
+
+def patch_kit(medium, component_lines=""):
+    """A full edition delivered through the patch path: its one component
+    SP1 runs `component_lines` (entry blocks stage numbered sections)."""
+    medium.code("INSTLUMO.INI", FULL_EDITION)
+    medium.ini("PATCH.INI", {"INSTALL": {"PATCH": "1", "DISK": "SP1", "Desc": "Kit"}})
+    em.component(medium, "SP1", "md DOC\n" + component_lines)
+
+
+def earlier_installation():
+    h.reg_add(LUMO_KEY + r"\Default Directories", "PavoInst", r"C:\LUMO")
+
+
+def stage(sections):
+    """LUMO.ini written by hand into the Windows directory."""
+    h.write_ini(h.drive_c("windows", "LUMO.ini"), sections)
+
+
+def read_lumo_ini():
+    path = h.find_case_insensitive(h.drive_c("windows", "LUMO.ini"))
+    with open(path, "rb") as f:
+        return f.read().decode("cp1252")
+
+
+class EnvironmentTestCase(WineTestCase):
+    """A clean machine, and nothing of an earlier environment: Windows'
+    entries of the product, the program group, and the Path as it was."""
+
+    def setUp(self):
+        super().setUp()
+        for key in (r"HKCR\.prj", r"HKCR\prjfile", CURRENT_VERSION + r"\Uninstall\Lumo",
+                    CURRENT_VERSION + r"\App Paths\Lumo.exe"):
+            h.reg_delete(key)
+        for base in ("ProgramData/Microsoft/Windows/Start Menu/Programs",
+                     "users/Public/Start Menu/Programs"):
+            shutil.rmtree(h.drive_c(*base.split("/"), GROUP), ignore_errors=True)
+        saved = reg_value(ENV_KEY, "Path")
+        self.addCleanup(lambda: set_path(saved[1], saved[0]) if saved else set_path(None))
+
+
+class PublicationTest(EnvironmentTestCase):
+    def test_full_kit_registry_read_back(self):
+        m = self.medium
+        patch_kit(m, "\n".join([
+            "emulentry", "regentry Name x EMU51", "regentry DllName x C:\\LUMO\\Bin\\old.dll",
+            "regentry HexMonitor x C:\\LUMO\\mon.hex", "regentry MaxTrace x 1024",
+            "regentry DataInfoRAMSIZE x 800", "regentry DataInfoSeg0Nb x 10",
+            "regentry DataInfoSeg0Addr x FF00", "endemulentry",
+            "emulentry", "regentry Name x EMU51", "regentry DllName x C:\\LUMO\\Bin\\new.dll", "endemulentry",
+            "simentry", "regentry Name x p80c51mx*", "regentry DllName x C:\\LUMO\\Bin\\sim.dll", "endsimentry",
+        ]) + "\n")
+        for ini, code in (("INST51.INI", "8"), ("INSTST6.INI", "8"), ("INSTST5.INI", "8"),
+                          ("INSTST7.INI", "8"), ("INSTADON.INI", "20004")):  # MRKITools, CodePacker51
+            m.code(ini, code)
+        derivative_files(m)
+        earlier_installation()
+        shared = r"C:\windows\system32\lumoenv.dll"
+        h.reg_add(CURRENT_VERSION + r"\SharedDlls", shared, "5", "REG_DWORD")
+        self.addCleanup(lambda: h.run_captured([h.WINE, "reg", "delete", CURRENT_VERSION + r"\SharedDlls",
+                                                "/v", shared, "/f"]))
+        stage({
+            "Default Directories": {"PavoBin": r"C:\LUMO\Bin", "PavoInc": r"C:\LUMO\Inc"},
+            "Project": {"Last Project": r"C:\LUMO\examples\hello.prj"},
+            "Uninstall": {"Path": r'C:\LUMO\PAVORMV.EXE "C:\LUMO\uninst.ins"'},
+            "AM51": {"Name": "AM51", "Path": r"C:\LUMO\Bin\am51v32.dll", "Source extensions": "*.a51;*.inc",
+                     "Object extensions": "*.obj", "Linker": "0"},
+            "Targets": {"80C51": r"C:\LUMO\Bin\target51.dll"},
+            "NickName": {"80C51": "8051 family"},
+            "ST6Derivatives0": {"Name": "ST6200", "CodeSize": "0x400"},
+            "Shared Dlls": {"Shared0": shared},
+        })
+        r = h.run_install(m)
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertEqual(r.box_ids(), [], r.log_text)
+
+        lumo = reg_tree(LUMO_KEY)
+        emu = lumo["emulators\\emu51"]
+        self.assertEqual(emu["name"], ("REG_SZ", "EMU51"))
+        self.assertEqual(emu["dllname"], ("REG_SZ", r"C:\LUMO\Bin\new.dll"))  # the later section wins
+        self.assertEqual(emu["hexmonitor"], ("REG_SZ", r"C:\LUMO\mon.hex"))
+        self.assertEqual(emu["maxtrace"], ("REG_DWORD", 1024))
+        self.assertEqual(lumo["emulators\\emu51\\datainfo"]["ramsize"], ("REG_DWORD", 0x800))
+        self.assertEqual(lumo["emulators\\emu51\\datainfo\\seg0"],
+                         {"size": ("REG_DWORD", 0x10), "addr": ("REG_DWORD", 0xFF00)})
+
+        sims = {k[len("simulators\\"):]: v for k, v in lumo.items() if k.startswith("simulators\\")}
+        self.assertEqual(sims["p80c51mx*"]["name"], ("REG_SZ", "P80C51MX"))
+        self.assertEqual(sims["p8xc_552"]["incfile"], ("REG_SZ", r"C:\LUMO\inc\reg552.h"))
+        self.assertEqual(sims["p8xc_552"]["intramsize"], ("REG_SZ", "256"))
+        self.assertEqual(sims["p89c669"]["dllname"], ("REG_SZ", r"C:\LUMO\Bin\simmx.dll"))
+        self.assertEqual(sims["xa-g3"]["generic"], ("REG_SZ", "XA-G3"))
+        self.assertNotIn("p8x51", sims)  # the file's 80C51 row replaces the built-in table
+        self.assertEqual(len(sims), 1 + 2 + 5)
+
+        self.assertEqual(lumo["st5derivatives\\st 52"]["microdef"], ("REG_SZ", r"C:\LUMO\sim\st52.sim"))
+        self.assertEqual(lumo["st7derivatives\\st72 1"]["incfile"], ("REG_SZ", r"inc\st72.h"))
+        self.assertEqual(lumo["st7derivatives\\st72 1"]["dllname"], ("REG_SZ", r"C:\LUMO\Bin\dv93sst7.dll"))
+        self.assertEqual(lumo["stcderivatives\\pcf7942\\ramsegs"]["nbsegram"], ("REG_DWORD", 7))
+        self.assertEqual(lumo["stcderivatives\\pcf7942\\ramsegs\\seg6"]["address"], ("REG_DWORD", 0x40))
+        self.assertEqual(lumo["stcderivatives\\pcf7941"]["romlibfile"],
+                         ("REG_SZ", r"C:\LUMO\Inc\mrk\romlibPCF7941.inc"))
+        self.assertEqual(lumo["st6derivatives\\st6200"], {"name": ("REG_SZ", "ST6200"),
+                                                          "codesize": ("REG_SZ", "0x400")})
+        self.assertEqual(lumo["tools\\am51"]["linker"], ("REG_SZ", "0"))
+        self.assertEqual(lumo["tools\\am51"]["source extensions"], ("REG_SZ", "*.a51;*.inc"))
+        self.assertEqual(lumo["targets\\80c51"], {
+            "name": ("REG_SZ", "80C51"), "dllname": ("REG_SZ", r"C:\LUMO\Bin\target51.dll"),
+            "nickname": ("REG_SZ", "8051 family")})
+        self.assertEqual(lumo["default directories"]["pavoinst"], ("REG_SZ", r"C:\LUMO"))
+        self.assertEqual(lumo["default directories"]["pavoinc"], ("REG_SZ", r"C:\LUMO\Inc"))
+        self.assertEqual(lumo["project"]["last project"], ("REG_SZ", r"C:\LUMO\examples\hello.prj"))
+
+        self.assertEqual(reg_value(CURRENT_VERSION + r"\Uninstall\Lumo", "UninstallString"),
+                         ("REG_SZ", r'C:\LUMO\PAVORMV.EXE "C:\LUMO\uninst.ins"'))
+        self.assertEqual(reg_value(CURRENT_VERSION + r"\App Paths\Lumo.exe", ""),
+                         ("REG_SZ", r"C:\LUMO\Bin\Lumo.exe"))
+        self.assertEqual(reg_value(r"HKCR\prjfile\shell\open\command", ""),
+                         ("REG_SZ", r'"C:\LUMO\Bin\Lumo.exe" "%1"'))
+        self.assertEqual(reg_value(r"HKCR\prjfile\DefaultIcon", ""), ("REG_SZ", r"C:\LUMO\Bin\Lumo.exe,2"))
+        self.assertEqual(reg_value(r"HKCU\Software\CORVANE\Debug\80C51", "Debug Frequency"), ("REG_SZ", "12.000"))
+        buttons = reg_tree(r"HKCU\Software\CORVANE\Lumo\Buttons")
+        self.assertEqual(sorted(buttons), ["", "debug", "editor", "project", "standard", "view"])
+        self.assertEqual(buttons["project"]["count"], ("REG_SZ", "3"))
+        self.assertEqual(buttons["project"]["button2"], ("REG_SZ", "17195"))
+
+        # Over an earlier installation the shared-library records are only
+        # removed: the count stays.
+        self.assertNotIn("Shared0", read_lumo_ini())
+        self.assertEqual(reg_value(CURRENT_VERSION + r"\SharedDlls", shared), ("REG_DWORD", 5))
+
+        self.assertIn(r"registry HKLM\Software\CORVANE\Lumo\6.1\Emulators\EMU51\DataInfo\Seg0", r.lines)
+        self.assertIn(r"registry HKCR\prjfile\shell\open\command", r.lines)
+
+        # As Windows sees them: a published key every user may change, a
+        # key of the user's own hive with its default security, texts that
+        # count their terminating zero, the STC vector names whole.
+        p = run_probe(m, [
+            "+dacl=" + LUMO_KEY + r"\Emulators\EMU51",
+            "+dacl=" + LUMO_KEY + r"\Simulators\P8xC_552",
+            r"+dacl=HKCU\Software\CORVANE\Debug",
+            "+value=" + LUMO_KEY + r"\Emulators\EMU51|Name",
+            "+value=" + LUMO_KEY + r"\STCDerivatives\PCF7942\InterruptSegs\seg0|Name",
+        ])
+        self.assertIn("dacl " + LUMO_KEY + r"\Emulators\EMU51 null", p.lines, p.log_text)
+        self.assertIn("dacl " + LUMO_KEY + r"\Simulators\P8xC_552 null", p.lines, p.log_text)
+        self.assertIn(r"dacl HKCU\Software\CORVANE\Debug present", p.lines, p.log_text)
+        self.assertIn("value " + LUMO_KEY + r"\Emulators\EMU51|Name 1 6", p.lines)
+        self.assertIn("value " + LUMO_KEY + r"\STCDerivatives\PCF7942\InterruptSegs\seg0|Name 1 80", p.lines)
+
+
+class ProgramGroupTest(EnvironmentTestCase):
+    def test_links_read_back_and_a_second_installation(self):
+        m = self.medium
+        patch_kit(m)
+        earlier_installation()
+        set_path(r"C:\windows\system32;C:\windows", "REG_EXPAND_SZ")
+        stage({"Default Directories": {"PavoBin": r"C:\LUMO\Bin"}})
+        r = h.run_install(m)
+        self.assertEqual(r.returncode, 0, r.log_text)
+        group = group_dir_from(r)
+        self.assertIsNotNone(group, r.log_text)
+        self.assertEqual(ntpath.basename(group), GROUP)
+        self.assertEqual(r.lines_starting("shortcut "),
+                         ["shortcut %s\\%s.lnk" % (group, name) for name in LINKS])
+
+        p = run_probe(m, ["+link=%s\\%s.lnk" % (group, name) for name in LINKS])
+        self.assertEqual(p.lines_starting("link "), [
+            r"link %s\Lumo IDE.lnk|C:\LUMO\BIN\Lumo.exe||C:\LUMO\examples|Lumo IDE|C:\LUMO\BIN\Lumo.exe,0|1" % group,
+            r"link %s\Lumo Reference.lnk|C:\LUMO\HELP\Lumo32.Hlp|||Lumo Reference|C:\LUMO\HELP\Lumo32.Hlp,0|1"
+            % group,
+            r'link %s\Pavo Uninstall.lnk|C:\LUMO\PAVORMV.EXE|"C:\LUMO\uninst.ins"||Pavo Uninstall|'
+            r"C:\LUMO\PAVORMV.EXE,0|1" % group,
+        ], p.log_text)
+
+        # A second installation over the first: one link of each, one entry.
+        r = h.run_install(m)
+        self.assertEqual(r.returncode, 0, r.log_text)
+        folder = h.host_path(group)
+        self.assertEqual(sorted(os.listdir(folder)), sorted(name + ".lnk" for name in LINKS))
+        self.assertEqual(reg_value(ENV_KEY, "Path"),
+                         ("REG_EXPAND_SZ", r"C:\windows\system32;C:\windows;C:\LUMO\Bin;"))
+
+
+class PathTest(EnvironmentTestCase):
+    def setUp(self):
+        super().setUp()
+        patch_kit(self.medium)
+        earlier_installation()
+        stage({"Default Directories": {"PavoBin": r"C:\LUMO\Bin"}})
+
+    def test_path_rule_on_windows_nt(self):
+        cases = [
+            # (what, Path before as (type, text) or None, Path after)
+            ("separator inserted", ("REG_SZ", r"C:\WINNT;C:\WINNT\system32"),
+             ("REG_SZ", r"C:\WINNT;C:\WINNT\system32;C:\LUMO\Bin;")),
+            ("trailing separator kept", ("REG_SZ", "C:\\WINNT;"), ("REG_SZ", r"C:\WINNT;C:\LUMO\Bin;")),
+            ("present in another case", ("REG_SZ", r"C:\WINNT;c:\lumo\BIN\;D:\tools"),
+             ("REG_SZ", r"C:\WINNT;c:\lumo\BIN\;D:\tools")),
+            ("expandable text stays expandable", ("REG_EXPAND_SZ", r"%SystemRoot%\system32;%SystemRoot%"),
+             ("REG_EXPAND_SZ", r"%SystemRoot%\system32;%SystemRoot%;C:\LUMO\Bin;")),
+            ("no value at all", None, ("REG_SZ", "C:\\LUMO\\Bin;")),
+            ("entries that only start with the directory", ("REG_SZ", r"C:\LUMO\Bin2;C:\LUMO\Bin\old"),
+             ("REG_SZ", r"C:\LUMO\Bin2;C:\LUMO\Bin\old;C:\LUMO\Bin;")),
+        ]
+        for what, before, after in cases:
+            with self.subTest(what):
+                set_path(before[1], before[0]) if before else set_path(None)
+                r = h.run_install(self.medium)
+                self.assertEqual(r.returncode, 0, r.log_text)
+                self.assertEqual(reg_value(ENV_KEY, "Path"), after)
+                self.assertEqual(r.box_ids(), [])
+
+    def test_no_path_change_on_windows_98(self):
+        set_path(r"C:\WINDOWS;C:\WINDOWS\COMMAND")
+        h.set_windows_version("win98")
+        r = h.run_install(self.medium)
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertIn("config IsNT=0", r.lines)
+        self.assertEqual(reg_value(ENV_KEY, "Path"), ("REG_SZ", r"C:\WINDOWS;C:\WINDOWS\COMMAND"))
+        self.assertEqual(len(r.lines_starting("shortcut ")), 3)
+
+
+class FrenchMessagesTest(EnvironmentTestCase):
+    def test_registry_and_path_messages_on_a_french_system(self):
+        m = self.medium
+        patch_kit(m)
+        # The product's key is volatile: no lasting key can be made below it,
+        # so every configuration key fails (the existing one still opens).
+        p = run_probe(m, ["+volatile=" + LUMO_KEY,
+                          "+volatile=" + LUMO_KEY + r"\Default Directories|PavoInst=C:\LUMO"])
+        self.assertIn("volatile %s ok" % LUMO_KEY, p.lines, p.log_text)
+        stage({"Default Directories": {"PavoBin": r"C:\LUMO\Bin"}})
+        set_path("7", "REG_DWORD")  # a Path that is no text
+        r = h.run_install(m, lang=h.LANG_FRENCH)
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertEqual(r.boxes(), [
+            (1084, "OK", "Impossible de créer le registre. Verifiez vos droits."),
+            (1089, "OK", "Impossible d'écrire dans le registre Path. Vérifiez vos droits."),
+        ])
+        self.assertEqual(reg_value(ENV_KEY, "Path"), ("REG_DWORD", 7))
+
+
+class InstallationPhaseTest(EnvironmentTestCase):
+    def test_a_first_full_installation_configures_the_environment(self):
+        m = self.medium
+        for name in ("Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Lumo_5", "Version", "Debug"):
+            em.component(m, name, "md BIN\n")
+        m.code("INSTLUMO.INI", FULL_EDITION)
+        # Only 80C51MX rows: the built-in 8051 table stands in.
+        m.write("HF.csv", "h\r\nh\r\n" + csv_line({0: "P89C669", 11: "80C51MX", 22: "P89C66x"}))
+        # What an earlier, unregistered configuration left: reset first.
+        h.reg_add(LUMO_KEY + r"\Tools\CCST7", "Name", "CCST7")
+        r = h.run_install(m, ["-ACCEPTLICENSE"])
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertEqual(r.states()[-2:], [7, 8])
+        lumo = reg_tree(LUMO_KEY)
+        self.assertNotIn("tools\\ccst7", lumo)
+        self.assertEqual(lumo["default directories"]["pavoinst"], ("REG_SZ", r"c:\LUMO"))  # the default
+        sims = [k for k in lumo if k.startswith("simulators\\")]
+        self.assertIn("simulators\\p89c669", sims)
+        self.assertIn("simulators\\p8x51", sims)
+        self.assertEqual(len(sims), 38 + 1 + 5)
+        self.assertEqual(len(r.lines_starting("shortcut ")), 3)
+        self.assertEqual(reg_value(r"HKCU\Software\CORVANE\Lumo\Buttons\Project", "Count"), ("REG_SZ", "2"))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -97,11 +97,11 @@ void Dacl(const std::string& path) {
   core::LogLine("dacl " + path + " " + result);
 }
 
-void Value(const std::string& spec) {
-  std::size_t bar = spec.find('|');
+void Value(const std::string& arg) {
+  std::size_t bar = arg.find('|');
   std::string rest;
-  HKEY root = RootOf(spec.substr(0, bar), rest);
-  std::string name = bar == std::string::npos ? std::string() : spec.substr(bar + 1);
+  HKEY root = RootOf(arg.substr(0, bar), rest);
+  std::string name = bar == std::string::npos ? std::string() : arg.substr(bar + 1);
   HKEY key = nullptr;
   std::string result = "missing";
   if (root && RegOpenKeyExA(root, rest.c_str(), 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
@@ -110,19 +110,19 @@ void Value(const std::string& spec) {
       result = std::to_string(type) + " " + std::to_string(size);
     RegCloseKey(key);
   }
-  core::LogLine("value " + spec + " " + result);
+  core::LogLine("value " + arg + " " + result);
 }
 
-void Volatile(const std::string& spec) {
-  std::size_t bar = spec.find('|');
+void Volatile(const std::string& arg) {
+  std::size_t bar = arg.find('|');
   std::string rest;
-  HKEY root = RootOf(spec.substr(0, bar), rest);
+  HKEY root = RootOf(arg.substr(0, bar), rest);
   HKEY key = nullptr;
   DWORD disposition = 0;
   bool ok = root && RegCreateKeyExA(root, rest.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
                                     KEY_ALL_ACCESS, nullptr, &key, &disposition) == ERROR_SUCCESS;
   if (ok && bar != std::string::npos) {
-    std::string assignment = spec.substr(bar + 1);
+    std::string assignment = arg.substr(bar + 1);
     std::size_t eq = assignment.find('=');
     std::string name = assignment.substr(0, eq);
     std::string text = eq == std::string::npos ? std::string() : assignment.substr(eq + 1);
@@ -130,7 +130,7 @@ void Volatile(const std::string& spec) {
                         static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
   }
   if (key) RegCloseKey(key);
-  core::LogLine("volatile " + spec.substr(0, bar) + (ok ? " ok" : " failed"));
+  core::LogLine("volatile " + arg.substr(0, bar) + (ok ? " ok" : " failed"));
 }
 
 int Run(const std::vector<std::string>& switches, const std::vector<std::string>& steps) {

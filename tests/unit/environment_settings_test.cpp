@@ -183,7 +183,7 @@ TEST_F(EnvironmentTest, DebugDefaultsForEveryRowWhoseKeywordsHold) {
 TEST_F(EnvironmentTest, ToolbarDefaultsOnANewKey) {
   for (bool codePacker : {false, true}) {
     Fresh();
-    Word(core::kAddOnMask, codePacker ? kAddOnCodePacker51 : 0);
+    Word(core::kAddOnMask, codePacker ? std::uint32_t{kAddOnCodePacker51} : 0u);
     WriteToolbarDefaults();
     EXPECT_EQ(Subkeys(kButtons), (std::vector<std::string>{"debug", "editor", "project", "standard", "view"}));
     std::string project = kButtons + "\\Project";

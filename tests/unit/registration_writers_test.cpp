@@ -372,6 +372,9 @@ TEST_F(RegistrationTest, StaleEntriesOfAbsentWritersGoWhenTheUserDoesNotKeepThem
     Word(core::kAddOnMask, c.addOn);
     Components(kCore);
     Components({"MifSim"});
+    // The entries an earlier installation left: it is registered, so the
+    // environment configuration does not reset its configuration.
+    core::Ctx().PreviousInstall = true;
     for (const char* e : stale) p.registry.setString(lumoKey + e, "Name", "stale");
     p.ui.answers.push_back(c.answer);
     Register();

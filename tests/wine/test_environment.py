@@ -1,15 +1,15 @@
 """The environment configuration under Wine, through install.exe -SILENT:
-the staging profile published into the registry (values, their types, the
-null DACL of a published key), the derivative databases of the medium, the
-defaults, the program group's links read back through the shell, the PATH
-rule on Windows NT and Windows 98, a second installation over the first, and
-the French registry and Path messages.
+a full kit's staging profile published into the registry entry by entry,
+with the values' types and the null DACL of a published key; the derivative
+databases of the medium; the defaults; the program group's links read back
+through the shell; the PATH rule on Windows NT and Windows 98; a second
+installation over the first; the French registry and Path messages.
 
-Until the tool-chain writers stage LUMO.ini, a full edition's publication is
-driven through the patch path (a full edition with PATCH.INI): its one
-component stages numbered emulator and simulator sections with mkcomponent's
-entry blocks, and the rest of LUMO.ini is written into the Windows directory
-by hand before the run."""
+Cases that need a staging profile the writers do not make (data information
+of an emulator, a hand-picked Path) go through the patch path of a full
+edition: its one component stages numbered sections with mkcomponent's entry
+blocks, and the rest of LUMO.ini is written into the Windows directory by
+hand before the run."""
 
 import ntpath
 import os
@@ -18,14 +18,23 @@ import unittest
 
 import engine_media as em
 import harness as h
+import test_registration as registration
 from harness import WineTestCase
 
 LUMO_KEY = r"HKLM\Software\CORVANE\Lumo\6.1"
-ENV_KEY = r"HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
+ENV_KEY = h.ENVIRONMENT_KEY
 CURRENT_VERSION = r"HKLM\Software\Microsoft\Windows\CurrentVersion"
 PROBE_EXE = os.path.join(h.BUILD, "win32", "bin", "environment_probe.exe")
 GROUP = "Corvane Kit 6.1"
 LINKS = ("Lumo IDE", "Lumo Reference", "Pavo Uninstall")
+# The tools the registry knows, in publication order.
+TOOL_NAMES = (
+    "CC51", "LK51", "HX51", "AM51", "CCXA", "AMXA", "ODB", "LKXA", "AM51 to AMXA", "HX16", "CC251",
+    "AM251", "LK251", "AMMC", "CCMC", "LKMC", "R2P", "OPTOROM", "AMSTC", "LKSTC", "HXSTARC", "AMST6",
+    "CCST6", "LKST6", "HXST6", "LIBMGR51", "LIBMGRXA", "LIBMGRST6", "LIBMGRSTARC", "LIBMGRMX",
+    "LIBMGRSTC", "CodePacker51", "CodePackerXA", "AMMX", "CCMX", "LKMX", "AXE", "CXE", "CodePackerXE",
+    "LXE", "XELOADER", "CCPP51", "LIBMGRX80", "AMST5", "CCST5", "LKST5", "LIBMGRST5", "HXST5",
+    "CodePackerST5", "CCST7", "AMST7", "LKST7", "HXST7", "CodePackerST7")
 
 
 # ---- registry read back -------------------------------------------------------
@@ -182,8 +191,157 @@ class EnvironmentTestCase(WineTestCase):
         for base in ("ProgramData/Microsoft/Windows/Start Menu/Programs",
                      "users/Public/Start Menu/Programs"):
             shutil.rmtree(h.drive_c(*base.split("/"), GROUP), ignore_errors=True)
-        saved = reg_value(ENV_KEY, "Path")
-        self.addCleanup(lambda: set_path(saved[1], saved[0]) if saved else set_path(None))
+        h.keep_system_environment(self)
+
+
+def staged_entries(staged, word):
+    """The numbered sections "<word>0", "<word>1"... of the staging profile,
+    merged by their "Name" in order: a later section's values win."""
+    entries = {}
+    n = 0
+    while "%s%d" % (word.lower(), n) in staged:
+        section = staged["%s%d" % (word.lower(), n)]
+        if section.get("name"):
+            entries.setdefault(section["name"], {}).update(section)
+        n += 1
+    return entries
+
+
+def published(tree, key):
+    """{subkey path below `key` (lower case): values} of a registry tree."""
+    prefix = key.lower() + "\\"
+    return {k[len(prefix):]: v for k, v in tree.items() if k.startswith(prefix)}
+
+
+def as_registry(staged_values, conversions=None):
+    """The values a staged section becomes: texts of the same name, except
+    where a conversion says otherwise."""
+    conversions = conversions or {}
+    out = {}
+    for name, text in staged_values.items():
+        convert = conversions.get(name, lambda t: ("REG_SZ", t))
+        if convert is not None:
+            out[name] = convert(text)
+    return out
+
+
+FIRST_CHAR = lambda t: ("REG_SZ", t[:1])  # noqa: E731
+
+
+class FullKitTest(EnvironmentTestCase):
+    """Every tool chain the medium can carry, registered by the writers and
+    published by the environment configuration, checked entry by entry
+    against the staging profile the writers left."""
+
+    def full_kit(self):
+        m = self.medium
+        for ini, code in registration.FULL_KIT_CODES.items():
+            m.code(ini, code)
+        for name in dict.fromkeys(registration.FULL_KIT_COMPONENTS):
+            manifest, files = "md BIN\n", {}
+            if name == "toolsxe":
+                manifest += "md %s\nfile specs-2.txt %s\n" % (registration.GCC_DIR, registration.GCC_DIR)
+                files["specs-2.txt"] = registration.SPECS_2
+            if name == "Lumo_1":  # a shared library, with a count from another product
+                manifest += "file lumoenv.dll BIN compress SHARED\n"
+                files["lumoenv.dll"] = em.versioned_dll("1.0.0.0")
+            em.component(m, name, manifest, files)
+
+    def test_every_staged_entry_is_published(self):
+        self.full_kit()
+        shared = r"C:\windows\system32\LUMOENV.DLL"
+        h.reg_add(CURRENT_VERSION + r"\SharedDlls", shared, "2", "REG_DWORD")
+
+        def forget_shared():
+            h.run_captured([h.WINE, "reg", "delete", CURRENT_VERSION + r"\SharedDlls", "/v", shared, "/f"])
+            found = h.find_case_insensitive(h.drive_c("windows", "system32", "lumoenv.dll"))
+            if found:
+                os.remove(found)
+        self.addCleanup(forget_shared)
+        set_path(r"%SystemRoot%\system32;%SystemRoot%", "REG_EXPAND_SZ")
+        r = h.run_install(self.medium, ["-ACCEPTLICENSE", r"-DIR=C:\LUMO"])
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertNotIn(1084, r.box_ids(), r.log_text)
+        staged = registration.staged()
+        lumo = reg_tree(LUMO_KEY)
+
+        def check(word, key, conversions=None):
+            entries = staged_entries(staged, word)
+            self.assertTrue(entries, word)
+            subkeys = published(lumo, key)
+            for name, values in entries.items():
+                with self.subTest(key=key, entry=name):
+                    self.assertIn(name.lower(), subkeys)
+                    expected = as_registry(values, conversions)
+                    actual = subkeys[name.lower()]
+                    self.assertEqual({k: actual.get(k) for k in expected}, expected)
+            return entries, subkeys
+
+        emulators, _ = check("Emulator", "emulators", {"maxtrace": lambda t: ("REG_DWORD", int(t))})
+        self.assertEqual({k for k in published(lumo, "emulators") if "\\" not in k},
+                         {e.lower() for e in emulators})
+        check("Simulator", "simulators",
+              {"name": lambda t: ("REG_SZ", "P80C51MX" if t.lower() == "p80c51mx*" else t)})
+        check("Help", "hlp")
+        check("UserTool", "usertools", {"linker": FIRST_CHAR})
+        # Manuals: the staged name is a group and a title.
+        pdfs = published(lumo, "pdf-doc")
+        for name, values in staged_entries(staged, "Pdf").items():
+            with self.subTest(manual=name):
+                self.assertEqual(pdfs[name.lower()], {"name": ("REG_SZ", name.split("\\", 1)[-1]),
+                                                      "path": ("REG_SZ", values["path"])})
+        # Tools and targets by their fixed names; ST6 derivatives 0 to 24.
+        tools = published(lumo, "tools")
+        for tool in (t for t in staged if t.upper() in map(str.upper, TOOL_NAMES)):
+            if "name" not in staged[tool]:
+                continue
+            with self.subTest(tool=tool):
+                self.assertEqual(tools[tool], as_registry(staged[tool], {"linker": FIRST_CHAR}))
+        self.assertEqual(len(tools), len([t for t in staged if t.upper() in map(str.upper, TOOL_NAMES)
+                                          and "name" in staged[t]]))
+        targets = published(lumo, "targets")
+        self.assertEqual(sorted(targets), sorted(staged["targets"]))
+        for target, dll in staged["targets"].items():
+            with self.subTest(target=target):
+                self.assertEqual(targets[target]["dllname"], ("REG_SZ", dll))
+                for attribute in ("nickname", "targetinc", "targetlib", "targetwizard", "targetwizarddata",
+                                  "targetwizardlib", "linkerske"):
+                    self.assertEqual(targets[target].get(attribute),
+                                     ("REG_SZ", staged[attribute][target]) if target in staged.get(attribute, {})
+                                     else None)
+        st6 = published(lumo, "st6derivatives")
+        self.assertEqual(len(st6), 25)
+        for n in range(25):
+            values = staged["st6derivatives%d" % n]
+            self.assertEqual(st6[values["name"].lower()], as_registry(values))
+
+        dos = reg_tree(r"HKCU\Software\CORVANE\Dos Tools")
+        for name, values in staged_entries(staged, "DosTool").items():
+            with self.subTest(dos_tool=name):
+                self.assertEqual(dos[name.lower()], as_registry(values, {"to prompt": FIRST_CHAR}))
+
+        # A first installation: everything Windows is told, and the shared
+        # library's count goes up by one.
+        dirs = lumo["default directories"]
+        self.assertEqual(dirs["pavoinst"], ("REG_SZ", r"C:\LUMO"))
+        for name, value in staged["default directories"].items():
+            self.assertEqual(dirs[name], ("REG_SZ", value))
+        self.assertEqual(lumo["project"]["last project"], ("REG_SZ", staged["project"]["last project"]))
+        self.assertEqual(reg_value(CURRENT_VERSION + r"\Uninstall\Lumo", "UninstallString"),
+                         ("REG_SZ", staged["uninstall"]["path"]))
+        self.assertEqual(reg_value(CURRENT_VERSION + r"\App Paths\Lumo.exe", "Path"), ("REG_SZ", r"C:\LUMO\Bin"))
+        self.assertEqual(reg_value(CURRENT_VERSION + r"\SharedDlls", shared), ("REG_DWORD", 3))
+        # The XE8000 tools put their directory first; the IDE's comes last.
+        self.assertEqual(reg_value(ENV_KEY, "Path"),
+                         ("REG_EXPAND_SZ", r"%C816_PATH%;%SystemRoot%\system32;%SystemRoot%;C:\LUMO\Bin;"))
+        self.assertEqual(len(r.lines_starting("shortcut ")), 3)
+        debug = reg_tree(r"HKCU\Software\CORVANE\Debug")
+        self.assertEqual(sorted(k for k in debug if k), ["80c51", "xa"])
+        self.assertEqual(reg_value(r"HKCU\Software\CORVANE\Lumo\Buttons\Project", "Button2"),
+                         ("REG_SZ", "17195"))
+        # The medium carries no derivative files: the built-in tables.
+        self.assertIn("simulators\\p8x51", lumo)
+        self.assertIn("stcderivatives\\pcf7941\\interruptsegs\\seg6", lumo)
 
 
 class PublicationTest(EnvironmentTestCase):

@@ -233,8 +233,9 @@ class XE8000EnvironmentTest(RegistrationTestCase):
         h.reg_add(ENV_KEY, "C816_PATH", r"C:\OLD\bin;C:\TCL\BIN")
         r = self.install()
         self.assertEqual(r.returncode, 0, r.log_text)
+        # The environment configuration then adds the IDE's directory, once.
         self.assertEqual(reg_typed(ENV_KEY, "Path"),
-                         ("REG_EXPAND_SZ", r"%C816_PATH%;%SystemRoot%\system32;%SystemRoot%;"))
+                         ("REG_EXPAND_SZ", r"%C816_PATH%;%SystemRoot%\system32;%SystemRoot%;C:\LUMO\Bin;"))
         self.assertEqual(reg_typed(ENV_KEY, "C816_PATH"), ("REG_SZ", r"C:\LUMO\coolrcts\win32\bin;C:\TCL\BIN"))
         self.assertEqual(reg_typed(ENV_KEY, "GCC_EXEC_PREFIX"),
                          ("REG_SZ", "C:\\LUMO\\coolrcts\\win32\\lib\\gcc-lib\\"))
@@ -250,7 +251,7 @@ class XE8000EnvironmentTest(RegistrationTestCase):
         r = self.install()
         self.assertEqual(r.returncode, 0, r.log_text)
         self.assertEqual(reg_typed(ENV_KEY, "Path"),
-                         ("REG_EXPAND_SZ", r"%C816_PATH%;%SystemRoot%\system32;%SystemRoot%;"))
+                         ("REG_EXPAND_SZ", r"%C816_PATH%;%SystemRoot%\system32;%SystemRoot%;C:\LUMO\Bin;"))
 
     def test_windows_98_rewrites_autoexec_with_one_set_of_lines_and_a_backup(self):
         self.kit(self.CODES, self.COMPONENTS)

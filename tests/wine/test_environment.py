@@ -117,7 +117,7 @@ def reg_value(key, name):
 def set_path(value, kind="REG_SZ"):
     """The machine's Path: a text of the given type, or no value at all."""
     if value is None:
-        h.run_captured([h.WINE, "reg", "delete", ENV_KEY, "/v", "Path", "/f"])
+        h.reg_delete_value(ENV_KEY, "Path")
     else:
         h.reg_add(ENV_KEY, "Path", value, kind)
 
@@ -185,9 +185,9 @@ class EnvironmentTestCase(WineTestCase):
 
     def setUp(self):
         super().setUp()
-        for key in (r"HKCR\.prj", r"HKCR\prjfile", CURRENT_VERSION + r"\Uninstall\Lumo",
-                    CURRENT_VERSION + r"\App Paths\Lumo.exe"):
-            h.reg_delete(key)
+        h.reg_import("[-HKEY_CLASSES_ROOT\\.prj]\n[-HKEY_CLASSES_ROOT\\prjfile]\n"
+                     "[-HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Lumo]\n"
+                     "[-HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Lumo.exe]\n")
         for base in ("ProgramData/Microsoft/Windows/Start Menu/Programs",
                      "users/Public/Start Menu/Programs"):
             shutil.rmtree(h.drive_c(*base.split("/"), GROUP), ignore_errors=True)

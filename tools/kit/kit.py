@@ -227,7 +227,8 @@ def build_service_pack(root):
     shutil.rmtree(root, ignore_errors=True)
     m = Medium(root)
     m.code("INSTLUMO.INI", "10")  # ENGLISH
-    m.ini("PATCH.INI", {"INSTALL": {"PATCH": "1", "BN": "B8", "DISK": "SP1", "Desc": "Service Pack 1"}})
+    # BN: the build the service pack applies to (the installed one contains it).
+    m.ini("PATCH.INI", {"INSTALL": {"PATCH": "1", "BN": "B7", "DISK": "SP1", "Desc": "Service Pack 1"}})
     component(m, "SP1", "md Bin\nmd DOC\nfile am51v32.dll Bin compress VERSION percent 60\n"
               "file SP1NOTES.TXT DOC percent 100\n",
               {"am51v32.dll": versioned_dll("6.2.0.0"),

@@ -1,9 +1,8 @@
 #include "engine/component_installer.h"
 
-#include <cstring>
-
 #include "engine/component_layout.h"
 #include "engine/directory_chain.h"
+#include "engine/entry_extraction.h"
 #include "engine/session.h"
 #include "engine/engine_text.h"
 #include "engine/install_names.h"
@@ -24,7 +23,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t kCopyChunk = 2048;
 constexpr char kTempName[] = "tempfile.tmp";
 
 enum class Step { Next, Abandon };
@@ -60,7 +58,7 @@ std::string_view EntrySection(ComponentRun& run) {
 
 Step DoMd(ComponentRun& run) {
   std::string_view rel = run.line.field[1].view();
-  if (!IsSafeRelativePath(rel)) return Corrupted();
+  if (!LinePathsAreSafe(run.line)) return Corrupted();
   std::string path = core::UpperAscii(JoinPath(core::Ctx().DestDir.view(), rel));
   CreateDirectoryChain(path);  // an existing directory is no failure
   AppendUninstallLine("md", path);
@@ -76,7 +74,7 @@ Step DoRegEntry(ComponentRun& run) {
 
 Step DoRegEntryWithPath(ComponentRun& run) {
   std::string_view rel = run.line.field[3].view();
-  if (!IsSafeRelativePath(rel)) return Corrupted();
+  if (!LinePathsAreSafe(run.line)) return Corrupted();
   core::WriteLumoProfile(run.line.field[1].view(), EntrySection(run),
                           JoinPath(core::Ctx().DestDir.view(), rel));
   return Step::Next;
@@ -96,35 +94,16 @@ Step DoEndEntry(ComponentRun& run) {
 }
 
 // Copies the entry at P (name header, then L bytes) to DestDir\tempfile.tmp.
-Step ExtractEntry(ComponentRun& run, const CopyAttributes& a, std::string_view storedName) {
-  plat::FileApi& fs = plat::files();
-  if (a.offset < 0 || !fs.seek(run.data, a.offset)) return Corrupted();
-  char header[kFieldSize + 1];
-  std::size_t want = storedName.size() + 1;
-  if (fs.read(run.data, header, want) != want || header[want - 1] != '\0' ||
-      std::strlen(header) != storedName.size() ||
-      !core::EqualsNoCase(std::string_view(header, storedName.size()), storedName))
-    return Corrupted();
-
-  plat::FileId tmp = fs.open(TempPath(), "wb+");
-  if (!tmp) return DiskFull();
-  char chunk[kCopyChunk];
-  for (long left = a.length; left > 0;) {
-    std::size_t n = static_cast<std::size_t>(left) < kCopyChunk ? static_cast<std::size_t>(left)
-                                                                : kCopyChunk;
-    if (fs.read(run.data, chunk, n) != n) {
-      fs.close(tmp);
+Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view storedName) {
+  switch (ExtractEntry(plat::files(), run.data, a, storedName, TempPath())) {
+    case EntryResult::Extracted:
+      return Step::Next;
+    case EntryResult::Corrupted:
       return Corrupted();
-    }
-    if (fs.write(tmp, chunk, n) != n) {
-      fs.close(tmp);
-      return DiskFull();
-    }
-    left -= static_cast<long>(n);
+    case EntryResult::NotWritten:
+      break;
   }
-  bool flushed = fs.flush(tmp);
-  fs.close(tmp);
-  return flushed ? Step::Next : DiskFull();
+  return DiskFull();
 }
 
 Step DoCopy(ComponentRun& run) {
@@ -138,10 +117,8 @@ Step DoCopy(ComponentRun& run) {
   std::string_view subdir = l.field[2].view();
   // A medium may only write below the destination: a name or directory that
   // leaves it is a corrupted source, refused before anything is written.
-  if (!IsPlainFileName(stored) || !IsSafeRelativePath(subdir) ||
-      (a.hasTargetName && !IsPlainFileName(a.targetName.view())))
-    return Corrupted();
-  if (ExtractEntry(run, a, stored) == Step::Abandon) return Step::Abandon;
+  if (!LinePathsAreSafe(l)) return Corrupted();
+  if (Extract(run, a, stored) == Step::Abandon) return Step::Abandon;
 
   const core::SetupContext& c = core::Ctx();
   core::PathParts parts = core::SplitPath(UnTilde(stored));
@@ -188,7 +165,7 @@ const Verb kVerbs[] = {
 
 Step Execute(ComponentRun& run) {
   for (const Verb& v : kVerbs)
-    if (core::EqualsNoCase(run.line.field[0].view(), v.word)) return v.handler(run);
+    if (IsVerb(run.line, v.word)) return v.handler(run);
   return Step::Next;  // unknown verbs are for other versions of the setup
 }
 
@@ -248,10 +225,8 @@ int InstallComponent(Session& session, std::string name) {
   name = core::LowerAscii(name);
   run.progress.SetTitle(core::Str(core::Text::InstallingComponent, {name}));
 
-  char buffer[kLineBufferSize];
-  while (plat::files().readLine(run.script, buffer, kLineBufferSize)) {
-    std::string_view text(buffer, strnlen(buffer, kLineBufferSize));
-    SplitFields(StripComment(text), run.line);
+  ScriptReader reader(plat::files(), run.script);
+  while (reader.Next(run.line)) {
     if (run.line.count == 0) continue;
     if (Execute(run) == Step::Abandon) return Finish(run, name, 0);
   }

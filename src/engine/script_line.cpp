@@ -1,6 +1,9 @@
 #include "engine/script_line.h"
 
+#include <cstring>
+
 #include "core/text_rules.h"
+#include "engine/install_names.h"
 
 namespace engine {
 
@@ -20,6 +23,13 @@ long LeadingDecimal(std::string_view s, std::size_t pos) {
     if (v > kCap) return kCap;
   }
   return v;
+}
+
+// An offset is never signed: "P-1" names no entry, so it reads as missing
+// rather than as the entry at 0.
+long EntryOffset(std::string_view field) {
+  if (field.size() > 1 && (field[1] == '-' || field[1] == '+')) return -1;
+  return LeadingDecimal(field, 1);
 }
 
 struct FlagWord {
@@ -43,14 +53,29 @@ std::string_view StripComment(std::string_view line) {
 void SplitFields(std::string_view line, ScriptLine& out) {
   for (auto& f : out.field) f.clear();
   out.count = 0;
+  out.moreFields = false;
   std::size_t i = 0;
-  while (out.count < kFieldCount) {
+  for (;;) {
     while (i < line.size() && IsBlank(line[i])) ++i;
     if (i >= line.size()) break;
+    if (out.count == kFieldCount) {
+      out.moreFields = true;
+      break;
+    }
     std::size_t start = i;
     while (i < line.size() && !IsBlank(line[i])) ++i;
     out.field[out.count++] = line.substr(start, i - start);  // cut to 79 by the buffer
   }
+}
+
+bool ScriptReader::Next(ScriptLine& line) {
+  char buffer[kLineBufferSize];
+  if (!files_.readLine(script_, buffer, kLineBufferSize)) return false;
+  std::string_view text(buffer, strnlen(buffer, kLineBufferSize));
+  if (lineEnded_) ++number_;
+  lineEnded_ = !text.empty() && text.back() == '\n';
+  SplitFields(StripComment(text), line);
+  return true;
 }
 
 CopyAttributes ScanCopyAttributes(const ScriptLine& line) {
@@ -67,7 +92,7 @@ CopyAttributes ScanCopyAttributes(const ScriptLine& line) {
     } else if (c == 'L') {
       a.length = LeadingDecimal(f, 1);
     } else if (c == 'P') {
-      a.offset = LeadingDecimal(f, 1);
+      a.offset = EntryOffset(f);
     } else if (c == 'N') {
       // N"LongName.htm": the text after the opening quote, closing quote dropped.
       if (f.size() >= 2 && f[1] == '"') {
@@ -82,6 +107,21 @@ CopyAttributes ScanCopyAttributes(const ScriptLine& line) {
     }
   }
   return a;
+}
+
+bool IsVerb(const ScriptLine& line, std::string_view verb) {
+  return core::EqualsNoCase(line.field[0].view(), verb);
+}
+
+bool LinePathsAreSafe(const ScriptLine& line) {
+  if (IsVerb(line, "md")) return IsSafeRelativePath(line.field[1].view());
+  if (IsVerb(line, "regentrywithpath")) return IsSafeRelativePath(line.field[3].view());
+  if (IsVerb(line, "copy")) {
+    CopyAttributes a = ScanCopyAttributes(line);
+    return IsPlainFileName(line.field[1].view()) && IsSafeRelativePath(line.field[2].view()) &&
+           (!a.hasTargetName || IsPlainFileName(a.targetName.view()));
+  }
+  return true;
 }
 
 }  // namespace engine

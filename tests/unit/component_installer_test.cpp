@@ -85,6 +85,7 @@ TEST_F(ComponentTest, CorruptedDataFilesAbandonTheComponent) {
     std::string line;
   } cases[] = {
       {"no P", "copy OK.TXT BIN L4"},
+      {"signed P", "copy OK.TXT BIN P-" + std::to_string(ok) + " L4"},
       {"P beyond the file", "copy OK.TXT BIN P9999 L1"},
       {"content shorter than L", "copy OTHER.TXT BIN P" + std::to_string(other) + " L4"},
       {"wrong name header", "copy OK.TXT BIN P" + std::to_string(other) + " L3"},

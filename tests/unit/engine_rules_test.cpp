@@ -37,10 +37,12 @@ TEST(ScriptLine, CommentsFieldsAndLimits) {
   EXPECT_EQ(Split("; only a comment").count, 0);
   EXPECT_EQ(Split(" \t \r\n").count, 0);
 
-  // Ten fields at most; an eleventh is ignored.
+  // Ten fields at most; an eleventh is ignored, but noticed.
   l = Split("a b c d e f g h i j k");
   EXPECT_EQ(l.count, 10);
   EXPECT_EQ(l.field[9].str(), "j");
+  EXPECT_TRUE(l.moreFields);
+  EXPECT_FALSE(Split("a b c d e f g h i j \t ; k").moreFields);
 
   // A field is cut to 79 characters, never spilled into the next.
   l = Split("md " + std::string(200, 'X') + " next");
@@ -84,11 +86,31 @@ TEST(CopyAttributes, FlagScanAndValueScan) {
   EXPECT_EQ(a.length, 0);
   EXPECT_FALSE(a.hasTargetName);
 
+  // An offset is never signed: "P-1" and "P+0" name no entry.
+  for (const char* signedOffset : {"P-1", "P+0", "P-0"})
+    EXPECT_EQ(ScanCopyAttributes(Split(std::string("copy FOO.TXT BIN L4 ") + signedOffset)).offset, -1)
+        << signedOffset;
+
   // Both scans stop at the first empty field: nothing after a gap exists,
   // and huge numbers are capped rather than wrapped negative.
   a = ScanCopyAttributes(Split("copy FOO.TXT BIN P99999999999999999999 V16ONLY"));
   EXPECT_EQ(a.offset, 0x7FFFFFFF);
   EXPECT_TRUE(a.v16only);
+}
+
+TEST(ScriptLine, ReaderGivesPiecesOfLongLinesAndTheirLineNumbers) {
+  fake::FakeFiles files;
+  std::string longLine = "md " + std::string(300, 'A');
+  files.put("D:\\X.INS", "; first\r\n\r\n" + longLine + "\r\ncopy A B\nlast");
+  plat::FileId f = files.open("D:\\X.INS", "rt");
+  ScriptReader reader(files, f);
+  ScriptLine l;
+  std::vector<std::pair<int, std::string>> seen;
+  while (reader.Next(l)) seen.emplace_back(reader.LineNumber(), l.count ? l.field[0].str() : "-");
+  files.close(f);
+  // 254 characters a piece: the rest of the long line is a line of its own.
+  EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{
+                      {1, "-"}, {2, "-"}, {3, "md"}, {3, std::string(49, 'A')}, {4, "copy"}, {5, "last"}}));
 }
 
 TEST(InstallNames, CompressedExtensionsAndTildes) {

@@ -108,7 +108,7 @@ class EngineFailureTest(WineTestCase):
             with self.subTest(what):
                 h.reset_machine()
                 em.full_edition(self.medium)
-                em.component(self.medium, "bad", "md BIN\nfile a.txt BIN\nraw %s\nregentry Never Reached 1\n"
+                em.component(self.medium, "bad", "md BIN\nfile a.txt BIN\nunchecked %s\nregentry Never Reached 1\n"
                              % line, {"a.txt": "evil"})
                 r = em.run_probe(self.medium, ["+prepare", "+install=bad"])
                 self.assertEqual(r.returncode, 2, r.log_text)
@@ -120,7 +120,7 @@ class EngineFailureTest(WineTestCase):
 
     def test_messages_follow_the_system_language(self):
         em.full_edition(self.medium)
-        em.component(self.medium, "bad", "raw copy A.TXT BIN L4\n")
+        em.component(self.medium, "bad", "unchecked copy A.TXT BIN L4\n")
         r = em.run_probe(self.medium, ["+prepare", "+install=bad"], lang=h.LANG_FRENCH)
         self.assertEqual(r.boxes(), [(1069, "OK", r"Fichier source erroné!\nInstallation arrêtée!")])
 

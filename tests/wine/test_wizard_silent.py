@@ -147,7 +147,7 @@ class PatchPathTest(SilentWizardTestCase):
 
     def test_broken_patch_component_ends_incomplete(self):
         patch_medium(self.medium, component=False)
-        em.component(self.medium, "SP1", "md BIN\nraw copy A.TXT BIN L4\n")
+        em.component(self.medium, "SP1", "md BIN\nunchecked copy A.TXT BIN L4\n")
         r = h.run_install(self.medium)
         self.assertEqual(r.returncode, 2, r.log_text)
         self.assertEqual(r.states(), [0, 9])

@@ -1,0 +1,32 @@
+// The file interface of the setup over the host's files, so a medium tool
+// reads scripts and data files through the setup's own rules. Files opened
+// in text mode ("rt") read their lines as the Windows C runtime gives them:
+// a carriage return before a line feed is dropped, and Ctrl-Z ends the file.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace mkcomponent {
+
+class HostFiles final : public plat::FileApi {
+ public:
+  plat::FileId open(const std::string& path, const char* mode) override;
+  void close(plat::FileId f) override;
+  std::size_t read(plat::FileId f, void* buf, std::size_t n) override;
+  std::size_t write(plat::FileId f, const void* buf, std::size_t n) override;
+  bool flush(plat::FileId f) override;
+  bool seek(plat::FileId f, long offset) override;
+  bool readLine(plat::FileId f, char* buf, int size) override;
+  bool remove(const std::string& path) override;
+  bool exists(const std::string& path) override;
+
+  // Not needed to read a medium.
+  bool createNew(const std::string&) override { return false; }
+  bool createDirectory(const std::string&) override { return false; }
+  bool copy(const std::string&, const std::string&, bool) override { return false; }
+  bool rename(const std::string&, const std::string&) override { return false; }
+  bool clearReadOnly(const std::string&) override { return false; }
+  bool shortPath(const std::string&, std::string&) override { return false; }
+};
+
+}  // namespace mkcomponent

@@ -1,5 +1,8 @@
 #include "engine/versioned_install.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/session.h"
 #include "engine/engine_text.h"
 #include "engine/install_names.h"
@@ -28,7 +31,6 @@ bool OfferOverwrite(const ExtractedFile& f) {
   return core::SplitPath(f.installName).name.find("hx") == std::string::npos;
 }
 
-
 // The word the run log gives the outcome.
 const char* Outcome(unsigned r) {
   if (r & kVifOutOfSpace) return "disk-full";
@@ -38,28 +40,43 @@ const char* Outcome(unsigned r) {
   return "installed";
 }
 
-unsigned Install(unsigned flags, const ExtractedFile& f, const std::string& destName,
-                 const std::string& destDir, const std::string& curDir) {
-  return plat::ver().installFile(flags, f.sourceName, destName, f.sourceDir, destDir, curDir);
+// Whether the result leaves the new file in place.
+bool InPlace(unsigned r) {
+  return !(r & (kVifOutOfSpace | kVifAccessViolation | kVifSharingViolation | kVifOutOfMemory | kVifSrcOld));
 }
 
-// A refused installation leaves the library's temporary copy beside the
-// existing file; it is nobody's file, so it goes whatever the user answers.
-class TempCopy {
+// A refused installation leaves the library's temporary copy in the
+// directory it installed to; it is nobody's file, so every copy goes once the
+// file is done, whatever the user answered.
+class TempCopies {
  public:
-  explicit TempCopy(const std::string& destDir)
-      : path_(plat::ver().lastTempFile().empty()
-                  ? std::string()
-                  : JoinPath(destDir, plat::ver().lastTempFile())) {}
-  ~TempCopy() {
-    if (!path_.empty()) plat::files().remove(path_);
+  TempCopies() = default;
+  ~TempCopies() {
+    for (const std::string& path : paths_) plat::files().remove(path);
   }
-  TempCopy(const TempCopy&) = delete;
-  TempCopy& operator=(const TempCopy&) = delete;
+  TempCopies(const TempCopies&) = delete;
+  TempCopies& operator=(const TempCopies&) = delete;
+
+  // One call of the library, with the copy it may leave behind noted.
+  unsigned Install(unsigned flags, const ExtractedFile& f, const std::string& destName,
+                   const std::string& destDir, const std::string& curDir) {
+    unsigned r = plat::ver().installFile(flags, f.sourceName, destName, f.sourceDir, destDir, curDir);
+    std::string left = plat::ver().lastTempFile();
+    if (!left.empty()) paths_.push_back(JoinPath(destDir, left));
+    return r;
+  }
 
  private:
-  std::string path_;
+  std::vector<std::string> paths_;
 };
+
+// The result bit a failed copy or rename of our own stands for, so it is
+// reported and logged as the library's failures are.
+unsigned FailedFileOperation() {
+  std::uint32_t e = plat::sys().lastError();
+  return e == kErrorDiskFull || e == kErrorHandleDiskFull ? unsigned{kVifOutOfSpace}
+                                                          : unsigned{kVifAccessViolation};
+}
 
 // Reports a failed result; true when the file is in place.
 bool ReportResult(unsigned r) {
@@ -76,26 +93,26 @@ bool ReportResult(unsigned r) {
 
 // A copy exists outside the recommended directory.
 unsigned PathA(const ExtractedFile& f, const std::string& destDir, const std::string& curDir) {
-  unsigned r = Install(kViffDontDeleteOld, f, f.installName, destDir, curDir);
-  TempCopy leftover(destDir);
+  TempCopies temps;
+  unsigned r = temps.Install(kViffDontDeleteOld, f, f.installName, destDir, curDir);
   if ((r & kVifSrcOld) && OfferOverwrite(f) && core::Ask(core::Box::OlderFile, {f.installName}) == plat::kIdYes)
-    r = Install(kViffForceInstall, f, f.installName, destDir, curDir);
+    r = temps.Install(kViffForceInstall, f, f.installName, destDir, curDir);
   if (ReportResult(r)) plat::files().clearReadOnly(JoinPath(destDir, f.installName));
   if (f.shared || DifferentDirectory(curDir, f.computedDir)) {
     if (core::Ask(core::Box::OtherCopy, {core::LowerAnsi(f.installName), curDir}) == plat::kIdYes)
-      Install(kViffForceInstall, f, f.installName, curDir, curDir);
+      temps.Install(kViffForceInstall, f, f.installName, curDir, curDir);
   }
   return r;
 }
 
 // The usual case; long names go through a short staging name.
 unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::string& curDir) {
+  TempCopies temps;
   bool isLong = IsLongName(f.installName);
-  unsigned r = Install(kViffDontDeleteOld, f, isLong ? kStagingName : f.installName, destDir, curDir);
-  TempCopy leftover(destDir);
+  unsigned r = temps.Install(kViffDontDeleteOld, f, isLong ? kStagingName : f.installName, destDir, curDir);
   bool staged = isLong;
   if ((r & kVifSrcOld) && OfferOverwrite(f) && core::Ask(core::Box::OlderFile, {f.installName}) == plat::kIdYes) {
-    r = Install(kViffForceInstall, f, f.installName, destDir, curDir);
+    r = temps.Install(kViffForceInstall, f, f.installName, destDir, curDir);
     staged = false;  // forced straight to its name: a staging file would be stale
   }
   if (!ReportResult(r)) return r;
@@ -103,11 +120,23 @@ unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::st
   if (staged && !(r & kVifSrcOld)) {
     std::string stagingPath = JoinPath(destDir, kStagingName);
     plat::files().clearReadOnly(stagingPath);
-    plat::files().copy(stagingPath, finalPath, true);
+    if (!plat::files().copy(stagingPath, finalPath, true)) r |= FailedFileOperation();
     plat::files().remove(stagingPath);
+    if (!ReportResult(r)) return r;
   }
   plat::files().clearReadOnly(finalPath);
   return r;
+}
+
+// Puts the installed file under its target name, replacing the file an
+// earlier installation left there. 0, or the failure's result bit.
+unsigned Rename(const std::string& from, const std::string& to) {
+  if (plat::files().rename(from, to)) return 0;
+  if (!plat::files().exists(to)) return FailedFileOperation();
+  plat::files().clearReadOnly(to);
+  if (!plat::files().copy(from, to, true)) return FailedFileOperation();
+  plat::files().remove(from);
+  return 0;
 }
 
 }  // namespace
@@ -136,25 +165,37 @@ int InstallExtractedFile(Session& session, const ExtractedFile& f) {
 
   std::string destDir = WithoutTrailingBackslash(found.destDir);
   std::string placed = JoinPath(destDir, f.installName);
-  core::LogLine("file " + placed + " " + Outcome(r));
-  if (!pathA && (r & kVifOutOfSpace)) return 0;
+  if (!pathA && (r & kVifOutOfSpace)) {
+    core::LogLine("file " + placed + " " + Outcome(r));
+    return 0;
+  }
   session.EnsureProgressWindow().SetStatus(core::Str(core::Text::CopyingFile, {ShortenPathForDisplay(placed, 34)}), f.percent);
 
+  // The long target name last: the entry was installed under its short name.
+  // Only a file that is in place is renamed, and it is renamed where it was
+  // placed; a name that is already the target's (an expanded "FOO.DL_") is
+  // left alone.
+  std::string target = f.targetName;
+  if (!f.shared) target = core::SplitPath(f.targetName).name + f.restoredExt;
+  if (!core::EqualsNoCase(UnTilde(f.storedName), target) && InPlace(r) &&
+      !core::EqualsNoCase(f.installName, target)) {
+    std::string named = JoinPath(destDir, target);
+    if (unsigned failed = Rename(placed, named)) {
+      r |= failed;
+      ReportResult(r);
+    } else {
+      placed = named;
+    }
+  }
+  // The record names the file as it ends up, also when it could not be
+  // installed (the count of the copy already there goes up).
   if (f.shared && core::EqualsNoCase(f.restoredExt, ".dll")) {
     EngineState& s = session.State();
     core::WriteLumoProfile("Shared" + std::to_string(s.sharedDllCount), "Shared Dlls", placed);
     ++s.sharedDllCount;
   }
-
-  // The long target name last: the entry was installed under its short name.
-  std::string target = f.targetName;
-  if (!f.shared) target = core::SplitPath(f.targetName).name + f.restoredExt;
-  std::string shortName = UnTilde(f.storedName);
-  if (!core::EqualsNoCase(shortName, target)) {
-    std::string dir = JoinPath(c.DestDir.view(), f.subdir);
-    plat::files().rename(JoinPath(dir, shortName), JoinPath(dir, target));
-  }
-  return 1;
+  core::LogLine("file " + placed + " " + Outcome(r));
+  return !pathA && (r & kVifOutOfSpace) ? 0 : 1;
 }
 
 }  // namespace engine

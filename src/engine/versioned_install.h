@@ -19,6 +19,8 @@ enum : unsigned {
   kVifOutOfMemory = 0x8000,
 };
 enum : unsigned { kViffForceInstall = 1, kViffDontDeleteOld = 2, kVfffIsSharedFile = 1 };
+// System error codes of a full disk.
+enum : unsigned { kErrorHandleDiskFull = 39, kErrorDiskFull = 112 };
 
 struct ExtractedFile {
   std::string sourceDir;    // DestDir + "\" (where the temporary file lies)

@@ -2,6 +2,7 @@
 // what is asked, which calls are made and where the file ends up.
 #include <gtest/gtest.h>
 
+#include "core/run_log.h"
 #include "engine/component_installer.h"
 #include "engine/versioned_install.h"
 #include "engine_fixture.h"
@@ -21,6 +22,14 @@ class VersionedTest : public EngineTest {
     Component("one", "copy " + stored + " " + subdir + " " + options + " P" + std::to_string(at) + " L7\r\n",
               d.bytes);
     return InstallComponent(session, "one");
+  }
+  // The "file" lines of the run log.
+  std::vector<std::string> FileLines() const {
+    std::vector<std::string> lines;
+    std::string log = p.files.get("C:\\run.log");
+    for (std::size_t at = 0; (at = log.find("file ", at)) != std::string::npos; at = log.find('\n', at))
+      lines.push_back(log.substr(at, log.find('\r', at) - at));
+    return lines;
   }
   std::vector<unsigned> CallFlags() const {
     std::vector<unsigned> f;
@@ -152,6 +161,102 @@ TEST_F(VersionedTest, CopyElsewhereIsOfferedForOverwrite) {
   EXPECT_EQ(InstallOne("LIB.DL_", ""), 1);
   EXPECT_TRUE(p.ui.boxes.empty());
   EXPECT_EQ(p.version.installCalls.size(), 1u);
+}
+
+TEST_F(VersionedTest, EveryTemporaryCopyOfTheLibraryIsRemoved) {
+  plat::VerFindResult elsewhere;
+  elsewhere.flags = engine::kVffCurNeDest;
+  elsewhere.currentDir = "C:\\OLD\\";
+  elsewhere.destDir = "C:\\LUMO\\BIN";
+  const struct {
+    const char* what;
+    bool pathA;
+    std::vector<unsigned> results;
+    std::vector<std::string> temps;
+    std::vector<int> answers;
+    std::vector<std::string> leftovers;
+  } cases[] = {
+      {"older file, forced retry refused", false,
+       {engine::kVifSrcOld | engine::kVifTempFile, engine::kVifSharingViolation | engine::kVifTempFile},
+       {"VER1.TMP", "VER2.TMP"}, {plat::kIdYes},
+       {"C:\\LUMO\\BIN\\VER1.TMP", "C:\\LUMO\\BIN\\VER2.TMP"}},
+      {"copy elsewhere, forced retry refused", true,
+       {engine::kVifSrcOld | engine::kVifTempFile, engine::kVifAccessViolation | engine::kVifTempFile, 0},
+       {"VER1.TMP", "VER2.TMP"}, {plat::kIdYes, plat::kIdYes},
+       {"C:\\LUMO\\BIN\\VER1.TMP", "C:\\LUMO\\BIN\\VER2.TMP"}},
+      {"copy elsewhere, its overwrite refused", true,
+       {0, engine::kVifSharingViolation | engine::kVifTempFile}, {"", "VER3.TMP"}, {plat::kIdYes},
+       {"C:\\OLD\\VER3.TMP"}},
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    p.files.dirs.insert(fake::Fold("C:\\OLD"));
+    if (c.pathA) p.version.findResults = {elsewhere};
+    p.version.installResults.assign(c.results.begin(), c.results.end());
+    p.version.tempFiles.assign(c.temps.begin(), c.temps.end());
+    p.ui.answers.assign(c.answers.begin(), c.answers.end());
+    EXPECT_EQ(InstallOne("LIB.DL_", c.pathA ? "VERSION" : ""), 1) << c.what;
+    EXPECT_EQ(p.version.installCalls.size(), c.results.size()) << c.what;
+    for (const std::string& leftover : c.leftovers) EXPECT_FALSE(p.files.has(leftover)) << c.what << " " << leftover;
+  }
+}
+
+TEST_F(VersionedTest, StagedCopyAndRenameFailuresAreReportedNotInstalled) {
+  const struct {
+    const char* what;
+    const char* stored;
+    const char* options;
+    const char* blocked;  // read-only: the staged copy over it fails
+    const char* unwritable;  // no new name can be made there: the rename fails
+    std::uint32_t error;
+    int result;
+    const char* line;
+    const char* left;  // what stays under the short or staging name
+  } cases[] = {
+      {"staged copy, access denied", "LONGFILENAME.TXT", "", "C:\\LUMO\\BIN\\LONGFILENAME.TXT", nullptr, 5, 1,
+       "file C:\\LUMO\\BIN\\LONGFILENAME.TXT access-denied", nullptr},
+      {"staged copy, disk full", "LONGFILENAME.TXT", "", "C:\\LUMO\\BIN\\LONGFILENAME.TXT", nullptr, 112, 0,
+       "file C:\\LUMO\\BIN\\LONGFILENAME.TXT disk-full", nullptr},
+      {"rename", "LONGNA~1.HTM", "N\"LongName.htm\"", nullptr, "c:\\lumo\\bin", 5, 1,
+       "file C:\\LUMO\\BIN\\LONGNA_1.HTM access-denied", "C:\\LUMO\\BIN\\LONGNA_1.HTM"},
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    core::OpenRunLog("C:\\run.log");
+    p.system.error = c.error;
+    if (c.blocked) {
+      p.files.put(c.blocked, "old");
+      p.files.readOnly.insert(fake::Fold(c.blocked));
+    }
+    if (c.unwritable) {
+      p.files.dirs.insert(c.unwritable);
+      p.files.unwritable.insert(c.unwritable);
+    }
+    EXPECT_EQ(InstallOne(c.stored, c.options), c.result) << c.what;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"}) << c.what;
+    EXPECT_EQ(FileLines(), std::vector<std::string>{c.line}) << c.what;
+    EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\tempdest.des")) << c.what;
+    if (c.blocked) EXPECT_EQ(p.files.get(c.blocked), "old") << c.what;
+    if (c.left) EXPECT_EQ(p.files.get(c.left), "content") << c.what;
+  }
+}
+
+TEST_F(VersionedTest, RenameReplacesTheFileOfAnEarlierInstallation) {
+  core::OpenRunLog("C:\\run.log");
+  p.files.put("C:\\LUMO\\HTML\\LongName.HTM", "old");
+  p.files.readOnly.insert(fake::Fold("C:\\LUMO\\HTML\\LongName.HTM"));
+  EXPECT_EQ(InstallOne("LONGNA~1.HTM", "N\"LongName.htm\"", "HTML"), 1);
+  EXPECT_EQ(p.files.get("C:\\LUMO\\HTML\\LongName.HTM"), "content");
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\HTML\\LONGNA_1.HTM"));
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(FileLines(), std::vector<std::string>{"file C:\\LUMO\\HTML\\LongName.HTM installed"});
+
+  // A compressed entry with a long target name is renamed from the name it
+  // was expanded to.
+  Fresh();
+  EXPECT_EQ(InstallOne("LONGNA~1.DL_", "N\"LongName.dll\""), 1);
+  EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\LongName.DLL"), "content");
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\LONGNA_1.DLL"));
 }
 
 }  // namespace

@@ -437,7 +437,7 @@ bool FakeFiles::copy(const std::string& from, const std::string& to, bool overwr
 
 bool FakeFiles::rename(const std::string& from, const std::string& to) {
   std::string f = Fold(from), t = Fold(to);
-  if (!files.count(f) || (files.count(t) && f != t)) return false;
+  if (!files.count(f) || (f != t && (files.count(t) || !canCreateIn(t)))) return false;
   std::string content = files[f];
   files.erase(f);
   files[t] = content;
@@ -488,13 +488,18 @@ unsigned FakeVersion::installFile(unsigned flags, const std::string& srcName,
     installResults.pop_front();
   }
   constexpr unsigned kFailureBits = 0x0004 | 0x0100 | 0x0200 | 0x0400 | 0x8000;
-  if (placeFiles && !(r & kFailureBits)) {
-    std::string src = srcDir;
-    if (!src.empty() && src.back() != '\\') src += '\\';
-    std::string dest = destDir.empty() ? srcDir : destDir;
-    if (!dest.empty() && dest.back() != '\\') dest += '\\';
-    if (placeFiles->has(src + srcName)) placeFiles->put(dest + destName, placeFiles->get(src + srcName));
+  std::string src = srcDir;
+  if (!src.empty() && src.back() != '\\') src += '\\';
+  std::string dest = destDir.empty() ? srcDir : destDir;
+  if (!dest.empty() && dest.back() != '\\') dest += '\\';
+  if (placeFiles && !(r & kFailureBits) && placeFiles->has(src + srcName))
+    placeFiles->put(dest + destName, placeFiles->get(src + srcName));
+  lastTemp.clear();
+  if (!tempFiles.empty()) {
+    lastTemp = tempFiles.front();
+    tempFiles.pop_front();
   }
+  if (placeFiles && !lastTemp.empty()) placeFiles->put(dest + lastTemp, placeFiles->get(src + srcName));
   return r;
 }
 

@@ -204,6 +204,11 @@ class FakeVersion final : public plat::VersionApi {
   // srcDir+srcName to destDir\destName in these files, as the version
   // library does.
   FakeFiles* placeFiles = nullptr;
+  // The temporary copy each install leaves in its destination directory
+  // (with placeFiles: a copy of the source there), reported by
+  // lastTempFile(); an empty name or no entry: none.
+  std::deque<std::string> tempFiles;
+  std::string lastTemp;
 
   bool fileVersionText(const std::string& path, std::string& out) override;
   plat::VerFindResult findFile(unsigned flags, const std::string& fileName,
@@ -211,6 +216,7 @@ class FakeVersion final : public plat::VersionApi {
   unsigned installFile(unsigned flags, const std::string& srcName, const std::string& destName,
                        const std::string& srcDir, const std::string& destDir,
                        const std::string& curDir) override;
+  std::string lastTempFile() override { return lastTemp; }
 };
 
 class FakeUi final : public plat::UiApi {

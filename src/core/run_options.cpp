@@ -62,6 +62,8 @@ bool ParseOne(const std::string& arg, std::size_t i, RunOptions& out, std::strin
       return false;
     }
     SplitSwitch(arg, name, value, hasValue);
+    // The command line names it "-DEBUG"; "/" is only the other switches'.
+    bool slash = arg[0] == '/';
     name[0] = '-';
     auto needsValue = [&](const char* sw) {
       if (!hasValue || value.empty()) {
@@ -77,7 +79,7 @@ bool ParseOne(const std::string& arg, std::size_t i, RunOptions& out, std::strin
       }
       return true;
     };
-    if (name == "-DEBUG") {
+    if (name == "-DEBUG" && !slash) {
       if (i != 0) {
         error = "-DEBUG is only recognised as the first argument";
         return false;

@@ -34,6 +34,8 @@ TEST(RunOptions, ParsesEverySwitchIgnoringCase) {
 TEST(RunOptions, RefusesWhatItDoesNotKnow) {
   const std::vector<std::vector<std::string>> bad = {
       {"-SILENT", "-DEBUG"},  // -DEBUG only counts first
+      {"/DEBUG"},             // and only with "-"
+      {"/debug", "-SILENT"},
       {"-FOO"},
       {"install"},
       {"-ANSWER:x=OK"},
@@ -49,6 +51,7 @@ TEST(RunOptions, RefusesWhatItDoesNotKnow) {
     std::string error;
     EXPECT_FALSE(ParseRunOptions(args, o, error)) << args.back();
     EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(o.debug) << args.front();
   }
 }
 

@@ -95,7 +95,7 @@ class ProbePage final : public plat::PageController {
     core::LogLine(line);
     core::LogLine("colours " + page + Hex(GetSysColor(COLOR_BTNFACE)) + " " +
                    Hex(GetSysColor(COLOR_BTNSHADOW)) + " " + Hex(GetSysColor(COLOR_BTNHIGHLIGHT)));
-    for (int ctl : {1, 2, 101, 102, 103, 104, 105, 106, 107, 201, 777}) {
+    for (int ctl : {1, 2, 101, 102, 103, 104, 105, 106, 107, 201, 202, 206, 215, 777}) {
       HWND item = GetDlgItem(hwnd, ctl);
       if (!item) continue;
       RECT r;

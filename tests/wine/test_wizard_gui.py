@@ -18,6 +18,16 @@ from pages import ProbeRun, check_page
 
 TEMPLATES = (1, 2, 3, 5, 6, 7, 8, 12, 15)
 BLUE, PURPLE = (0, 0, 255), (128, 0, 128)
+# The editable edit boxes and the licence list of each template.
+INPUT_BOXES = {2: (105,), 6: (201, 202), 7: (206,), 15: (215,)}
+
+
+def boxes_on_face(frame, log, page):
+    """Whether the page's empty input boxes are painted on the page's face
+    colour, like every other control (along their middle, clear of the caret)."""
+    face = log.colours[page][0]
+    return all(frame.at(cx + dx, cy) == face for ctl in INPUT_BOXES.get(page, ())
+               for cx, cy, _, _ in [log.controls[(page, ctl)]] for dx in (-30, -10, 10, 30))
 
 
 class PageLookTest(GuiTestCase):
@@ -35,6 +45,8 @@ class PageLookTest(GuiTestCase):
                 name = "page-probe-%d%s" % (page, "" if picture else "-nopicture")
                 frame, log = run.wait_page(page, name, picture)
                 check_page(self, frame, log, page, picture)
+                if page in INPUT_BOXES:
+                    self.desktop.wait_screen(lambda f: boxes_on_face(f, log, page), name + "-boxes", 15)
                 self.desktop.key("Escape")
                 run.wait_line("end %d 2" % page, run.opened[page])
             result = run.wait_exit()

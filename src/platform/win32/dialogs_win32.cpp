@@ -292,9 +292,13 @@ INT_PTR CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       PaintPage(hwnd, reinterpret_cast<HDC>(wp), *run);
       SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, TRUE);
       return TRUE;
+    // Every control of a page is painted on the page's colour, editable
+    // edit boxes and lists too.
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
       if (!run) return FALSE;
       SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<INT_PTR>(run->face);

@@ -64,6 +64,19 @@ endsimentry
         self.assertIn("[Tools]\r\nKey=Value", ini)
         self.assertIn("[Simulator0]\r\nName=CoreSim", ini)
 
+    def test_reinstall_replaces_the_file_under_its_target_name(self):
+        em.full_edition(self.medium)
+        for content in ("<html>old</html>", "<html>new</html>"):
+            em.component(self.medium, "core", "md HTML\nfile LongName.htm HTML as LONGNA~1.HTM name LongName.htm\n",
+                         {"LongName.htm": content})
+            r = em.run_probe(self.medium, ["+prepare", "+install=core"])
+            self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertEqual(r.boxes(), [])
+        self.assertIn(r"file c:\LUMO\HTML\LongName.HTM installed", r.lines)
+        self.assertEqual(os.listdir(lumo("HTML")), ["LongName.HTM"])
+        with open(lumo("HTML", "LongName.HTM"), "rb") as f:
+            self.assertEqual(f.read(), b"<html>new</html>")
+
     def test_older_file_is_kept_unless_the_user_overwrites(self):
         for answer, expected in ((None, "2.0.0.0"), ("YES", "1.0.0.0")):
             with self.subTest(answer=answer):

@@ -123,7 +123,7 @@ class RegistrationTestCase(WineTestCase):
             self.medium.code(ini, code)
         for name in dict.fromkeys(components):
             if name in broken:
-                em.component(self.medium, name, "md BIN\nraw copy A.TXT BIN L4\n")
+                em.component(self.medium, name, "md BIN\nunchecked copy A.TXT BIN L4\n")
                 continue
             manifest = "md BIN\nfile %s.txt BIN\n" % name.lower()
             files = {"%s.txt" % name.lower(): name}

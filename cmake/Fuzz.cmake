@@ -12,3 +12,11 @@ foreach(src ${LUMO_FUZZ_TARGETS})
   target_link_libraries(${name} PRIVATE lumo_all lumo_fake)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endforeach()
+
+# mkcomponent's manifest reader, with the engine it reads media back with.
+add_library(mkcomponent_lib STATIC ${CMAKE_SOURCE_DIR}/tools/mkcomponent/component_writer.cpp
+                                   ${CMAKE_SOURCE_DIR}/tools/mkcomponent/host_files.cpp)
+target_include_directories(mkcomponent_lib PUBLIC ${CMAKE_SOURCE_DIR}/tools/mkcomponent
+                           PRIVATE ${LUMO_INCLUDE_VIEWS}/engine)
+target_link_libraries(mkcomponent_lib PUBLIC lumo_engine)
+target_link_libraries(manifest_fuzz PRIVATE mkcomponent_lib)

@@ -28,9 +28,13 @@ XE_VARIABLES = ("C816_PATH", "GCC_EXEC_PREFIX", "C816_ROOT", "C816_GCCLIB", "C81
 
 
 def keep_system_environment(testcase):
-    """Puts the system environment back when the test ends: installing the
-    XE8000 tools on Windows NT changes Path and sets the C816 variables."""
+    """Starts the test without the XE8000 variables and puts the system
+    environment back when it ends: installing the XE8000 tools on Windows NT
+    changes Path and sets the C816 variables."""
     saved = {name: reg_query_typed(ENVIRONMENT_KEY, name) for name in ("Path",) + XE_VARIABLES}
+    for name in XE_VARIABLES:
+        if saved[name] is not None:
+            reg_delete_value(ENVIRONMENT_KEY, name)
 
     def restore():
         for name, value in saved.items():

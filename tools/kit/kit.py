@@ -144,6 +144,7 @@ def _payload(rel, version):
 # What components carry besides the files the setup registers.
 EXTRA = {
     "lumo_1": [("BIN", "Lumo.exe", "ide")],
+    "version": [(".", "VERSIONS.TXT", "Pavo 6.1 sample kit: versions of its tools\r\n")],
     "headers": [("INC\\51", "REG51.H", "/* 8051 registers */\r\nsfr P0 = 0x80;\r\n"),
                 ("INC\\51", "REG52.H", "/* 8052 registers */\r\nsfr T2CON = 0xC8;\r\n")],
     "samples": [("SAMPLES\\HELLO", "HELLO.C", "void main(void) { for (;;); }\r\n"),

@@ -12,6 +12,7 @@
 #include "core/run.h"
 #include "core/setup_context.h"
 #include "platform/fake/fake_platform.h"
+#include "support/fake_machine.h"
 #include "support/medium_bounds.h"
 #include "support/test_session.h"
 
@@ -23,15 +24,7 @@ struct Machine {
   testsupport::TestSession session;
 
   Machine() {
-    p.files.dirs = {fake::Fold(p.system.windowsDir), fake::Fold(p.system.systemDir),
-                    fake::Fold("C:\\LUMO")};
-    p.version.placeFiles = &p.files;
-    core::SetupContext& c = core::Ctx();
-    c.SourceDir = "D:\\";
-    c.DestDir = "C:\\LUMO";
-    c.WindowsDir = p.system.windowsDir;
-    c.SystemDir = p.system.systemDir;
-    c.UninstallLogPath = "C:\\LUMO\\uninst.ins";
+    testsupport::PrepareMachine(p);
     // Unattended: every box is answered, nothing waits for a person.
     core::Options().silent = true;
   }

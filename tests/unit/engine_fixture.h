@@ -13,6 +13,7 @@
 #include "engine/progress_window.h"
 #include "engine/session.h"
 #include "platform/fake/fake_platform.h"
+#include "support/fake_machine.h"
 #include "support/test_session.h"
 
 namespace enginetest {
@@ -58,15 +59,7 @@ class EngineTest : public ::testing::Test {
   }
 
   void Prepare() {
-    p.files.dirs = {fake::Fold(p.system.windowsDir), fake::Fold(p.system.systemDir)};
-    core::SetupContext& c = core::Ctx();
-    c.SourceDir = "D:\\";
-    c.DestDir = "C:\\LUMO";
-    c.WindowsDir = p.system.windowsDir;
-    c.SystemDir = p.system.systemDir;
-    p.files.dirs.insert(fake::Fold("C:\\LUMO"));
-    c.UninstallLogPath = "C:\\LUMO\\uninst.ins";
-    p.version.placeFiles = &p.files;
+    testsupport::PrepareMachine(p);
     const struct {
       unsigned id;
       const char* text;

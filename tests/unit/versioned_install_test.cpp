@@ -236,8 +236,12 @@ TEST_F(VersionedTest, StagedCopyAndRenameFailuresAreReportedNotInstalled) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"}) << c.what;
     EXPECT_EQ(FileLines(), std::vector<std::string>{c.line}) << c.what;
     EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\tempdest.des")) << c.what;
-    if (c.blocked) EXPECT_EQ(p.files.get(c.blocked), "old") << c.what;
-    if (c.left) EXPECT_EQ(p.files.get(c.left), "content") << c.what;
+    if (c.blocked) {
+      EXPECT_EQ(p.files.get(c.blocked), "old") << c.what;
+    }
+    if (c.left) {
+      EXPECT_EQ(p.files.get(c.left), "content") << c.what;
+    }
   }
 }
 

@@ -27,6 +27,7 @@
 #include "engine/finishing_files.h"
 #include "platform/fake/fake_platform.h"
 #include "registration/registration.h"
+#include "support/fake_machine.h"
 #include "support/test_session.h"
 
 namespace {
@@ -65,16 +66,8 @@ Plan Run(const std::vector<std::string>& args, const std::set<std::string>& comp
   core::Run run;
   testsupport::TestSession session;
   p.system.strings[1066] = "%s";  // the disk prompt names the component
-  p.files.dirs = {fake::Fold(p.system.windowsDir), fake::Fold(p.system.systemDir),
-                  fake::Fold("C:\\LUMO")};
-  p.version.placeFiles = &p.files;
-  core::SetupContext& c = core::Ctx();
-  c.SourceDir = "D:\\";
-  c.DestDir = "C:\\LUMO";
-  c.WindowsDir = p.system.windowsDir;
-  c.SystemDir = p.system.systemDir;
-  c.UninstallLogPath = "C:\\LUMO\\uninst.ins";
-  c.IsNT = true;
+  testsupport::PrepareMachine(p);
+  core::Ctx().IsNT = true;
   core::Options().silent = true;
   for (const std::string& a : args)
     if (!SetWord(a)) std::fprintf(stderr, "kitplan: not a feature word: %s\n", a.c_str());

@@ -94,3 +94,13 @@ add_custom_target(pardrv_medium ALL
 add_executable(svcprobe ${CMAKE_SOURCE_DIR}/tests/pardrvinst/svcprobe.c)
 target_link_libraries(svcprobe PRIVATE advapi32 kernel32)
 target_link_options(svcprobe PRIVATE -static -static-libgcc)
+
+# PAVORMV.EXE, the uninstaller the "Pavo Uninstall" shortcut and the uninstall
+# entry start: the same platform layer, its own entry and resources.
+lumo_resource_object(uninstall_res.o uninstall.rc)
+add_executable(lumo_uninstaller WIN32 ${CMAKE_SOURCE_DIR}/src/uninstall/win32/pavormv_main.cpp
+  ${LUMO_WIN32_SOURCES} ${CMAKE_BINARY_DIR}/uninstall_res.o)
+set_target_properties(lumo_uninstaller PROPERTIES OUTPUT_NAME PAVORMV SUFFIX .EXE)
+target_link_libraries(lumo_uninstaller PRIVATE lumo_all version comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
+target_link_options(lumo_uninstaller PRIVATE -static -static-libgcc -static-libstdc++)
+target_compile_definitions(lumo_uninstaller PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400 _WIN32_IE=0x0400)

@@ -11,6 +11,7 @@ constexpr unsigned NoIcon = 0, Exclamation = plat::kMbIconExclamation, Stop = pl
 [[maybe_unused]] constexpr int AnswerOk = plat::kIdOk, AnswerCancel = plat::kIdCancel,
                                AnswerYes = plat::kIdYes, AnswerNo = plat::kIdNo;
 constexpr unsigned TextIdNone = 0;
+constexpr unsigned Question = plat::kMbIconQuestion;
 }  // namespace
 
 const TextRow kTextRows[] = {

@@ -41,6 +41,20 @@ class SystemApi {
   virtual bool freeDiskBytes(const std::string& root, std::uint64_t& bytes) = 0;
   // Text of string resource `id`; empty when there is none.
   virtual std::string loadString(unsigned id) = 0;
+  // The directory for temporary files (GetTempPath); empty when unknown.
+  virtual std::string tempDirectory() { return {}; }
+  // The full, absolute form of `path` against the current directory.
+  virtual bool fullPathName(const std::string& path, std::string& out) {
+    out = path;
+    return true;
+  }
+  virtual bool setCurrentDirectory(const std::string&) { return false; }
+  // A folder of the shell's own: the Start menu's programs folder of all
+  // users or of the current user. False when the shell has none.
+  enum class ShellFolder { CommonPrograms, Programs };
+  virtual bool shellFolder(ShellFolder, std::string&) { return false; }
+  // Tells running programs that the system environment changed.
+  virtual void broadcastEnvironmentChange() {}
   // Starts the program at `path` without arguments and does not wait for it
   // (as LoadModule starts a program). False when it could not be started.
   virtual bool startProgram(const std::string&) { return false; }
@@ -106,6 +120,8 @@ class RegistryApi {
   virtual bool setDword(RegKey key, const std::string& name, std::uint32_t value) = 0;
   virtual bool deleteKey(RegKey parent, const std::string& path) = 0;
   virtual bool deleteValue(RegKey key, const std::string& name) = 0;
+  // Whether the key has a value of that name, of any type.
+  virtual bool hasValue(RegKey, const std::string&) { return false; }
   // Reads a text value (REG_SZ or REG_EXPAND_SZ) into a buffer of `size`
   // bytes, as RegQueryValueEx does: Ok with the text and its type; MoreData
   // with the bytes the value needs when the buffer is too small; Missing
@@ -125,6 +141,15 @@ class RegistryApi {
 
 // ---- Files -------------------------------------------------------------------
 using FileId = std::uintptr_t;  // 0 = not open
+
+// What became of a file or an empty directory the program removed.
+enum class Removal {
+  Removed,
+  Missing,   // nothing of that name (nothing to do)
+  NotEmpty,  // a directory that still holds something
+  InUse,     // held open by a program (a sharing violation)
+  Denied,    // access denied: read-only, a running program, not that kind of entry
+};
 
 class FileApi {
  public:
@@ -153,6 +178,15 @@ class FileApi {
   virtual bool clearReadOnly(const std::string& path) = 0;
   // Short (8.3) form of an existing path.
   virtual bool shortPath(const std::string& path, std::string& out) = 0;
+  // Removes one file, or one directory when it is empty, telling why not.
+  virtual Removal removeFile(const std::string& path) {
+    if (remove(path)) return Removal::Removed;
+    return exists(path) ? Removal::Denied : Removal::Missing;
+  }
+  virtual Removal removeDirectory(const std::string&) { return Removal::Denied; }
+  // Has the file deleted when Windows next starts (a file that cannot go
+  // now, such as a running program).
+  virtual bool removeAtRestart(const std::string&) { return false; }
 };
 
 // ---- Version library -------------------------------------------------------------
@@ -184,6 +218,7 @@ enum : unsigned {
   kMbOkCancel = 0x1,
   kMbYesNo = 0x4,
   kMbIconStop = 0x10,
+  kMbIconQuestion = 0x20,
   kMbIconExclamation = 0x30,
   kMbIconInformation = 0x40,
 };

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Draws the wizard's pictures and the Finish page's icon.
+"""Draws the wizard's pictures, the Finish page's icon and the uninstaller's icon.
 
     tools/art/make_wizard_art.py [output directory]   (default: src/resources/art)
 
 Each page picture is a circuit board with the kit's controller chip on it,
 the board in a colour of its own per page, as a 16-colour bitmap
 (page<N>.bmp for bitmap resource N). The icon (finish.ico, resource 642)
-is the same chip with a tick over it. Standard library only; every run
-draws the same files, so redrawing changes only what the script changed.
+is the same chip with a tick over it; the uninstaller's icon
+(uninstall.ico, PAVORMV.EXE's first icon) is the chip with a red "remove"
+sign. Standard library only; every run draws the same files, so redrawing
+changes only what the script changed.
 """
 
 import os
@@ -269,10 +271,33 @@ def icon_image(size):
     return cv, mask
 
 
-def write_ico(path, sizes, pal):
+def remove_icon_image(size):
+    """The chip with a red disc and a white bar at its lower right: (canvas, mask)."""
+    cv = Canvas(size, size, fill=BLACK)
+    mask = [[1] * size for _ in range(size)]
+    inner = size * 5 // 8
+    off = (size - inner) // 2 - size // 16
+    chip(cv, off, off, inner, 4 if size >= 32 else 3, marking=False)
+    r = size * 9 // 32
+    cx = cy = size - r - 1
+    for y in range(size):
+        for x in range(size):
+            d = (x - cx) ** 2 + (y - cy) ** 2
+            if d <= r * r + r:
+                cv.px[y][x] = BOARD_DARK if d > (r - 1) ** 2 + (r - 1) else BOARD_MID
+    bar = max(2, size // 10)
+    cv.rect(cx - r + max(2, size // 10), cy - bar // 2, 2 * (r - max(2, size // 10)) + 1, bar, WHITE)
+    for y in range(size):
+        for x in range(size):
+            if cv.px[y][x] != BLACK:
+                mask[y][x] = 0
+    return cv, mask
+
+
+def write_ico(path, sizes, pal, image=icon_image):
     images = []
     for size in sizes:
-        cv, mask = icon_image(size)
+        cv, mask = image(size)
         xor = bytearray()
         for y in range(size - 1, -1, -1):
             row = bytearray()
@@ -310,6 +335,7 @@ def main():
         cv = prompt_picture(board) if rid == 15 else page_picture(board)
         write_bmp(os.path.join(out, "page%d.bmp" % rid), cv, palette(board))
     write_ico(os.path.join(out, "finish.ico"), (32, 16), palette(BOARD[12]))
+    write_ico(os.path.join(out, "uninstall.ico"), (32, 16), palette((190, 36, 36)), remove_icon_image)
 
 
 if __name__ == "__main__":

@@ -34,6 +34,18 @@ bool FakeSystem::searchPath(const std::string& name, std::string& found) {
   return true;
 }
 
+bool FakeSystem::fullPathName(const std::string& path, std::string& out) {
+  bool rooted = (path.size() >= 2 && path[1] == ':') || path.rfind("\\\\", 0) == 0;
+  if (rooted) {
+    out = path;
+  } else {
+    out = currentDir;
+    if (!out.empty() && out.back() != '\\') out += '\\';
+    out += path;
+  }
+  return true;
+}
+
 std::string FakeSystem::loadString(unsigned id) {
   auto it = strings.find(id);
   return it != strings.end() ? it->second : "#" + std::to_string(id);
@@ -284,6 +296,12 @@ bool FakeRegistry::deleteKey(plat::RegKey parent, const std::string& path) {
   return true;
 }
 
+bool FakeRegistry::hasValue(plat::RegKey key, const std::string& name) {
+  auto k = keys.find(pathOf(key));
+  if (k == keys.end()) return false;
+  return k->second.strings.count(Fold(name)) + k->second.dwords.count(Fold(name)) > 0;
+}
+
 bool FakeRegistry::deleteValue(plat::RegKey key, const std::string& name) {
   auto k = keys.find(pathOf(key));
   if (k == keys.end()) return false;
@@ -437,7 +455,7 @@ bool FakeFiles::copy(const std::string& from, const std::string& to, bool overwr
 
 bool FakeFiles::rename(const std::string& from, const std::string& to) {
   std::string f = Fold(from), t = Fold(to);
-  if (!files.count(f) || (f != t && (files.count(t) || !canCreateIn(t)))) return false;
+  if (!files.count(f) || inUse.count(f) || (f != t && (files.count(t) || !canCreateIn(t)))) return false;
   std::string content = files[f];
   files.erase(f);
   files[t] = content;
@@ -455,6 +473,38 @@ bool FakeFiles::shortPath(const std::string& path, std::string& out) {
   if (!exists(path)) return false;
   auto it = shortNames.find(Fold(path));
   out = it == shortNames.end() ? path : it->second;
+  return true;
+}
+
+plat::Removal FakeFiles::removeFile(const std::string& path) {
+  std::string p = Fold(path);
+  if (dirs.count(p)) return plat::Removal::Denied;
+  if (!files.count(p)) return plat::Removal::Missing;
+  if (inUse.count(p)) return plat::Removal::InUse;
+  if (readOnly.count(p) || running.count(p)) return plat::Removal::Denied;
+  files.erase(p);
+  return plat::Removal::Removed;
+}
+
+plat::Removal FakeFiles::removeDirectory(const std::string& path) {
+  std::string p = Fold(path);
+  while (!p.empty() && p.back() == '\\') p.pop_back();
+  if (files.count(p)) return plat::Removal::Denied;
+  if (!dirs.count(p)) return plat::Removal::Missing;
+  std::string below = p + "\\";
+  for (const auto& [f, content] : files)
+    if (f.rfind(below, 0) == 0) return plat::Removal::NotEmpty;
+  for (const std::string& d : dirs)
+    if (d.rfind(below, 0) == 0) return plat::Removal::NotEmpty;
+  if (inUse.count(p)) return plat::Removal::InUse;
+  if (readOnly.count(p)) return plat::Removal::Denied;
+  dirs.erase(p);
+  return plat::Removal::Removed;
+}
+
+bool FakeFiles::removeAtRestart(const std::string& path) {
+  if (!files.count(Fold(path))) return false;
+  atRestart.push_back(path);
   return true;
 }
 

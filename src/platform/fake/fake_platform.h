@@ -40,6 +40,10 @@ class FakeSystem final : public plat::SystemApi {
   char currentDrive = 0;
   std::vector<std::string> started;  // programs started, in turn
   bool startFails = false;
+  std::string tempDir = "C:\\TEMP\\";
+  std::string currentDir = "C:\\";
+  std::map<int, std::string> shellFolders;  // by ShellFolder; absent: the shell has none
+  int environmentBroadcasts = 0;
 
   std::string modulePath() override { return module; }
   std::uint16_t systemDefaultLangId() override { return langId; }
@@ -62,6 +66,20 @@ class FakeSystem final : public plat::SystemApi {
   }
   // Unknown ids read as "#<id>" so tests can see which text was chosen.
   std::string loadString(unsigned id) override;
+  std::string tempDirectory() override { return tempDir; }
+  // A path without a drive or server is taken relative to currentDir.
+  bool fullPathName(const std::string& path, std::string& out) override;
+  bool setCurrentDirectory(const std::string& path) override {
+    currentDir = path;
+    return true;
+  }
+  bool shellFolder(ShellFolder which, std::string& out) override {
+    auto it = shellFolders.find(static_cast<int>(which));
+    if (it == shellFolders.end()) return false;
+    out = it->second;
+    return true;
+  }
+  void broadcastEnvironmentChange() override { ++environmentBroadcasts; }
   bool startProgram(const std::string& path) override {
     if (startFails) return false;
     started.push_back(path);
@@ -136,6 +154,7 @@ class FakeRegistry final : public plat::RegistryApi {
   bool setText(plat::RegKey key, const std::string& name, const std::string& value,
                std::uint32_t type) override;
   std::uint32_t typeOf(const std::string& fullPath, const std::string& name) const;
+  bool hasValue(plat::RegKey key, const std::string& name) override;
 
   int openHandles() const { return static_cast<int>(handles_.size()); }
 
@@ -154,6 +173,12 @@ class FakeFiles final : public plat::FileApi {
   std::set<std::string> unwritable;          // folded directories where nothing can be created
   std::size_t writeLimit = static_cast<std::size_t>(-1);  // bytes a file may hold (disk full)
   std::map<std::string, std::string> shortNames;  // folded path -> its 8.3 form
+  // Folded paths held open by a program: neither removed nor renamed.
+  std::set<std::string> inUse;
+  // Folded paths of running programs: refused removal, but they may be
+  // renamed, as Windows NT treats a program's image.
+  std::set<std::string> running;
+  std::vector<std::string> atRestart;  // files given to removeAtRestart, as given
 
   void put(const std::string& path, const std::string& content);
   bool has(const std::string& path) const;
@@ -175,6 +200,9 @@ class FakeFiles final : public plat::FileApi {
   bool rename(const std::string& from, const std::string& to) override;
   bool clearReadOnly(const std::string& path) override;
   bool shortPath(const std::string& path, std::string& out) override;
+  plat::Removal removeFile(const std::string& path) override;
+  plat::Removal removeDirectory(const std::string& path) override;
+  bool removeAtRestart(const std::string& path) override;
 
   int openCount() const { return static_cast<int>(open_.size()); }
 

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/win32/win32_platform.h"
 
@@ -9,6 +10,57 @@ namespace plat::win32 {
 namespace {
 
 FILE* F(FileId f) { return reinterpret_cast<FILE*>(f); }
+
+Removal RemovalOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return Removal::Missing;
+    case ERROR_DIR_NOT_EMPTY: return Removal::NotEmpty;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return Removal::InUse;
+    default: return Removal::Denied;
+  }
+}
+
+// Windows 95 and 98 have no delayed delete: their boot deletes the files
+// named "NUL=<short path>" in the [rename] section of WININIT.INI. The
+// section may hold several such lines, so the line is added by hand (the
+// profile functions would replace another program's entry).
+bool AddWininitDeletion(const std::string& path) {
+  char shortName[MAX_PATH] = {};
+  DWORD n = GetShortPathNameA(path.c_str(), shortName, sizeof shortName);
+  if (n == 0 || n >= sizeof shortName) return false;
+  char windows[MAX_PATH] = {};
+  UINT w = GetWindowsDirectoryA(windows, sizeof windows);
+  if (w == 0 || w >= sizeof windows) return false;
+  std::string ini = std::string(windows) + (windows[w - 1] == '\\' ? "" : "\\") + "WININIT.INI";
+  std::string text;
+  if (FILE* in = std::fopen(ini.c_str(), "rb")) {
+    char buf[4096];
+    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, got);
+    std::fclose(in);
+  }
+  std::string entry = std::string("NUL=") + shortName + "\r\n";
+  std::size_t at = std::string::npos;
+  for (std::size_t i = 0; i + 8 <= text.size(); ++i) {
+    if ((i == 0 || text[i - 1] == '\n') && lstrcmpiA(text.substr(i, 8).c_str(), "[rename]") == 0) {
+      at = text.find('\n', i);
+      at = at == std::string::npos ? text.size() : at + 1;
+      break;
+    }
+  }
+  if (at == std::string::npos) {
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+    text += "[rename]\r\n" + entry;
+  } else {
+    if (at == text.size() && !text.empty() && text.back() != '\n') entry = "\r\n" + entry;
+    text.insert(at, entry);
+  }
+  FILE* out = std::fopen(ini.c_str(), "wb");
+  if (!out) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  return std::fclose(out) == 0 && ok;
+}
 
 class Win32Files final : public FileApi {
  public:
@@ -69,6 +121,18 @@ class Win32Files final : public FileApi {
     if (n == 0 || n >= sizeof buf) return false;
     out.assign(buf, n);
     return true;
+  }
+  Removal removeFile(const std::string& path) override {
+    if (DeleteFileA(path.c_str())) return Removal::Removed;
+    return RemovalOf(GetLastError());
+  }
+  Removal removeDirectory(const std::string& path) override {
+    if (RemoveDirectoryA(path.c_str())) return Removal::Removed;
+    return RemovalOf(GetLastError());
+  }
+  bool removeAtRestart(const std::string& path) override {
+    if (GetVersion() & 0x80000000u) return AddWininitDeletion(path);
+    return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
   }
 };
 

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <shlobj.h>
 
 #include "platform/win32/win32_platform.h"
 
@@ -67,6 +68,45 @@ class Win32System final : public SystemApi {
     char buf[2048] = {};
     int n = LoadStringA(GetModuleHandleA(nullptr), id, buf, sizeof buf);
     return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+  }
+  std::string tempDirectory() override {
+    char buf[MAX_PATH] = {};
+    DWORD n = GetTempPathA(sizeof buf, buf);
+    return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+  }
+  bool fullPathName(const std::string& path, std::string& out) override {
+    char buf[MAX_PATH] = {};
+    char* name = nullptr;
+    DWORD n = GetFullPathNameA(path.c_str(), sizeof buf, buf, &name);
+    if (n == 0 || n >= sizeof buf) return false;
+    out.assign(buf, n);
+    return true;
+  }
+  bool setCurrentDirectory(const std::string& path) override {
+    return SetCurrentDirectoryA(path.c_str()) != 0;
+  }
+  bool shellFolder(ShellFolder which, std::string& out) override {
+    int csidl = which == ShellFolder::CommonPrograms ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS;
+    LPITEMIDLIST list = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &list)) || !list) return false;
+    char buf[MAX_PATH] = {};
+    bool ok = SHGetPathFromIDListA(list, buf) != 0;
+    IMalloc* shellMalloc = nullptr;
+    if (SUCCEEDED(SHGetMalloc(&shellMalloc)) && shellMalloc) {
+      shellMalloc->Free(list);
+      shellMalloc->Release();
+    }
+    if (!ok || !buf[0]) return false;
+    out = buf;
+    return true;
+  }
+  void broadcastEnvironmentChange() override {
+    // Explorer reads the system environment again, so programs it starts
+    // from now on see the change; a program that does not answer within a
+    // few seconds is not waited for.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
+                        reinterpret_cast<LPARAM>("Environment"), SMTO_ABORTIFHUNG, 5000, &result);
   }
   bool startProgram(const std::string& path) override {
     // Started and left to itself: the setup does not wait for it, not even

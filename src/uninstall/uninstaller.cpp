@@ -1,0 +1,415 @@
+#include "uninstall/uninstaller.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/messages.h"
+#include "core/run.h"
+#include "core/run_log.h"
+#include "core/run_options.h"
+#include "core/setup_context.h"
+#include "core/text_rules.h"
+#include "platform/platform.h"
+#include "uninstall/outcome.h"
+#include "uninstall/windows_entries.h"
+
+namespace uninstall {
+
+namespace {
+
+constexpr std::uint16_t kFrenchLanguageId = 1036;
+constexpr const char* kUninstallerName = "PAVORMV.EXE";
+// Files the engine writes while it works and removes when it is done.
+constexpr const char* kExtractionFile = "tempfile.tmp";  // in the installation folder
+constexpr const char* kProbeFile = "test.tmp";           // in the installation folder
+constexpr const char* kStagingFile = "tempdest.des";     // beside the file being installed
+// How many items the closing message names before it only counts the rest.
+constexpr std::size_t kItemsNamed = 10;
+
+bool IsSwitch(const std::string& arg) {
+  return arg.size() >= 2 && (arg[0] == '-' || arg[0] == '/');
+}
+
+std::string SwitchName(const std::string& arg) {
+  std::string name = core::UpperAscii(arg.substr(0, arg.find_first_of("=:", 1)));
+  name[0] = '-';
+  return name;
+}
+
+// ---- the plan ----
+
+const char* CheckFile(const RemovalPath& p, const RemovalPath& destination, const Machine& m) {
+  if (!p.sameRoot(destination)) return "other-drive";
+  if (p.within(destination) && p.depth() > destination.depth()) return nullptr;
+  // The setup puts files of "WINDIR" and "WINSYS" lines straight into
+  // these two folders, never below them.
+  RemovalPath dir = p.parent();
+  if ((!m.windowsDir.empty() && dir == m.windowsDir) || (!m.systemDir.empty() && dir == m.systemDir))
+    return nullptr;
+  return "outside";
+}
+
+const char* CheckDirectory(const RemovalPath& p, const RemovalPath& destination) {
+  if (!p.sameRoot(destination)) return "other-drive";
+  return p.within(destination) ? nullptr : "outside";
+}
+
+// Appends `p` unless a path of the same key is there already.
+void AddOnce(std::vector<RemovalPath>& list, std::set<std::string>& seen, const RemovalPath& p) {
+  if (seen.insert(p.key()).second) list.push_back(p);
+}
+
+bool SamePath(const RemovalPath& a, const RemovalPath& b) {
+  if (a.empty() || b.empty()) return false;
+  if (a == b) return true;
+  // One may be written with short names (C:\PROGRA~1), the other not.
+  std::string sa, sb;
+  return plat::files().shortPath(a.text(), sa) && plat::files().shortPath(b.text(), sb) &&
+         core::UpperAnsi(sa) == core::UpperAnsi(sb);
+}
+
+// ---- removing ----
+
+class Remover {
+ public:
+  Remover(const Plan& plan, const Machine& machine, Outcome& outcome)
+      : plan_(plan), machine_(machine), outcome_(outcome) {}
+
+  void ListedFile(const RemovalPath& file) {
+    if (IsCountedShared(file)) {
+      outcome_.KeptOnPurpose(file.text(), "shared");
+      return;
+    }
+    plat::Removal r = RemoveFile(file);
+    if (r == plat::Removal::Removed) {
+      outcome_.Removed(file.text());
+    } else if (r == plat::Removal::Missing) {
+      outcome_.Missing(file.text());
+    } else {
+      Failed(file.text(), r);
+    }
+  }
+
+  void ScratchFile(const RemovalPath& file) {
+    plat::Removal r = RemoveFile(file);
+    if (r == plat::Removal::Removed) {
+      outcome_.Removed(file.text());
+    } else if (r != plat::Removal::Missing) {
+      Failed(file.text(), r);
+    }
+  }
+
+  // The uninstaller's own file. Windows keeps a running program's file,
+  // but lets it be renamed (on Windows NT): it moves out of the
+  // installation, to the temporary folder or the drive's root, and is
+  // deleted when Windows next starts.
+  void OwnFile(const RemovalPath& file) {
+    if (!SamePath(file, machine_.ownImage)) {
+      ListedFile(file);
+      return;
+    }
+    plat::Removal r = RemoveFile(file);
+    if (r == plat::Removal::Removed) {
+      outcome_.Removed(file.text());
+      return;
+    }
+    std::string aside;
+    if (MoveAside(file, aside)) {
+      outcome_.Removed(file.text());
+      if (plat::files().removeAtRestart(aside)) {
+        core::LogLine("at-restart " + aside);
+      } else {
+        outcome_.KeptOnPurpose(aside, "access-denied");
+      }
+    } else if (plat::files().removeAtRestart(file.text())) {
+      // Windows 95 and 98 rename no running program: the file goes at the
+      // next start, its folder stays.
+      outcome_.KeptOnPurpose(file.text(), "at-restart");
+    } else {
+      Failed(file.text(), r);
+    }
+  }
+
+  void Folder(const RemovalPath& dir) {
+    // Never a drive's root, nor the Windows folders or a folder above them.
+    if (dir.isRoot() || (!machine_.windowsDir.empty() && machine_.windowsDir.within(dir)) ||
+        (!machine_.systemDir.empty() && machine_.systemDir.within(dir)))
+      return;
+    switch (plat::files().removeDirectory(dir.text())) {
+      case plat::Removal::Removed: outcome_.Removed(dir.text()); break;
+      case plat::Removal::Missing: break;
+      case plat::Removal::NotEmpty: outcome_.FolderKept(dir.text()); break;
+      case plat::Removal::InUse: outcome_.KeptAgainstWish(dir.text(), "in-use"); break;
+      case plat::Removal::Denied: outcome_.KeptAgainstWish(dir.text(), "access-denied"); break;
+    }
+  }
+
+ private:
+  // A read-only file is the product's all the same.
+  static plat::Removal RemoveFile(const RemovalPath& file) {
+    plat::Removal r = plat::files().removeFile(file.text());
+    if (r == plat::Removal::Denied && plat::files().clearReadOnly(file.text()))
+      r = plat::files().removeFile(file.text());
+    return r;
+  }
+
+  void Failed(const std::string& item, plat::Removal r) {
+    outcome_.KeptAgainstWish(item, r == plat::Removal::InUse ? "in-use" : "access-denied");
+  }
+
+  bool MoveAside(const RemovalPath& file, std::string& aside) {
+    RemovalPath temp;
+    RemovalPath place;
+    if (RemovalPath::Parse(plat::sys().tempDirectory(), temp) && temp.sameRoot(file) &&
+        !temp.within(plan_.destination)) {
+      place = temp;
+    } else {
+      RemovalPath::Parse(file.root() + "\\", place);
+    }
+    if (place.empty()) return false;
+    for (int n = 0; n < 100; ++n) {
+      RemovalPath target = place.child("~PAVORMV" + std::to_string(n) + ".TMP");
+      if (plat::files().exists(target.text())) continue;
+      if (!plat::files().rename(file.text(), target.text())) return false;
+      aside = target.text();
+      return true;
+    }
+    return false;
+  }
+
+  const Plan& plan_;
+  const Machine& machine_;
+  Outcome& outcome_;
+};
+
+// The kept folders that hold no other kept folder: where the user's files are.
+std::vector<std::string> InnermostFolders(const std::vector<std::string>& folders) {
+  std::vector<RemovalPath> paths;
+  for (const std::string& f : folders) {
+    RemovalPath p;
+    if (RemovalPath::Parse(f, p)) paths.push_back(p);
+  }
+  std::vector<std::string> out;
+  for (const RemovalPath& p : paths) {
+    bool holdsAnother = std::any_of(paths.begin(), paths.end(), [&](const RemovalPath& q) {
+      return q.depth() > p.depth() && q.within(p);
+    });
+    if (!holdsAnother) out.push_back(p.text());
+  }
+  return out;
+}
+
+std::string ItemList(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size() && i < kItemsNamed; ++i) text += items[i] + "\n";
+  if (items.size() > kItemsNamed)
+    text += core::Str(core::Text::UninstallMoreItems,
+                      {static_cast<unsigned long>(items.size() - kItemsNamed)}) + "\n";
+  return text;
+}
+
+int Finish(int code) {
+  core::LogLine("exit " + std::to_string(code));
+  return code;
+}
+
+void Remove(const Plan& plan, const Machine& machine, Outcome& outcome) {
+  Remover remover(plan, machine, outcome);
+  for (const Plan::Refused& r : plan.refused) outcome.Refused(r.path, r.why);
+
+  // The entries are Windows-wide: they go only when they still describe
+  // this installation, read before anything of it is removed.
+  EntryOwner owner = UninstallEntryOwner(plan.logFile);
+  std::vector<RemovalPath> groups = ProgramGroups();
+  if (owner == EntryOwner::Other) {
+    for (const RemovalPath& g : groups) outcome.KeptOnPurpose(g.text(), "other-installation");
+    outcome.KeptOnPurpose(std::string("HKLM\\") + kUninstallEntryKey, "other-installation");
+    groups.clear();
+  }
+
+  for (const RemovalPath& f : plan.files) remover.ListedFile(f);
+  for (const RemovalPath& f : plan.scratchFiles) remover.ScratchFile(f);
+  RemoveAppPath(plan.destination, outcome);
+  if (machine.isNT) RemovePathVariableEntry(plan.destination.child("Bin").text(), outcome);
+  RemoveLinks(groups, {kIdeLink, kReferenceLink}, outcome);
+
+  // What it takes to run the uninstallation again stays while anything
+  // stays that a second run could remove.
+  if (!outcome.worthRetrying()) {
+    for (const RemovalPath& f : plan.ownFiles) remover.OwnFile(f);
+    if (owner != EntryOwner::Other) RemoveUninstallEntry(outcome);
+    RemoveLinks(groups, {kUninstallLink}, outcome);
+    remover.ListedFile(plan.logFile);
+  } else {
+    for (const RemovalPath& f : plan.ownFiles) outcome.KeptOnPurpose(f.text(), "retry");
+    outcome.KeptOnPurpose(plan.logFile.text(), "retry");
+  }
+  RemoveGroupFolders(groups, outcome);
+  for (const RemovalPath& d : plan.directories) remover.Folder(d);
+  remover.Folder(plan.destination);
+}
+
+// The closing message; the exit code.
+int Report(const Outcome& outcome) {
+  if (outcome.incomplete()) {
+    core::Ask(core::Box::UninstallIncomplete, {ItemList(outcome.failures())});
+    return kExitIncomplete;
+  }
+  std::vector<std::string> kept = InnermostFolders(outcome.foldersKept());
+  if (kept.empty()) {
+    core::Ask(core::Box::UninstallDone);
+  } else {
+    core::Ask(core::Box::UninstallDoneFoldersKept, {ItemList(kept)});
+  }
+  return kExitRemoved;
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, std::string& logFile,
+                      std::string& error) {
+  static const char* const kSwitches[] = {"-SILENT", "-LOG", "-ANSWER"};
+  logFile.clear();
+  error.clear();
+  std::vector<std::string> switches;
+  for (const std::string& arg : args) {
+    if (IsSwitch(arg)) {
+      std::string name = SwitchName(arg);
+      if (std::find_if(std::begin(kSwitches), std::end(kSwitches),
+                       [&](const char* s) { return name == s; }) == std::end(kSwitches)) {
+        if (error.empty()) error = "Unknown switch \"" + arg + "\"";
+        continue;
+      }
+      switches.push_back(arg);
+    } else if (!logFile.empty() || arg.empty()) {
+      if (error.empty()) error = "Unexpected argument \"" + arg + "\"";
+    } else {
+      logFile = arg;
+    }
+  }
+  // Every switch is read even after a bad argument, so -LOG still names the
+  // log that reports it.
+  std::string optionsError;
+  if (!core::ParseRunOptions(switches, core::Options(), optionsError) && error.empty())
+    error = optionsError;
+  if (error.empty() && logFile.empty()) error = "no uninstall log given";
+  return error.empty();
+}
+
+Machine Machine::Current() {
+  Machine m;
+  RemovalPath::Parse(plat::sys().windowsDirectory(), m.windowsDir);
+  RemovalPath::Parse(plat::sys().systemDirectory(), m.systemDir);
+  RemovalPath::Parse(plat::sys().modulePath(), m.ownImage);
+  m.isNT = (plat::sys().version() & 0x80000000u) == 0;
+  return m;
+}
+
+Plan MakePlan(const UninstallLog& log, const RemovalPath& logFile, const Machine& machine) {
+  Plan plan;
+  plan.logFile = logFile;
+  plan.destination = logFile.parent();
+  const RemovalPath& dest = plan.destination;
+  RemovalPath uninstaller = dest.child(kUninstallerName);
+  std::set<std::string> seenFiles, seenRefused, seenDirs, seenScratch;
+  std::vector<RemovalPath> dirs;
+  std::vector<RemovalPath> fileDirs;  // folders the listed files are in
+
+  auto refuse = [&](const std::string& text, const char* why) {
+    if (seenRefused.insert(core::UpperAnsi(text)).second) plan.refused.push_back({text, why});
+  };
+  // Every folder from `dir` up to the installation folder (not included).
+  auto addChain = [&](RemovalPath dir) {
+    while (dir.within(dest) && dir.depth() > dest.depth()) {
+      AddOnce(dirs, seenDirs, dir);
+      dir = dir.parent();
+    }
+  };
+
+  for (const LogEntry& e : log.entries) {
+    RemovalPath p;
+    if (!RemovalPath::Parse(e.path, p)) {
+      refuse(e.path, "unsafe-path");
+      continue;
+    }
+    if (e.kind == LogEntry::File) {
+      if (const char* why = CheckFile(p, dest, machine)) {
+        refuse(e.path, why);
+      } else if (p == logFile) {
+        // removed last in any case
+      } else if (p == uninstaller || SamePath(p, machine.ownImage)) {
+        AddOnce(plan.ownFiles, seenFiles, p);
+      } else {
+        AddOnce(plan.files, seenFiles, p);
+        fileDirs.push_back(p.parent());
+        addChain(p.parent());
+      }
+    } else {
+      if (const char* why = CheckDirectory(p, dest)) {
+        refuse(e.path, why);
+      } else {
+        addChain(p);
+      }
+    }
+  }
+
+  plan.scratchFiles.push_back(dest.child(kExtractionFile));
+  plan.scratchFiles.push_back(dest.child(kProbeFile));
+  seenScratch.insert(plan.scratchFiles[0].key());
+  seenScratch.insert(plan.scratchFiles[1].key());
+  AddOnce(plan.scratchFiles, seenScratch, dest.child(kStagingFile));
+  for (const RemovalPath& d : dirs) AddOnce(plan.scratchFiles, seenScratch, d.child(kStagingFile));
+  for (const RemovalPath& d : fileDirs)
+    AddOnce(plan.scratchFiles, seenScratch, d.child(kStagingFile));
+
+  std::stable_sort(dirs.begin(), dirs.end(), [](const RemovalPath& a, const RemovalPath& b) {
+    return a.depth() > b.depth();
+  });
+  plan.directories = std::move(dirs);
+  return plan;
+}
+
+int RunUninstall(const std::vector<std::string>& args) {
+  core::Run run;
+  core::SetupContext& c = core::Ctx();
+  c.LanguageOffset = plat::sys().systemDefaultLangId() == kFrenchLanguageId ? 1000 : 0;
+  c.CaptionStringId = core::RowOf(core::Text::UninstallCaption).englishId;
+
+  std::string logArg, error;
+  bool parsed = ParseCommandLine(args, logArg, error);
+  core::OpenRunLog(core::Options().logPath);
+  RemovalPath logFile;
+  std::string full;
+  if (parsed && (!plat::sys().fullPathName(logArg, full) || !RemovalPath::Parse(full, logFile) ||
+                 logFile.isRoot())) {
+    parsed = false;
+    error = "\"" + logArg + "\" is not a path of an uninstall log";
+  }
+  if (!parsed) {
+    core::Ask(core::Box::UninstallBadCommandLine, {error});
+    return Finish(kExitBadStart);
+  }
+  core::LogLine("uninstall " + logFile.text());
+
+  UninstallLog log;
+  if (!ReadUninstallLog(logFile.text(), log)) {
+    core::Ask(core::Box::UninstallLogUnreadable, {logFile.text()});
+    return Finish(kExitBadStart);
+  }
+  for (const LogLineIgnored& i : log.ignored)
+    core::LogLine("ignored " + std::to_string(i.line) + " " + i.why);
+
+  if (core::Ask(core::Box::UninstallConfirm) != plat::kIdYes) return Finish(kExitDeclined);
+
+  Machine machine = Machine::Current();
+  Plan plan = MakePlan(log, logFile, machine);
+  // A process's current folder cannot be removed: ours moves out of the way.
+  if (!machine.windowsDir.empty()) plat::sys().setCurrentDirectory(machine.windowsDir.text());
+  Outcome outcome;
+  plat::ui().setWaitCursor(true);
+  Remove(plan, machine, outcome);
+  plat::ui().setWaitCursor(false);
+  return Finish(Report(outcome));
+}
+
+}  // namespace uninstall

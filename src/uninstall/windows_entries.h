@@ -1,0 +1,67 @@
+// What the setup registered with Windows for the installation, and the
+// rules for removing it again: the uninstall entry, the application path,
+// the program group's shortcuts and the directory it added to the system
+// PATH. Every entry is global, so each is removed only when it still
+// describes this installation: a later installation elsewhere owns them.
+// The development environment's own settings stay, so a reinstallation
+// finds them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "uninstall/outcome.h"
+#include "uninstall/removal_paths.h"
+
+namespace uninstall {
+
+inline constexpr const char* kUninstallEntryKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Lumo";
+inline constexpr const char* kAppPathKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Lumo.exe";
+inline constexpr const char* kEnvironmentKey =
+    "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+inline constexpr const char* kShellFoldersKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+inline constexpr const char* kSharedDllsKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDlls";
+inline constexpr const char* kProgramGroupName = "Corvane Kit 6.1";
+inline constexpr const char* kIdeLink = "Lumo IDE.lnk";
+inline constexpr const char* kReferenceLink = "Lumo Reference.lnk";
+inline constexpr const char* kUninstallLink = "Pavo Uninstall.lnk";
+
+// The PATH rule of the setup, undone: removes the last entry of `value`
+// that is `dir` as a whole (without regard to case, one trailing backslash
+// ignored) together with one separator next to it; every other byte stays.
+// False, with `out` untouched, when no entry is `dir`.
+bool RemovePathEntry(std::string_view value, std::string_view dir, std::string& out);
+
+// Whose the uninstall entry is: this installation's when its command names
+// this log; None when there is no entry or the entry has no command (the
+// setup makes the key before it knows the command); Other otherwise.
+enum class EntryOwner { None, This, Other };
+EntryOwner UninstallEntryOwner(const RemovalPath& logFile);
+
+// Whether programs count `file` as shared (a value of its name in "SharedDlls").
+bool IsCountedShared(const RemovalPath& file);
+
+// The "Corvane Kit 6.1" folders that exist in the programs folders of all
+// users and of the current user (the setup made its group in the first it
+// found, which may differ now).
+std::vector<RemovalPath> ProgramGroups();
+
+// The application path of "Lumo.exe", when it points into `destination`
+// (or holds nothing at all).
+void RemoveAppPath(const RemovalPath& destination, Outcome& outcome);
+// The directory `binDir` from the system PATH (Windows NT only: the setup
+// changes it nowhere else); running programs are told of the change.
+void RemovePathVariableEntry(const std::string& binDir, Outcome& outcome);
+// The link files `names` in each group.
+void RemoveLinks(const std::vector<RemovalPath>& groups, const std::vector<const char*>& names,
+                 Outcome& outcome);
+// Each group folder, when nothing else is in it.
+void RemoveGroupFolders(const std::vector<RemovalPath>& groups, Outcome& outcome);
+void RemoveUninstallEntry(Outcome& outcome);
+
+}  // namespace uninstall

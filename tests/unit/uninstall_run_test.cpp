@@ -1,0 +1,424 @@
+// Whole runs of the uninstaller against the fake platform: what goes, in
+// which order, what stays and why, the exit codes and the messages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_platform.h"
+#include "uninstall/uninstaller.h"
+#include "uninstall/windows_entries.h"
+
+namespace {
+
+using fake::Fold;
+
+const char kLog[] = "C:\\LUMO\\uninst.ins";
+const char kRunLog[] = "C:\\run.log";
+const std::string kUninstallKey = std::string("HKLM\\") + uninstall::kUninstallEntryKey;
+const std::string kAppPathKey = std::string("HKLM\\") + uninstall::kAppPathKey;
+const std::string kEnvironmentKey = std::string("HKLM\\") + uninstall::kEnvironmentKey;
+const std::string kSharedKey = std::string("HKLM\\") + uninstall::kSharedDllsKey;
+const char kCommonGroup[] = "C:\\ALLUSERS\\Programs\\Corvane Kit 6.1";
+const char kUserGroup[] = "C:\\ME\\Programs\\Corvane Kit 6.1";
+
+// A machine with an installation in C:\LUMO whose uninstaller runs from
+// there, as the shortcut starts it.
+class UninstallRun : public ::testing::Test {
+ protected:
+  fake::FakePlatform p;
+
+  UninstallRun() {
+    p.system.module = "C:\\LUMO\\PAVORMV.EXE";
+    p.files.put(p.system.module, "MZ");
+    p.files.running.insert(Fold(p.system.module));
+    p.files.dirs.insert(Fold("C:\\TEMP"));
+  }
+
+  // The log and every file and folder it lists.
+  void Installed(const std::string& log) {
+    p.files.put(kLog, log);
+    std::size_t at = 0;
+    while (at < log.size()) {
+      std::size_t end = log.find('\n', at);
+      if (end == std::string::npos) end = log.size();
+      std::string line = log.substr(at, end - at);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      bool real = line.find("..") == std::string::npos && line.find("D:") == std::string::npos;
+      if (real && line.rfind("md ", 0) == 0) p.files.dirs.insert(Fold(line.substr(3)));
+      if (real && line.rfind("copy ", 0) == 0) p.files.put(line.substr(5), "data");
+      at = end + 1;
+    }
+  }
+
+  void Registered() {
+    p.registry.setString(kUninstallKey, "DisplayName", "Pavo 6.1");
+    p.registry.setString(kUninstallKey, "UninstallString",
+                         "C:\\LUMO\\PAVORMV.EXE \"C:\\LUMO\\uninst.ins\"");
+    p.registry.setString(kAppPathKey, "", "C:\\LUMO\\Bin\\Lumo.exe");
+    p.registry.setString(kAppPathKey, "Path", "C:\\LUMO\\Bin");
+    p.system.shellFolders[static_cast<int>(plat::SystemApi::ShellFolder::CommonPrograms)] =
+        "C:\\ALLUSERS\\Programs";
+    p.system.shellFolders[static_cast<int>(plat::SystemApi::ShellFolder::Programs)] =
+        "C:\\ME\\Programs";
+    for (const char* group : {kCommonGroup, kUserGroup})
+      for (const char* link : {"Lumo IDE.lnk", "Lumo Reference.lnk", "Pavo Uninstall.lnk"})
+        p.files.put(std::string(group) + "\\" + link, "link");
+  }
+
+  void PathValue(const std::string& text, std::uint32_t type) {
+    p.registry.setString(kEnvironmentKey, "Path", text);
+    if (type != plat::kRegSz) p.registry.keys[Fold(kEnvironmentKey)].types[Fold("Path")] = type;
+  }
+
+  int Run(std::vector<std::string> args = {kLog, "-SILENT", std::string("-LOG=") + kRunLog}) {
+    return uninstall::RunUninstall(args);
+  }
+
+  std::vector<std::string> Lines(const char* prefix = "") const {
+    std::vector<std::string> out;
+    std::string text = p.files.get(kRunLog);
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t end = text.find("\r\n", at);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(at, end - at);
+      if (line.rfind(prefix, 0) == 0) out.push_back(line);
+      at = end + 2;
+    }
+    return out;
+  }
+
+  bool Has(const std::string& line) const {
+    auto all = Lines();
+    return std::find(all.begin(), all.end(), line) != all.end();
+  }
+
+  // Every file and folder still on C:\LUMO and below.
+  std::vector<std::string> LeftInDestination() const {
+    std::vector<std::string> left;
+    for (const auto& [f, content] : p.files.files)
+      if (f.rfind("c:\\lumo", 0) == 0) left.push_back(f);
+    for (const std::string& d : p.files.dirs)
+      if (d.rfind("c:\\lumo", 0) == 0) left.push_back(d + "\\");
+    return left;
+  }
+};
+
+const char kFullLog[] =
+    ";The Uninstall program uses this file to remove Pavo 6.1 from your computer.\r\n"
+    "md C:\\LUMO\\BIN\r\n"
+    "copy C:\\LUMO\\BIN\\Lumo.exe\r\n"
+    "copy C:\\LUMO\\BIN\\LUMO.EXE\r\n"  // the same file again, as a service pack lists it
+    "md C:\\LUMO\\EXAMPLES\\BLINKY\\SRC\r\n"  // its parents have no line of their own
+    "copy C:\\LUMO\\EXAMPLES\\BLINKY\\SRC\\main.c\r\n"
+    "copy C:\\LUMO\\PAVORMV.EXE\r\n"
+    "md C:\\LUMO\\HELP\r\n"
+    "copy C:\\LUMO\\license.txt\r\n"
+    "copy C:\\LUMO\\BIN\\Pavo32.dsk\r\n";  // written by the IDE later: not there yet
+
+TEST_F(UninstallRun, RemovesTheWholeInstallationDeepestFolderFirst) {
+  Installed(std::string(kFullLog) + "copy C:\\LUMO\\HELP\\readme.txt\r\n");
+  p.files.files.erase(Fold("C:\\LUMO\\BIN\\Pavo32.dsk"));
+  p.files.readOnly.insert(Fold("C:\\LUMO\\HELP\\readme.txt"));
+  p.files.put("C:\\LUMO\\tempfile.tmp", "left by a stopped setup");
+  p.files.put("C:\\LUMO\\BIN\\tempdest.des", "left by a stopped setup");
+
+  EXPECT_EQ(Run(), uninstall::kExitRemoved);
+
+  EXPECT_EQ(LeftInDestination(), std::vector<std::string>{});
+  const std::vector<std::string> expected = {
+      "uninstall C:\\LUMO\\uninst.ins",
+      "box 1301 YES #1301",
+      "removed C:\\LUMO\\BIN\\Lumo.exe",
+      "removed C:\\LUMO\\EXAMPLES\\BLINKY\\SRC\\main.c",
+      "removed C:\\LUMO\\license.txt",
+      "missing C:\\LUMO\\BIN\\Pavo32.dsk",
+      "removed C:\\LUMO\\HELP\\readme.txt",
+      "removed C:\\LUMO\\tempfile.tmp",
+      "removed C:\\LUMO\\BIN\\tempdest.des",
+      // the running uninstaller moves out of the way
+      "removed C:\\LUMO\\PAVORMV.EXE",
+      "at-restart C:\\TEMP\\~PAVORMV0.TMP",
+      "removed C:\\LUMO\\uninst.ins",
+      "removed C:\\LUMO\\EXAMPLES\\BLINKY\\SRC",
+      "removed C:\\LUMO\\EXAMPLES\\BLINKY",
+      "removed C:\\LUMO\\BIN",
+      "removed C:\\LUMO\\EXAMPLES",
+      "removed C:\\LUMO\\HELP",
+      "removed C:\\LUMO",
+      "box 1302 OK #1302",
+      "exit 0",
+  };
+  EXPECT_EQ(Lines(), expected);
+  EXPECT_EQ(p.files.atRestart, std::vector<std::string>{"C:\\TEMP\\~PAVORMV0.TMP"});
+  EXPECT_TRUE(p.files.has("C:\\TEMP\\~PAVORMV0.TMP"));
+  // its current folder is nowhere in the installation
+  EXPECT_EQ(p.system.currentDir, "C:\\WINDOWS");
+}
+
+TEST_F(UninstallRun, AUsersFileSurvivesWithItsFolders) {
+  Installed(kFullLog);
+  p.files.put("C:\\LUMO\\EXAMPLES\\BLINKY\\notes.txt", "mine");
+
+  EXPECT_EQ(Run(), uninstall::kExitRemoved);
+
+  EXPECT_EQ(p.files.get("C:\\LUMO\\EXAMPLES\\BLINKY\\notes.txt"), "mine");
+  const std::vector<std::string> left = {"c:\\lumo\\examples\\blinky\\notes.txt",
+                                         "c:\\lumo\\", "c:\\lumo\\examples\\",
+                                         "c:\\lumo\\examples\\blinky\\"};
+  EXPECT_EQ(LeftInDestination(), left);
+  EXPECT_TRUE(Has("kept C:\\LUMO\\EXAMPLES\\BLINKY not-empty"));
+  EXPECT_TRUE(Has("kept C:\\LUMO not-empty"));
+  // the message names the folder that holds the user's file, not its parents
+  EXPECT_TRUE(Has("box 1303 OK #1303"));
+  EXPECT_EQ(p.ui.boxes.size(), 0u);  // unattended: answered, never shown
+}
+
+TEST_F(UninstallRun, AFileInUseIsReportedAndASecondRunFinishes) {
+  Installed(kFullLog);
+  Registered();
+  p.files.inUse.insert(Fold("C:\\LUMO\\BIN\\Lumo.exe"));
+
+  EXPECT_EQ(Run(), uninstall::kExitIncomplete);
+
+  EXPECT_TRUE(Has("kept C:\\LUMO\\BIN\\Lumo.exe in-use"));
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\license.txt"));
+  // what it takes to run again stays
+  EXPECT_TRUE(p.files.has(kLog));
+  EXPECT_TRUE(p.files.has("C:\\LUMO\\PAVORMV.EXE"));
+  EXPECT_TRUE(p.registry.hasKey(kUninstallKey));
+  EXPECT_TRUE(p.files.has(std::string(kCommonGroup) + "\\Pavo Uninstall.lnk"));
+  EXPECT_FALSE(p.files.has(std::string(kCommonGroup) + "\\Lumo IDE.lnk"));
+  EXPECT_TRUE(Has("kept C:\\LUMO\\PAVORMV.EXE retry"));
+  EXPECT_TRUE(Has("kept C:\\LUMO\\uninst.ins retry"));
+  auto boxes = Lines("box 1304 OK ");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(Lines("exit"), std::vector<std::string>{"exit 2"});
+
+  // The program that held it has ended.
+  p.files.inUse.clear();
+  EXPECT_EQ(Run(), uninstall::kExitRemoved);
+  EXPECT_EQ(LeftInDestination(), std::vector<std::string>{});
+  EXPECT_FALSE(p.registry.hasKey(kUninstallKey));
+  EXPECT_FALSE(p.files.exists(kCommonGroup));
+  EXPECT_FALSE(p.files.exists(kUserGroup));
+}
+
+TEST_F(UninstallRun, NeverFollowsAPathOutOfTheInstallation) {
+  Installed(
+      "md C:\\LUMO\\BIN\r\n"
+      "copy C:\\LUMO\\BIN\\..\\..\\WINDOWS\\WIN.INI\r\n"
+      "copy C:\\LUMO\\BIN\\X.DLL\r\n"
+      "copy D:\\LUMO\\BIN\\X.DLL\r\n"
+      "md C:\\OTHER\r\n"
+      "copy C:\\OTHER\\DATA.TXT\r\n"
+      "copy C:\\WINDOWS\\system32\\drivers\\X.SYS\r\n"  // below the system folder: not the setup's
+      "md C:\\LUMO\\BIN\\..\r\n"
+      "copy C:\\LUMO\\PAVORMV.EXE\r\n");
+  p.files.put("C:\\WINDOWS\\WIN.INI", "[windows]");
+  p.files.put("D:\\LUMO\\BIN\\X.DLL", "other drive");
+  p.files.put("C:\\WINDOWS\\system32\\drivers\\X.SYS", "driver");
+
+  EXPECT_EQ(Run(), uninstall::kExitIncomplete);
+
+  EXPECT_TRUE(p.files.has("C:\\WINDOWS\\WIN.INI"));
+  EXPECT_TRUE(p.files.has("D:\\LUMO\\BIN\\X.DLL"));
+  EXPECT_TRUE(p.files.has("C:\\OTHER\\DATA.TXT"));
+  EXPECT_TRUE(p.files.exists("C:\\OTHER"));
+  EXPECT_TRUE(p.files.has("C:\\WINDOWS\\system32\\drivers\\X.SYS"));
+  const std::vector<std::string> kept = {
+      "kept C:\\LUMO\\BIN\\..\\..\\WINDOWS\\WIN.INI unsafe-path",
+      "kept D:\\LUMO\\BIN\\X.DLL other-drive",
+      "kept C:\\OTHER outside",
+      "kept C:\\OTHER\\DATA.TXT outside",
+      "kept C:\\WINDOWS\\system32\\drivers\\X.SYS outside",
+      "kept C:\\LUMO\\BIN\\.. unsafe-path",
+  };
+  EXPECT_EQ(Lines("kept "), kept);
+  // The rest of the installation goes all the same, and since a second run
+  // would refuse the same lines, nothing is kept for one.
+  EXPECT_EQ(LeftInDestination(), std::vector<std::string>{});
+}
+
+TEST_F(UninstallRun, FilesInTheWindowsFoldersGoUnlessCountedShared) {
+  Installed(
+      "copy C:\\WINDOWS\\LUMOHELP.HLP\r\n"
+      "copy C:\\WINDOWS\\system32\\PAVOCTL.DLL\r\n"
+      "copy C:\\WINDOWS\\system32\\MFC42.DLL\r\n"
+      "copy C:\\LUMO\\BIN\\PAVOCOMM.DLL\r\n");
+  p.registry.keys[Fold(kSharedKey)].dwords[Fold("C:\\WINDOWS\\system32\\MFC42.DLL")] = 3;
+  p.registry.keys[Fold(kSharedKey)].dwords[Fold("C:\\LUMO\\BIN\\PAVOCOMM.DLL")] = 1;
+
+  EXPECT_EQ(Run(), uninstall::kExitRemoved);
+
+  EXPECT_FALSE(p.files.has("C:\\WINDOWS\\LUMOHELP.HLP"));
+  EXPECT_FALSE(p.files.has("C:\\WINDOWS\\system32\\PAVOCTL.DLL"));
+  EXPECT_TRUE(p.files.has("C:\\WINDOWS\\system32\\MFC42.DLL"));
+  EXPECT_TRUE(p.files.has("C:\\LUMO\\BIN\\PAVOCOMM.DLL"));
+  EXPECT_TRUE(Has("kept C:\\WINDOWS\\system32\\MFC42.DLL shared"));
+  EXPECT_TRUE(Has("kept C:\\LUMO\\BIN\\PAVOCOMM.DLL shared"));
+  // the counts are the programs' that share them
+  EXPECT_EQ(p.registry.keys[Fold(kSharedKey)].dwords[Fold("C:\\WINDOWS\\system32\\MFC42.DLL")], 3u);
+  // the Windows folders themselves are never removed
+  EXPECT_TRUE(p.files.exists("C:\\WINDOWS\\system32"));
+}
+
+TEST_F(UninstallRun, TheWindowsFilesOfAnInstallationOnAnotherDriveStay) {
+  p.system.module = "E:\\LUMO\\PAVORMV.EXE";
+  p.files.put("E:\\LUMO\\uninst.ins", "copy C:\\WINDOWS\\LUMOHELP.HLP\r\ncopy E:\\LUMO\\A.TXT\r\n");
+  p.files.put("E:\\LUMO\\A.TXT", "a");
+  p.files.put("C:\\WINDOWS\\LUMOHELP.HLP", "help");
+
+  EXPECT_EQ(Run({"E:\\LUMO\\uninst.ins", "-SILENT", "-LOG=C:\\run.log"}), uninstall::kExitIncomplete);
+
+  EXPECT_TRUE(p.files.has("C:\\WINDOWS\\LUMOHELP.HLP"));
+  EXPECT_TRUE(Has("kept C:\\WINDOWS\\LUMOHELP.HLP other-drive"));
+  EXPECT_FALSE(p.files.exists("E:\\LUMO"));
+}
+
+TEST_F(UninstallRun, NoLeavesEverythingInPlace) {
+  Installed(kFullLog);
+  Registered();
+  auto before = p.files.files;
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    bool silent;
+  } cases[] = {
+      {"the user answers No", {kLog, std::string("-LOG=") + kRunLog}, false},
+      {"an unattended run told to answer No", {kLog, "-SILENT", "-ANSWER:1301=NO", std::string("-LOG=") + kRunLog}, true},
+  };
+  for (const auto& c : cases) {
+    p.ui.boxes.clear();
+    p.ui.answers = {plat::kIdNo};
+    EXPECT_EQ(Run(c.args), uninstall::kExitDeclined) << c.what;
+    auto after = p.files.files;
+    after.erase(Fold(kRunLog));
+    EXPECT_EQ(after, before) << c.what;
+    EXPECT_TRUE(p.registry.hasKey(kUninstallKey)) << c.what;
+    EXPECT_EQ(Lines("box "), std::vector<std::string>{"box 1301 NO #1301"}) << c.what;
+    EXPECT_EQ(Lines("exit"), std::vector<std::string>{"exit 3"}) << c.what;
+    ASSERT_EQ(p.ui.boxes.size(), c.silent ? 0u : 1u) << c.what;
+    if (!c.silent) {
+      EXPECT_EQ(p.ui.boxes[0].caption, "#1300");
+      EXPECT_EQ(p.ui.boxes[0].style, unsigned{plat::kMbYesNo | plat::kMbIconQuestion});
+    }
+  }
+}
+
+TEST_F(UninstallRun, ABadStartRemovesNothing) {
+  Installed(kFullLog);
+  auto before = p.files.files;
+  const struct {
+    std::vector<std::string> args;
+    unsigned box;
+  } cases[] = {
+      {{"-SILENT", "-LOG=C:\\run.log"}, 1305},                              // no log named
+      {{kLog, "C:\\other.ins", "-SILENT", "-LOG=C:\\run.log"}, 1305},       // two
+      {{kLog, "-SILENT", "-DIR=C:\\X", "-LOG=C:\\run.log"}, 1305},          // the setup's switch
+      {{kLog, "-silent", "-ANSWER:1301=MAYBE", "-LOG=C:\\run.log"}, 1305},
+      {{"C:\\LUMO\\..\\uninst.ins", "-SILENT", "-LOG=C:\\run.log"}, 1305},  // not resolved by the fake
+      {{"C:\\", "-SILENT", "-LOG=C:\\run.log"}, 1305},
+      {{"C:\\LUMO\\gone.ins", "-Silent", "-log=C:\\run.log"}, 1306},        // unreadable
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.args), uninstall::kExitBadStart) << c.args[0];
+    auto boxes = Lines("box ");
+    ASSERT_EQ(boxes.size(), 1u) << c.args[0];
+    EXPECT_EQ(boxes[0].rfind("box " + std::to_string(c.box) + " OK ", 0), 0u) << boxes[0];
+    EXPECT_EQ(Lines("exit"), std::vector<std::string>{"exit 1"});
+    auto after = p.files.files;
+    after.erase(Fold(kRunLog));
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST_F(UninstallRun, ARelativeLogIsFoundFromTheCurrentFolder) {
+  Installed(kFullLog);
+  p.system.currentDir = "C:\\LUMO";
+  EXPECT_EQ(Run({"uninst.ins", "-SILENT", "-LOG=C:\\run.log"}), uninstall::kExitRemoved);
+  EXPECT_EQ(LeftInDestination(), std::vector<std::string>{});
+}
+
+TEST_F(UninstallRun, RemovesWhatTheSetupRegisteredForThisInstallation) {
+  Installed(kFullLog);
+  Registered();
+  p.files.put(std::string(kUserGroup) + "\\My notes.lnk", "the user's");
+  PathValue("C:\\WINNT;c:\\lumo\\bin\\;C:\\LUMO\\Bin2;", plat::kRegExpandSz);
+  p.registry.setString("HKLM\\Software\\CORVANE\\Lumo\\6.1\\Default Directories", "PavoBin",
+                       "C:\\LUMO\\Bin");
+
+  EXPECT_EQ(Run(), uninstall::kExitRemoved);
+
+  EXPECT_FALSE(p.registry.hasKey(kUninstallKey));
+  EXPECT_FALSE(p.registry.hasKey(kAppPathKey));
+  EXPECT_EQ(p.registry.getString(kEnvironmentKey, "Path"), "C:\\WINNT;C:\\LUMO\\Bin2;");
+  EXPECT_EQ(p.registry.typeOf(kEnvironmentKey, "Path"), plat::kRegExpandSz);
+  EXPECT_EQ(p.system.environmentBroadcasts, 1);
+  EXPECT_FALSE(p.files.exists(kCommonGroup));
+  EXPECT_TRUE(p.files.has(std::string(kUserGroup) + "\\My notes.lnk"));
+  EXPECT_FALSE(p.files.has(std::string(kUserGroup) + "\\Pavo Uninstall.lnk"));
+  EXPECT_TRUE(Has("kept C:\\ME\\Programs\\Corvane Kit 6.1 not-empty"));
+  EXPECT_TRUE(Has("removed PATH C:\\LUMO\\Bin"));
+  // the environment's own settings stay for a reinstallation
+  EXPECT_TRUE(p.registry.hasKey("HKLM\\Software\\CORVANE\\Lumo\\6.1\\Default Directories"));
+}
+
+TEST_F(UninstallRun, LeavesTheEntriesOfAnotherInstallation) {
+  Installed(kFullLog);
+  Registered();
+  p.registry.setString(kUninstallKey, "UninstallString",
+                       "D:\\PAVO\\PAVORMV.EXE \"D:\\PAVO\\uninst.ins\"");
+  p.registry.setString(kAppPathKey, "", "D:\\PAVO\\Bin\\Lumo.exe");
+  p.registry.setString(kAppPathKey, "Path", "D:\\PAVO\\Bin");
+  PathValue("C:\\LUMO\\Bin;D:\\PAVO\\Bin;", plat::kRegSz);
+
+  EXPECT_EQ(Run(), uninstall::kExitRemoved);
+
+  EXPECT_TRUE(p.registry.hasKey(kUninstallKey));
+  EXPECT_EQ(p.registry.getString(kAppPathKey, "Path"), "D:\\PAVO\\Bin");
+  EXPECT_TRUE(p.files.has(std::string(kCommonGroup) + "\\Lumo IDE.lnk"));
+  EXPECT_TRUE(p.files.has(std::string(kUserGroup) + "\\Pavo Uninstall.lnk"));
+  // its own PATH entry goes all the same
+  EXPECT_EQ(p.registry.getString(kEnvironmentKey, "Path"), "D:\\PAVO\\Bin;");
+  EXPECT_TRUE(Has(std::string("kept ") + kAppPathKey + " other-installation"));
+  EXPECT_EQ(LeftInDestination(), std::vector<std::string>{});
+}
+
+TEST_F(UninstallRun, LeavesThePathAloneOnWindows98) {
+  Installed(kFullLog);
+  p.system.versionWord = 0xC0000A04;  // Windows 98
+  PathValue("C:\\WINDOWS;C:\\LUMO\\Bin;", plat::kRegSz);
+  EXPECT_EQ(Run(), uninstall::kExitRemoved);
+  EXPECT_EQ(p.registry.getString(kEnvironmentKey, "Path"), "C:\\WINDOWS;C:\\LUMO\\Bin;");
+  EXPECT_EQ(p.system.environmentBroadcasts, 0);
+}
+
+TEST_F(UninstallRun, AnUninstallerThatCannotMoveIsDeletedAtTheNextStart) {
+  Installed(kFullLog);
+  // as on Windows 98: a running program is neither deleted nor renamed
+  p.files.inUse.insert(Fold("C:\\LUMO\\PAVORMV.EXE"));
+  EXPECT_EQ(Run(), uninstall::kExitRemoved);
+  EXPECT_TRUE(Has("kept C:\\LUMO\\PAVORMV.EXE at-restart"));
+  EXPECT_EQ(p.files.atRestart, std::vector<std::string>{"C:\\LUMO\\PAVORMV.EXE"});
+  EXPECT_FALSE(p.files.has(kLog));
+  EXPECT_TRUE(Has("kept C:\\LUMO not-empty"));
+}
+
+TEST_F(UninstallRun, SpeaksFrenchOnAFrenchSystem) {
+  const struct {
+    std::uint16_t lang;
+    const char* confirm;
+  } cases[] = {{1036, "box 1301 YES #2301"}, {3084, "box 1301 YES #1301"}, {1033, "box 1301 YES #1301"}};
+  for (const auto& c : cases) {
+    Installed(kFullLog);
+    p.system.langId = c.lang;
+    p.files.put("C:\\LUMO\\PAVORMV.EXE", "MZ");
+    Run();
+    EXPECT_EQ(Lines("box 1301"), std::vector<std::string>{c.confirm}) << c.lang;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+"""PAVORMV.EXE under Wine: a medium made with mkcomponent is installed by
+install.exe -SILENT, then the uninstaller (installed with it, run from the
+installation as its shortcut runs it) removes it again; a user's file, a file
+held open by another program, the answer No, a French system, and the
+Windows entries of the installation (made in the prefix by the test, as the
+environment configuration would make them)."""
+
+import contextlib
+import ntpath
+import os
+import shutil
+import subprocess
+import time
+
+import engine_media as em
+import harness as h
+from harness import WineTestCase
+
+PAVORMV = os.path.join(h.BUILD, "win32", "bin", "PAVORMV.EXE")
+HOLDER = os.path.join(h.BUILD, "win32", "bin", "file_holder.exe")
+RUN_LOG_WIN = r"C:\lumo-uninstall.log"
+LOG_WIN = r"C:\LUMO\uninst.ins"
+
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumo"
+APP_PATH_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Lumo.exe"
+ENVIRONMENT_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager\Environment"
+SHELL_FOLDERS = r"Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
+LINKS = ("Lumo IDE.lnk", "Lumo Reference.lnk", "Pavo Uninstall.lnk")
+
+# LUMO and ENGLISH, and the components such an edition's media check asks for.
+FULL_EDITION = 0x11
+COMPONENTS = {
+    "Lumo_1": ("md BIN\nfile lumo.exe BIN\nfile PAVORMV.EXE .\n"
+               "md EXAMPLES\\BLINKY\\SRC\nfile main.c EXAMPLES\\BLINKY\\SRC\n"
+               "file blinky.prj EXAMPLES\\BLINKY\n",
+               {"lumo.exe": b"MZ ide", "PAVORMV.EXE": PAVORMV, "main.c": "int main(void) { return 0; }\n",
+                "blinky.prj": "[Project]\n"}),
+    "Lumo_2": ("md HELP\nfile lumo32.hlp HELP\nmd INC\\51\nfile reg51.h INC\\51\n",
+               {"lumo32.hlp": b"help", "reg51.h": "sfr P0 = 0x80;\n"}),
+    "Lumo_3": ("md LIB\\CCLIB\nfile c51s.lib LIB\\CCLIB\n", {"c51s.lib": b"lib"}),
+    "Lumo_4": ("md BIN\nfile a51.exe BIN\n", {"a51.exe": b"MZ asm"}),
+    "Lumo_5": ("md BIN\nfile l51.exe BIN\n", {"l51.exe": b"MZ link"}),
+    "Version": ("md BIN\nfile version.dll BIN\n", {"version.dll": b"MZ version"}),
+    "Debug": ("md BIN\nfile dbg51.dll BIN\n", {"dbg51.dll": b"MZ debug"}),
+}
+
+
+def run_uninstaller(args=(), lang=h.LANG_ENGLISH, program=r"C:\LUMO\PAVORMV.EXE", log=LOG_WIN):
+    """Runs the uninstaller unattended with its run log; returns RunResult."""
+    log_host = h.drive_c("lumo-uninstall.log")
+    with contextlib.suppress(FileNotFoundError):
+        os.remove(log_host)
+    argv = [h.WINE, program, log, "-SILENT", "-LOG=" + RUN_LOG_WIN] + list(args)
+    r = h.run_captured(argv, env=h.wine_env(lang), timeout=300)
+    text = ""
+    if os.path.exists(log_host):
+        with open(log_host, "rb") as f:
+            text = f.read().decode("cp1252")
+    return h.RunResult(r.returncode, text)
+
+
+def upper(lines):
+    return [l.upper() for l in lines]
+
+
+def tree(root):
+    """Every file and folder below root, as relative paths ('dir/' for folders)."""
+    out = set()
+    for base, dirs, files in os.walk(root):
+        rel = os.path.relpath(base, root)
+        for d in dirs:
+            out.add(os.path.normpath(os.path.join(rel, d)) + "/")
+        for f in files:
+            out.add(os.path.normpath(os.path.join(rel, f)))
+    return out
+
+
+def wait_for(predicate, what, timeout=60):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if predicate():
+            return
+        time.sleep(0.1)
+    raise AssertionError("never happened: " + what)
+
+
+def reg_value(key, name):
+    """(type name, text) of a value whose name may hold blanks, or None."""
+    r = h.run_captured([h.WINE, "reg", "query", key, "/v", name])
+    for line in r.stdout.decode("cp1252", "replace").splitlines():
+        line = line.strip()
+        if line.lower().startswith(name.lower()):
+            parts = line[len(name):].split(None, 1)
+            if parts and parts[0].startswith("REG_"):
+                return parts[0], parts[1] if len(parts) > 1 else ""
+    return None
+
+
+def reg_type(key, name):
+    value = reg_value(key, name)
+    return value[0] if value else None
+
+
+def programs_folder(root, name):
+    """Host path of a programs folder as the shell registers it."""
+    return h.host_path(reg_value(root + "\\" + SHELL_FOLDERS, name)[1])
+
+
+class UninstallTestCase(WineTestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        for program in (PAVORMV, HOLDER):
+            if not os.path.exists(program):
+                raise RuntimeError("not built: " + program)
+
+    def setUp(self):
+        super().setUp()
+        self.addCleanup(shutil.rmtree, h.drive_c("LUMO"), True)
+        self.addCleanup(self.remove_moved_uninstallers)
+
+    @staticmethod
+    def remove_moved_uninstallers():
+        """The copies a run moved aside wait for a restart of the prefix."""
+        users = h.drive_c("users")
+        for user in os.listdir(users):
+            temp = os.path.join(users, user, "Temp")
+            for name in os.listdir(temp) if os.path.isdir(temp) else ():
+                if name.upper().startswith("~PAVORMV"):
+                    os.remove(os.path.join(temp, name))
+
+    def install(self):
+        """A full edition installed unattended into C:\\LUMO."""
+        self.medium.code("INSTLUMO.INI", "%X" % FULL_EDITION)
+        for name, (manifest, files) in COMPONENTS.items():
+            em.component(self.medium, name, manifest, files)
+        r = h.run_install(self.medium, ["-ACCEPTLICENSE"])
+        self.assertEqual(r.returncode, 0, r.log_text)
+        if not r.lines_starting("component "):
+            # An installation phase that runs no tool-chain writer yet: the
+            # engine installs the kit's components the way that phase will.
+            steps = ["+prepare"] + ["+install=" + name for name in COMPONENTS] + ["+finish"]
+            r = em.run_probe(self.medium, steps)
+            self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertTrue(os.path.exists(h.drive_c("LUMO", "PAVORMV.EXE")))
+        return r
+
+
+class UninstallAfterInstallTest(UninstallTestCase):
+    def test_nothing_of_the_installation_is_left(self):
+        self.install()
+        installed = tree(h.drive_c("LUMO"))
+        self.assertIn("EXAMPLES/BLINKY/SRC/MAIN.C", {p.upper() for p in installed})
+        # a service pack appends its lines, naming some files again
+        with open(h.drive_c("LUMO", "uninst.ins"), "ab") as f:
+            f.write(b";The Uninstall program uses this file to remove Pavo 6.1 from your computer.\r\n"
+                    b"md C:\\LUMO\\BIN\r\ncopy C:\\LUMO\\BIN\\lumo.exe\r\n")
+
+        r = run_uninstaller()
+
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertEqual(r.exit_line(), 0)
+        self.assertFalse(os.path.exists(h.drive_c("LUMO")), r.log_text)
+        self.assertEqual(r.box_ids(), [1301, 1302])
+        self.assertEqual(r.lines_starting("kept "), [])
+        self.assertEqual(r.lines_starting("ignored "), [])
+        removed = r.lines_starting("removed ")
+        # the files first, the folders deepest first, the installation folder last
+        removed = upper(removed)
+        self.assertEqual(removed[-1], r"REMOVED C:\LUMO")
+        order = [removed.index(r"REMOVED C:\LUMO\EXAMPLES\BLINKY\SRC\MAIN.C"),
+                 removed.index(r"REMOVED C:\LUMO\EXAMPLES\BLINKY\SRC"),
+                 removed.index(r"REMOVED C:\LUMO\EXAMPLES\BLINKY"),
+                 removed.index(r"REMOVED C:\LUMO\EXAMPLES"),
+                 removed.index(r"REMOVED C:\LUMO\LIB\CCLIB"),
+                 removed.index(r"REMOVED C:\LUMO\LIB")]
+        self.assertEqual(order[:4], sorted(order[:4]))
+        self.assertLess(order[4], order[5])
+        self.assertLess(removed.index(r"REMOVED C:\LUMO\PAVORMV.EXE"), order[1])
+        # the running uninstaller moved out of the way, to go when Windows next starts
+        aside = r.lines_starting("at-restart ")
+        self.assertEqual(len(aside), 1, r.log_text)
+        temp_copy = h.find_case_insensitive(h.host_path(aside[0].split(" ", 1)[1]))
+        self.assertIsNotNone(temp_copy)
+        h.run_captured([h.WINE, "wineboot", "-r"], timeout=300)
+        self.assertFalse(os.path.exists(temp_copy))
+
+    def test_a_users_file_survives_with_its_folder(self):
+        self.install()
+        with open(h.drive_c("LUMO", "EXAMPLES", "notes.txt"), "w") as f:
+            f.write("mine")
+
+        r = run_uninstaller()
+
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertEqual(tree(h.drive_c("LUMO")), {"EXAMPLES/", "EXAMPLES/notes.txt"})
+        self.assertIn(r"KEPT C:\LUMO\EXAMPLES NOT-EMPTY", upper(r.lines))
+        boxes = r.boxes()
+        self.assertEqual(boxes[-1][0], 1303)
+        self.assertIn(r"C:\LUMO\EXAMPLES", boxes[-1][2].upper())
+
+    def test_a_file_held_open_is_reported_and_a_second_run_finishes(self):
+        self.install()
+        ready = h.drive_c("holder-ready")
+        release = h.drive_c("holder-release")
+        for flag in (ready, release):
+            with contextlib.suppress(FileNotFoundError):
+                os.remove(flag)
+        held = h.find_case_insensitive(h.drive_c("LUMO", "BIN", "a51.exe"))
+        shutil.copy(HOLDER, h.drive_c("file_holder.exe"))
+        with open(os.devnull, "wb") as null:
+            holder = subprocess.Popen([h.WINE, r"C:\file_holder.exe", r"C:\LUMO\BIN\A51.EXE",
+                                       r"C:\holder-ready", r"C:\holder-release"],
+                                      env=h.wine_env(), stdin=subprocess.DEVNULL, stdout=null, stderr=null)
+        self.addCleanup(lambda: holder.poll() is None and holder.kill())
+        wait_for(lambda: os.path.exists(ready), "the holder holds the file")
+
+        r = run_uninstaller()
+
+        self.assertEqual(r.returncode, 2, r.log_text)
+        self.assertIn(r"KEPT C:\LUMO\BIN\A51.EXE IN-USE", upper(r.lines))
+        self.assertEqual(r.boxes()[-1][0], 1304)
+        self.assertIn(r"C:\LUMO\BIN\A51.EXE", r.boxes()[-1][2].upper())
+        self.assertTrue(os.path.exists(held))
+        self.assertFalse(h.find_case_insensitive(h.drive_c("LUMO", "BIN", "l51.exe")))
+        # what it takes to run again stays
+        self.assertTrue(os.path.exists(h.drive_c("LUMO", "PAVORMV.EXE")))
+        self.assertTrue(os.path.exists(h.drive_c("LUMO", "uninst.ins")))
+
+        open(release, "w").close()
+        self.assertEqual(holder.wait(timeout=60), 0)
+        r = run_uninstaller()
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertFalse(os.path.exists(h.drive_c("LUMO")), r.log_text)
+
+    def test_no_leaves_everything(self):
+        self.install()
+        installed = tree(h.drive_c("LUMO"))
+        r = run_uninstaller(["-ANSWER:1301=NO"])
+        self.assertEqual(r.returncode, 3, r.log_text)
+        self.assertEqual(r.boxes()[0][:2], (1301, "NO"))
+        self.assertEqual(tree(h.drive_c("LUMO")), installed)
+
+    def test_french_texts_on_a_french_system(self):
+        self.install()
+        r = run_uninstaller(lang=h.LANG_FRENCH)
+        self.assertEqual(r.returncode, 0, r.log_text)
+        boxes = r.boxes()
+        self.assertEqual([b[0] for b in boxes], [1301, 1302])
+        self.assertIn("Voulez-vous continuer ?", boxes[0][2])
+        self.assertEqual(boxes[1][2], "Pavo 6.1 a \u00e9t\u00e9 supprim\u00e9 de votre ordinateur.")
+
+
+class UninstallWindowsEntriesTest(UninstallTestCase):
+    """The entries the environment configuration makes, made here by hand
+    (keys, a group of link files, a PATH entry) for a small installation."""
+
+    def setUp(self):
+        super().setUp()
+        self.old_path = h.reg_query(ENVIRONMENT_KEY, "Path")
+        self.old_path_type = reg_type(ENVIRONMENT_KEY, "Path")
+        self.addCleanup(h.reg_add, ENVIRONMENT_KEY, "Path", self.old_path, self.old_path_type)
+        self.addCleanup(h.reg_delete, UNINSTALL_KEY)
+        self.addCleanup(h.reg_delete, APP_PATH_KEY)
+        self.groups = [os.path.join(programs_folder("HKLM", "Common Programs"), "Corvane Kit 6.1"),
+                       os.path.join(programs_folder("HKCU", "Programs"), "Corvane Kit 6.1")]
+        for g in self.groups:
+            self.addCleanup(shutil.rmtree, g, True)
+        os.makedirs(h.drive_c("LUMO", "BIN"))
+        shutil.copy(PAVORMV, h.drive_c("LUMO", "PAVORMV.EXE"))
+        with open(h.drive_c("LUMO", "BIN", "LUMO.EXE"), "wb") as f:
+            f.write(b"MZ")
+        with open(h.drive_c("LUMO", "uninst.ins"), "wb") as f:
+            f.write(b";header\r\nmd C:\\LUMO\\BIN\r\ncopy C:\\LUMO\\BIN\\LUMO.EXE\r\n"
+                    b"copy C:\\LUMO\\.\\PAVORMV.EXE\r\n")
+
+    def register(self, uninstall_log=LOG_WIN, bin_dir=r"C:\LUMO\Bin"):
+        h.reg_add(UNINSTALL_KEY, "DisplayName", "Pavo 6.1")
+        h.reg_add(UNINSTALL_KEY, "UninstallString",
+                  '%s\\PAVORMV.EXE "%s"' % (ntpath.dirname(uninstall_log), uninstall_log))
+        h.reg_add(APP_PATH_KEY, None, bin_dir + r"\Lumo.exe")
+        h.reg_add(APP_PATH_KEY, "Path", bin_dir)
+        for g in self.groups:
+            os.makedirs(g, exist_ok=True)
+            for link in LINKS:
+                open(os.path.join(g, link), "wb").close()
+
+    def test_this_installations_entries_go(self):
+        self.register()
+        h.reg_add(ENVIRONMENT_KEY, "Path", self.old_path + r";c:\lumo\bin\;C:\LUMO\Bin2", "REG_EXPAND_SZ")
+        open(os.path.join(self.groups[1], "My own.lnk"), "wb").close()
+
+        r = run_uninstaller()
+
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertFalse(h.reg_key_exists(UNINSTALL_KEY))
+        self.assertFalse(h.reg_key_exists(APP_PATH_KEY))
+        self.assertEqual(h.reg_query(ENVIRONMENT_KEY, "Path"), self.old_path + r";C:\LUMO\Bin2")
+        self.assertEqual(reg_type(ENVIRONMENT_KEY, "Path"), "REG_EXPAND_SZ")
+        self.assertFalse(os.path.exists(self.groups[0]))
+        self.assertEqual(os.listdir(self.groups[1]), ["My own.lnk"])
+        self.assertFalse(os.path.exists(h.drive_c("LUMO")))
+        self.assertIn(r"removed PATH C:\LUMO\Bin", r.lines)
+
+    def test_another_installations_entries_stay(self):
+        self.register(uninstall_log=r"D:\PAVO\uninst.ins", bin_dir=r"D:\PAVO\Bin")
+        h.reg_add(ENVIRONMENT_KEY, "Path", self.old_path + r";D:\PAVO\Bin", "REG_EXPAND_SZ")
+
+        r = run_uninstaller()
+
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertEqual(h.reg_query(UNINSTALL_KEY, "UninstallString"), r'D:\PAVO\PAVORMV.EXE "D:\PAVO\uninst.ins"')
+        self.assertEqual(h.reg_query(APP_PATH_KEY, "Path"), r"D:\PAVO\Bin")
+        self.assertEqual(h.reg_query(ENVIRONMENT_KEY, "Path"), self.old_path + r";D:\PAVO\Bin")
+        for g in self.groups:
+            self.assertEqual(sorted(os.listdir(g)), sorted(LINKS))
+        self.assertFalse(os.path.exists(h.drive_c("LUMO")))
+
+    def test_windows_98_keeps_the_path_and_deletes_through_wininit(self):
+        wininit = h.drive_c("windows", "WININIT.INI")
+        with contextlib.suppress(FileNotFoundError):
+            os.remove(wininit)
+        self.addCleanup(lambda: os.path.exists(wininit) and os.remove(wininit))
+        h.set_windows_version("win98")
+        self.addCleanup(h.set_windows_version, None)
+        self.register()
+        h.reg_add(ENVIRONMENT_KEY, "Path", self.old_path + r";C:\LUMO\Bin", "REG_EXPAND_SZ")
+
+        r = run_uninstaller()
+
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertEqual(h.reg_query(ENVIRONMENT_KEY, "Path"), self.old_path + r";C:\LUMO\Bin")
+        self.assertFalse(h.reg_key_exists(UNINSTALL_KEY))
+        # Windows 98 deletes the moved uninstaller at its next start
+        aside = r.lines_starting("at-restart ")
+        self.assertEqual(len(aside), 1, r.log_text)
+        with open(wininit, "rb") as f:
+            text = f.read().decode("cp1252")
+        self.assertTrue(text.startswith("[rename]\r\nNUL="), text)
+        named = text.split("\r\n")[1][len("NUL="):]  # its short (8.3) form
+        moved = aside[0].split(" ", 1)[1]
+        self.assertEqual(ntpath.dirname(named).upper(), ntpath.dirname(moved).upper())
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()

@@ -477,6 +477,7 @@ bool FakeFiles::shortPath(const std::string& path, std::string& out) {
 }
 
 plat::Removal FakeFiles::removeFile(const std::string& path) {
+  removeCalls.push_back(path);
   std::string p = Fold(path);
   if (dirs.count(p)) return plat::Removal::Denied;
   if (!files.count(p)) return plat::Removal::Missing;
@@ -487,6 +488,7 @@ plat::Removal FakeFiles::removeFile(const std::string& path) {
 }
 
 plat::Removal FakeFiles::removeDirectory(const std::string& path) {
+  removeCalls.push_back(path);
   std::string p = Fold(path);
   while (!p.empty() && p.back() == '\\') p.pop_back();
   if (files.count(p)) return plat::Removal::Denied;

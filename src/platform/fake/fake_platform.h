@@ -179,6 +179,7 @@ class FakeFiles final : public plat::FileApi {
   // renamed, as Windows NT treats a program's image.
   std::set<std::string> running;
   std::vector<std::string> atRestart;  // files given to removeAtRestart, as given
+  std::vector<std::string> removeCalls;  // every removeFile and removeDirectory, as given
 
   void put(const std::string& path, const std::string& content);
   bool has(const std::string& path) const;

@@ -49,10 +49,6 @@ class SystemApi {
     return true;
   }
   virtual bool setCurrentDirectory(const std::string&) { return false; }
-  // A folder of the shell's own: the Start menu's programs folder of all
-  // users or of the current user. False when the shell has none.
-  enum class ShellFolder { CommonPrograms, Programs };
-  virtual bool shellFolder(ShellFolder, std::string&) { return false; }
   // Tells running programs that the system environment changed.
   virtual void broadcastEnvironmentChange() {}
   // Starts the program at `path` without arguments and does not wait for it
@@ -120,8 +116,6 @@ class RegistryApi {
   virtual bool setDword(RegKey key, const std::string& name, std::uint32_t value) = 0;
   virtual bool deleteKey(RegKey parent, const std::string& path) = 0;
   virtual bool deleteValue(RegKey key, const std::string& name) = 0;
-  // Whether the key has a value of that name, of any type.
-  virtual bool hasValue(RegKey, const std::string&) { return false; }
   // Reads a text value (REG_SZ or REG_EXPAND_SZ) into a buffer of `size`
   // bytes, as RegQueryValueEx does: Ok with the text and its type; MoreData
   // with the bytes the value needs when the buffer is too small; Missing

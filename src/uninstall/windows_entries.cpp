@@ -101,16 +101,14 @@ EntryOwner UninstallEntryOwner(const RemovalPath& logFile) {
 
 bool IsCountedShared(const RemovalPath& file) {
   Key key(plat::kLocalMachine, kSharedDllsKey, plat::RegAccess::Query);
-  return key && plat::reg().hasValue(key.get(), file.text());
+  return key && plat::reg().valueExists(key.get(), file.text());
 }
 
 std::vector<RemovalPath> ProgramGroups() {
   std::vector<std::string> folders;
   std::string folder;
-  if (plat::sys().shellFolder(plat::SystemApi::ShellFolder::CommonPrograms, folder))
-    folders.push_back(folder);
-  if (plat::sys().shellFolder(plat::SystemApi::ShellFolder::Programs, folder))
-    folders.push_back(folder);
+  if (plat::shell().specialFolder(plat::kCsidlCommonPrograms, folder)) folders.push_back(folder);
+  if (plat::shell().specialFolder(plat::kCsidlPrograms, folder)) folders.push_back(folder);
   // Where the shell gives none, the folders it would have given.
   {
     Key common(plat::kLocalMachine, kShellFoldersKey, plat::RegAccess::Query);

@@ -58,10 +58,8 @@ class UninstallRun : public ::testing::Test {
                          "C:\\LUMO\\PAVORMV.EXE \"C:\\LUMO\\uninst.ins\"");
     p.registry.setString(kAppPathKey, "", "C:\\LUMO\\Bin\\Lumo.exe");
     p.registry.setString(kAppPathKey, "Path", "C:\\LUMO\\Bin");
-    p.system.shellFolders[static_cast<int>(plat::SystemApi::ShellFolder::CommonPrograms)] =
-        "C:\\ALLUSERS\\Programs";
-    p.system.shellFolders[static_cast<int>(plat::SystemApi::ShellFolder::Programs)] =
-        "C:\\ME\\Programs";
+    p.shell.folders[plat::kCsidlCommonPrograms] = "C:\\ALLUSERS\\Programs";
+    p.shell.folders[plat::kCsidlPrograms] = "C:\\ME\\Programs";
     for (const char* group : {kCommonGroup, kUserGroup})
       for (const char* link : {"Lumo IDE.lnk", "Lumo Reference.lnk", "Pavo Uninstall.lnk"})
         p.files.put(std::string(group) + "\\" + link, "link");

@@ -296,12 +296,6 @@ bool FakeRegistry::deleteKey(plat::RegKey parent, const std::string& path) {
   return true;
 }
 
-bool FakeRegistry::hasValue(plat::RegKey key, const std::string& name) {
-  auto k = keys.find(pathOf(key));
-  if (k == keys.end()) return false;
-  return k->second.strings.count(Fold(name)) + k->second.dwords.count(Fold(name)) > 0;
-}
-
 bool FakeRegistry::deleteValue(plat::RegKey key, const std::string& name) {
   auto k = keys.find(pathOf(key));
   if (k == keys.end()) return false;

@@ -42,7 +42,6 @@ class FakeSystem final : public plat::SystemApi {
   bool startFails = false;
   std::string tempDir = "C:\\TEMP\\";
   std::string currentDir = "C:\\";
-  std::map<int, std::string> shellFolders;  // by ShellFolder; absent: the shell has none
   int environmentBroadcasts = 0;
 
   std::string modulePath() override { return module; }
@@ -71,12 +70,6 @@ class FakeSystem final : public plat::SystemApi {
   bool fullPathName(const std::string& path, std::string& out) override;
   bool setCurrentDirectory(const std::string& path) override {
     currentDir = path;
-    return true;
-  }
-  bool shellFolder(ShellFolder which, std::string& out) override {
-    auto it = shellFolders.find(static_cast<int>(which));
-    if (it == shellFolders.end()) return false;
-    out = it->second;
     return true;
   }
   void broadcastEnvironmentChange() override { ++environmentBroadcasts; }
@@ -154,7 +147,6 @@ class FakeRegistry final : public plat::RegistryApi {
   bool setText(plat::RegKey key, const std::string& name, const std::string& value,
                std::uint32_t type) override;
   std::uint32_t typeOf(const std::string& fullPath, const std::string& name) const;
-  bool hasValue(plat::RegKey key, const std::string& name) override;
 
   int openHandles() const { return static_cast<int>(handles_.size()); }
 

@@ -122,10 +122,6 @@ class Win32Registry final : public RegistryApi {
   bool deleteValue(RegKey key, const std::string& name) override {
     return RegDeleteValueA(H(key), name.c_str()) == ERROR_SUCCESS;
   }
-  bool hasValue(RegKey key, const std::string& name) override {
-    return RegQueryValueExA(H(key), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
-           ERROR_SUCCESS;
-  }
   RegRead readText(RegKey key, const std::string& name, std::size_t size, std::string& out,
                    std::uint32_t& type, std::size_t& needed) override {
     needed = 0;

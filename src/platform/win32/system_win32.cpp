@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <shlobj.h>
 
 #include "platform/win32/win32_platform.h"
 
@@ -84,21 +83,6 @@ class Win32System final : public SystemApi {
   }
   bool setCurrentDirectory(const std::string& path) override {
     return SetCurrentDirectoryA(path.c_str()) != 0;
-  }
-  bool shellFolder(ShellFolder which, std::string& out) override {
-    int csidl = which == ShellFolder::CommonPrograms ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS;
-    LPITEMIDLIST list = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &list)) || !list) return false;
-    char buf[MAX_PATH] = {};
-    bool ok = SHGetPathFromIDListA(list, buf) != 0;
-    IMalloc* shellMalloc = nullptr;
-    if (SUCCEEDED(SHGetMalloc(&shellMalloc)) && shellMalloc) {
-      shellMalloc->Free(list);
-      shellMalloc->Release();
-    }
-    if (!ok || !buf[0]) return false;
-    out = buf;
-    return true;
   }
   void broadcastEnvironmentChange() override {
     // Explorer reads the system environment again, so programs it starts

@@ -136,12 +136,7 @@ class UninstallTestCase(WineTestCase):
             em.component(self.medium, name, manifest, files)
         r = h.run_install(self.medium, ["-ACCEPTLICENSE"])
         self.assertEqual(r.returncode, 0, r.log_text)
-        if not r.lines_starting("component "):
-            # An installation phase that runs no tool-chain writer yet: the
-            # engine installs the kit's components the way that phase will.
-            steps = ["+prepare"] + ["+install=" + name for name in COMPONENTS] + ["+finish"]
-            r = em.run_probe(self.medium, steps)
-            self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertEqual(len(r.lines_starting("component ")), len(COMPONENTS), r.log_text)
         self.assertTrue(os.path.exists(h.drive_c("LUMO", "PAVORMV.EXE")))
         return r
 

@@ -172,7 +172,9 @@ class FileApi {
   virtual bool clearReadOnly(const std::string& path) = 0;
   // Short (8.3) form of an existing path.
   virtual bool shortPath(const std::string& path, std::string& out) = 0;
-  // Removes one file, or one directory when it is empty, telling why not.
+  // Removes one file, read-only or not (never a directory), or one
+  // directory when it is empty, telling why not. A file that stays keeps
+  // its attributes.
   virtual Removal removeFile(const std::string& path) {
     if (remove(path)) return Removal::Removed;
     return exists(path) ? Removal::Denied : Removal::Missing;

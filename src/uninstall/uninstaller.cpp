@@ -145,12 +145,10 @@ class Remover {
   }
 
  private:
-  // A read-only file is the product's all the same.
+  // A read-only file is the product's all the same; a folder named as a
+  // file is left as it is.
   static plat::Removal RemoveFile(const RemovalPath& file) {
-    plat::Removal r = plat::files().removeFile(file.text());
-    if (r == plat::Removal::Denied && plat::files().clearReadOnly(file.text()))
-      r = plat::files().removeFile(file.text());
-    return r;
+    return plat::files().removeFile(file.text());
   }
 
   void Failed(const std::string& item, plat::Removal r) {

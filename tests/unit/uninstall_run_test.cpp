@@ -263,6 +263,23 @@ TEST_F(UninstallRun, FilesInTheWindowsFoldersGoUnlessCountedShared) {
   EXPECT_TRUE(p.files.exists("C:\\WINDOWS\\system32"));
 }
 
+TEST_F(UninstallRun, AFolderNamedAsAFileIsLeftAsItIs) {
+  Installed("copy C:\\WINDOWS\\Fonts\r\ncopy C:\\LUMO\\BIN\r\ncopy C:\\LUMO\\BIN\\A.DLL\r\n");
+  p.files.dirs.insert(Fold("C:\\WINDOWS\\Fonts"));
+  p.files.readOnly.insert(Fold("C:\\WINDOWS\\Fonts"));  // the shell's mark of a special folder
+  p.files.put("C:\\WINDOWS\\Fonts\\ARIAL.TTF", "font");
+  p.files.files.erase(Fold("C:\\WINDOWS\\Fonts"));
+  p.files.files.erase(Fold("C:\\LUMO\\BIN"));
+
+  EXPECT_EQ(Run(), uninstall::kExitIncomplete);
+
+  EXPECT_TRUE(p.files.exists("C:\\WINDOWS\\Fonts"));
+  EXPECT_TRUE(p.files.readOnly.count(Fold("C:\\WINDOWS\\Fonts")));
+  EXPECT_TRUE(Has("kept C:\\WINDOWS\\Fonts access-denied"));
+  EXPECT_TRUE(Has("kept C:\\LUMO\\BIN access-denied"));
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\A.DLL"));
+}
+
 TEST_F(UninstallRun, TheWindowsFilesOfAnInstallationOnAnotherDriveStay) {
   p.system.module = "E:\\LUMO\\PAVORMV.EXE";
   p.files.put("E:\\LUMO\\uninst.ins", "copy C:\\WINDOWS\\LUMOHELP.HLP\r\ncopy E:\\LUMO\\A.TXT\r\n");

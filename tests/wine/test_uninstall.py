@@ -146,6 +146,8 @@ class UninstallAfterInstallTest(UninstallTestCase):
         self.install()
         installed = tree(h.drive_c("LUMO"))
         self.assertIn("EXAMPLES/BLINKY/SRC/MAIN.C", {p.upper() for p in installed})
+        # a read-only file is the product's all the same
+        os.chmod(h.find_case_insensitive(h.drive_c("LUMO", "HELP", "lumo32.hlp")), 0o444)
         # a service pack appends its lines, naming some files again
         with open(h.drive_c("LUMO", "uninst.ins"), "ab") as f:
             f.write(b";The Uninstall program uses this file to remove Pavo 6.1 from your computer.\r\n"

@@ -476,8 +476,9 @@ plat::Removal FakeFiles::removeFile(const std::string& path) {
   if (dirs.count(p)) return plat::Removal::Denied;
   if (!files.count(p)) return plat::Removal::Missing;
   if (inUse.count(p)) return plat::Removal::InUse;
-  if (readOnly.count(p) || running.count(p)) return plat::Removal::Denied;
+  if (running.count(p)) return plat::Removal::Denied;
   files.erase(p);
+  readOnly.erase(p);
   return plat::Removal::Removed;
 }
 

@@ -123,8 +123,15 @@ class Win32Files final : public FileApi {
     return true;
   }
   Removal removeFile(const std::string& path) override {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return RemovalOf(GetLastError());
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Removal::Denied;
+    bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly) SetFileAttributesA(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
     if (DeleteFileA(path.c_str())) return Removal::Removed;
-    return RemovalOf(GetLastError());
+    DWORD error = GetLastError();
+    if (readOnly) SetFileAttributesA(path.c_str(), attributes);
+    return RemovalOf(error);
   }
   Removal removeDirectory(const std::string& path) override {
     if (RemoveDirectoryA(path.c_str())) return Removal::Removed;

@@ -113,6 +113,10 @@ class Remover {
       outcome_.Removed(file.text());
       return;
     }
+    if (r == plat::Removal::Missing) {
+      outcome_.Missing(file.text());
+      return;
+    }
     std::string aside;
     if (MoveAside(file, aside)) {
       outcome_.Removed(file.text());
@@ -145,8 +149,8 @@ class Remover {
   }
 
  private:
-  // A read-only file is the product's all the same; a folder named as a
-  // file is left as it is.
+  // A read-only file goes all the same (the product's files may come from a
+  // CD-ROM); a folder named as a file is left as it is.
   static plat::Removal RemoveFile(const RemovalPath& file) {
     return plat::files().removeFile(file.text());
   }
@@ -349,6 +353,14 @@ Plan MakePlan(const UninstallLog& log, const RemovalPath& logFile, const Machine
         addChain(p);
       }
     }
+  }
+
+  // The running uninstaller inside the installation is the installation's,
+  // whether an older log names it or not: the folder could not go else.
+  const RemovalPath& self = machine.ownImage;
+  if (!self.empty() && self.within(dest) && self.depth() > dest.depth() && !(self == logFile)) {
+    AddOnce(plan.ownFiles, seenFiles, self);
+    addChain(self.parent());
   }
 
   plan.scratchFiles.push_back(dest.child(kExtractionFile));

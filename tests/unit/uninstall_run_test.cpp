@@ -411,6 +411,17 @@ TEST_F(UninstallRun, LeavesThePathAloneOnWindows98) {
   EXPECT_EQ(p.system.environmentBroadcasts, 0);
 }
 
+TEST_F(UninstallRun, TheRunningUninstallerGoesEvenWhenTheLogDoesNotNameIt) {
+  p.files.files.erase(Fold("C:\\LUMO\\PAVORMV.EXE"));
+  p.system.module = "C:\\LUMO\\TOOLS\\PAVORMV.EXE";
+  p.files.put(p.system.module, "MZ");
+  p.files.running.insert(Fold(p.system.module));
+  Installed("md C:\\LUMO\\BIN\r\ncopy C:\\LUMO\\BIN\\A.DLL\r\n");
+  EXPECT_EQ(Run(), uninstall::kExitRemoved);
+  EXPECT_EQ(LeftInDestination(), std::vector<std::string>{});
+  EXPECT_TRUE(Has("removed C:\\LUMO\\TOOLS\\PAVORMV.EXE"));
+}
+
 TEST_F(UninstallRun, AnUninstallerThatCannotMoveIsDeletedAtTheNextStart) {
   Installed(kFullLog);
   // as on Windows 98: a running program is neither deleted nor renamed

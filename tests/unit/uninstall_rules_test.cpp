@@ -112,8 +112,12 @@ TEST(RemovalPaths, FollowsOnlyWhatWindowsResolvesAsWritten) {
     RemovalPath p;
     bool ok = RemovalPath::Parse(c.text, p);
     EXPECT_EQ(ok, c.resolved != nullptr) << c.text;
-    if (ok && c.resolved) EXPECT_EQ(p.text(), c.resolved) << c.text;
-    if (!ok) EXPECT_TRUE(p.empty()) << c.text;
+    if (ok && c.resolved) {
+      EXPECT_EQ(p.text(), c.resolved) << c.text;
+    }
+    if (!ok) {
+      EXPECT_TRUE(p.empty()) << c.text;
+    }
   }
 }
 

@@ -10,7 +10,6 @@ import ntpath
 import os
 import shutil
 import subprocess
-import time
 
 import engine_media as em
 import harness as h
@@ -75,15 +74,6 @@ def tree(root):
     return out
 
 
-def wait_for(predicate, what, timeout=60):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if predicate():
-            return
-        time.sleep(0.1)
-    raise AssertionError("never happened: " + what)
-
-
 def reg_value(key, name):
     """(type name, text) of a value whose name may hold blanks, or None."""
     r = h.run_captured([h.WINE, "reg", "query", key, "/v", name])
@@ -94,11 +84,6 @@ def reg_value(key, name):
             if parts and parts[0].startswith("REG_"):
                 return parts[0], parts[1] if len(parts) > 1 else ""
     return None
-
-
-def reg_type(key, name):
-    value = reg_value(key, name)
-    return value[0] if value else None
 
 
 def programs_folder(root, name):
@@ -210,7 +195,7 @@ class UninstallAfterInstallTest(UninstallTestCase):
                                        r"C:\holder-ready", r"C:\holder-release"],
                                       env=h.wine_env(), stdin=subprocess.DEVNULL, stdout=null, stderr=null)
         self.addCleanup(lambda: holder.poll() is None and holder.kill())
-        wait_for(lambda: os.path.exists(ready), "the holder holds the file")
+        h.wait_until(lambda: os.path.exists(ready), "the holder to hold the file")
 
         r = run_uninstaller()
 
@@ -254,9 +239,8 @@ class UninstallWindowsEntriesTest(UninstallTestCase):
 
     def setUp(self):
         super().setUp()
+        h.keep_system_environment(self)
         self.old_path = h.reg_query(ENVIRONMENT_KEY, "Path")
-        self.old_path_type = reg_type(ENVIRONMENT_KEY, "Path")
-        self.addCleanup(h.reg_add, ENVIRONMENT_KEY, "Path", self.old_path, self.old_path_type)
         self.addCleanup(h.reg_delete, UNINSTALL_KEY)
         self.addCleanup(h.reg_delete, APP_PATH_KEY)
         self.groups = [os.path.join(programs_folder("HKLM", "Common Programs"), "Corvane Kit 6.1"),
@@ -293,7 +277,7 @@ class UninstallWindowsEntriesTest(UninstallTestCase):
         self.assertFalse(h.reg_key_exists(UNINSTALL_KEY))
         self.assertFalse(h.reg_key_exists(APP_PATH_KEY))
         self.assertEqual(h.reg_query(ENVIRONMENT_KEY, "Path"), self.old_path + r";C:\LUMO\Bin2")
-        self.assertEqual(reg_type(ENVIRONMENT_KEY, "Path"), "REG_EXPAND_SZ")
+        self.assertEqual(h.reg_query_typed(ENVIRONMENT_KEY, "Path")[0], "REG_EXPAND_SZ")
         self.assertFalse(os.path.exists(self.groups[0]))
         self.assertEqual(os.listdir(self.groups[1]), ["My own.lnk"])
         self.assertFalse(os.path.exists(h.drive_c("LUMO")))

@@ -142,7 +142,7 @@ enum class Removal {
   Missing,   // nothing of that name (nothing to do)
   NotEmpty,  // a directory that still holds something
   InUse,     // held open by a program (a sharing violation)
-  Denied,    // access denied: read-only, a running program, not that kind of entry
+  Denied,    // access denied: a running program, a protected file, not that kind of entry
 };
 
 class FileApi {

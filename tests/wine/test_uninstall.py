@@ -103,6 +103,19 @@ class UninstallTestCase(WineTestCase):
         super().setUp()
         self.addCleanup(shutil.rmtree, h.drive_c("LUMO"), True)
         self.addCleanup(self.remove_moved_uninstallers)
+        # what an installation registers with Windows, from none
+        h.keep_system_environment(self)
+        self.groups = [os.path.join(programs_folder("HKLM", "Common Programs"), "Corvane Kit 6.1"),
+                       os.path.join(programs_folder("HKCU", "Programs"), "Corvane Kit 6.1")]
+        self.clear_windows_entries()
+        self.addCleanup(self.clear_windows_entries)
+
+    def clear_windows_entries(self):
+        h.reg_import("[-HKEY_CLASSES_ROOT\\.prj]\n[-HKEY_CLASSES_ROOT\\prjfile]\n"
+                     "[-%s]\n[-%s]\n" % (UNINSTALL_KEY.replace("HKLM", "HKEY_LOCAL_MACHINE"),
+                                          APP_PATH_KEY.replace("HKLM", "HKEY_LOCAL_MACHINE")))
+        for g in self.groups:
+            shutil.rmtree(g, ignore_errors=True)
 
     @staticmethod
     def remove_moved_uninstallers():
@@ -128,8 +141,14 @@ class UninstallTestCase(WineTestCase):
 
 class UninstallAfterInstallTest(UninstallTestCase):
     def test_nothing_of_the_installation_is_left(self):
+        path_before = h.reg_query(ENVIRONMENT_KEY, "Path")
         self.install()
         installed = tree(h.drive_c("LUMO"))
+        # what the environment configuration registered for it
+        self.assertTrue(h.reg_key_exists(UNINSTALL_KEY))
+        self.assertTrue(h.reg_key_exists(APP_PATH_KEY))
+        self.assertEqual(sorted(os.listdir(self.groups[0])), sorted(LINKS))
+        self.assertIn(r"\LUMO\BIN;", h.reg_query(ENVIRONMENT_KEY, "Path").upper())
         self.assertIn("EXAMPLES/BLINKY/SRC/MAIN.C", {p.upper() for p in installed})
         # a read-only file is the product's all the same
         os.chmod(h.find_case_insensitive(h.drive_c("LUMO", "HELP", "lumo32.hlp")), 0o444)
@@ -143,6 +162,11 @@ class UninstallAfterInstallTest(UninstallTestCase):
         self.assertEqual(r.returncode, 0, r.log_text)
         self.assertEqual(r.exit_line(), 0)
         self.assertFalse(os.path.exists(h.drive_c("LUMO")), r.log_text)
+        self.assertFalse(h.reg_key_exists(UNINSTALL_KEY))
+        self.assertFalse(h.reg_key_exists(APP_PATH_KEY))
+        self.assertFalse(os.path.exists(self.groups[0]))
+        # the entry goes, with the separator the setup added before it
+        self.assertEqual(h.reg_query(ENVIRONMENT_KEY, "Path").rstrip(";"), path_before.rstrip(";"))
         self.assertEqual(r.box_ids(), [1301, 1302])
         self.assertEqual(r.lines_starting("kept "), [])
         self.assertEqual(r.lines_starting("ignored "), [])
@@ -239,14 +263,7 @@ class UninstallWindowsEntriesTest(UninstallTestCase):
 
     def setUp(self):
         super().setUp()
-        h.keep_system_environment(self)
         self.old_path = h.reg_query(ENVIRONMENT_KEY, "Path")
-        self.addCleanup(h.reg_delete, UNINSTALL_KEY)
-        self.addCleanup(h.reg_delete, APP_PATH_KEY)
-        self.groups = [os.path.join(programs_folder("HKLM", "Common Programs"), "Corvane Kit 6.1"),
-                       os.path.join(programs_folder("HKCU", "Programs"), "Corvane Kit 6.1")]
-        for g in self.groups:
-            self.addCleanup(shutil.rmtree, g, True)
         os.makedirs(h.drive_c("LUMO", "BIN"))
         shutil.copy(PAVORMV, h.drive_c("LUMO", "PAVORMV.EXE"))
         with open(h.drive_c("LUMO", "BIN", "LUMO.EXE"), "wb") as f:

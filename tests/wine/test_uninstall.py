@@ -25,6 +25,7 @@ APP_PATH_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Lumo.e
 ENVIRONMENT_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager\Environment"
 SHELL_FOLDERS = r"Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 LINKS = ("Lumo IDE.lnk", "Lumo Reference.lnk", "Pavo Uninstall.lnk")
+BASE_PATH = r"%SystemRoot%\system32;%SystemRoot%;%SystemRoot%\system32\wbem"
 
 # LUMO and ENGLISH, and the components such an edition's media check asks for.
 FULL_EDITION = 0x11
@@ -103,8 +104,10 @@ class UninstallTestCase(WineTestCase):
         super().setUp()
         self.addCleanup(shutil.rmtree, h.drive_c("LUMO"), True)
         self.addCleanup(self.remove_moved_uninstallers)
-        # what an installation registers with Windows, from none
+        # what an installation registers with Windows, from none; other
+        # modules' installations may have left their directories on Path
         h.keep_system_environment(self)
+        h.reg_add(ENVIRONMENT_KEY, "Path", BASE_PATH, "REG_EXPAND_SZ")
         self.groups = [os.path.join(programs_folder("HKLM", "Common Programs"), "Corvane Kit 6.1"),
                        os.path.join(programs_folder("HKCU", "Programs"), "Corvane Kit 6.1")]
         self.clear_windows_entries()

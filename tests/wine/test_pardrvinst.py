@@ -436,9 +436,16 @@ class DialogTest(DriverMachine, GuiTestCase):
             # the dialog stays.
             self.desktop.click(*d.centre("Information"))
             pad = h.wait_until(notepad_processes, "notepad")
-            (args, cwd), = pad.values()
+            (args, _), = pad.values()
             self.assertEqual(args, ["readme.txt"])
-            self.assertEqual(cwd, os.path.realpath(self.medium.path("STMDRV")))
+            # Wine moves a process's Unix directory about for moments while it
+            # opens files relative to a handle (into the Fonts folder at start,
+            # say), but it is only ever the program's directory if Wine put it
+            # there for the Windows current directory.
+            here = os.path.realpath(self.medium.path("STMDRV"))
+            h.wait_until(lambda: any(cwd == here for _, cwd in notepad_processes().values()),
+                         lambda: "notepad in %s, not %s" % ([c for _, c in notepad_processes().values()], here),
+                         timeout=10)
             # Its window, wider than the dialog, with the readme's text at its top left.
             self.desktop.wait_screen(lambda f: f.at(d.right + 40, 100) != self.desktop.background
                                      and f.count((0, 0, 0), (300, 200, 5, 40)) > 500, "pardrvinst-information")

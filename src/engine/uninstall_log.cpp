@@ -37,11 +37,15 @@ void PrepareDestination() {
     core::Ask(core::Box::DirectoryFailed);
   }
 
-  c.UninstallLogPath = JoinPath(c.DestDir.view(), "uninst.ins");
   // A full edition starts a new log; add-ons and tool kits extend the log
   // of the installation they extend.
-  plat::FileId log =
-      plat::files().open(c.UninstallLogPath.str(), core::IsFullEdition() ? "w+" : "a+");
+  StartUninstallLog(core::IsFullEdition());
+}
+
+void StartUninstallLog(bool startAfresh) {
+  core::SetupContext& c = core::Ctx();
+  c.UninstallLogPath = JoinPath(c.DestDir.view(), "uninst.ins");
+  plat::FileId log = plat::files().open(c.UninstallLogPath.str(), startAfresh ? "w+" : "a+");
   if (!log) {
     c.UninstallLogPath.clear();
     return;

@@ -7,6 +7,9 @@ namespace engine {
 
 // Probes and creates DestDir and starts the log (after the Destination page).
 void PrepareDestination();
+// Points the log at DestDir's "uninst.ins" and writes its header line,
+// truncating an earlier log or extending it.
+void StartUninstallLog(bool startAfresh);
 // Appends "<verb> <path>" to the log; silently nothing when there is none.
 void AppendUninstallLine(std::string_view verb, std::string_view path);
 

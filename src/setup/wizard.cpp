@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/media_check.h"
+#include "engine/uninstall_log.h"
 #include "environment/ide_settings.h"
 #include "platform/platform.h"
 #include "registration/registration.h"
@@ -32,6 +33,9 @@ void RunPatch(SetupApp& app) {
   LogLine("state 0");
   kWizardStates[0].run(app);
   if (app.WizardState == -1) return;  // the user left: nothing is installed
+  // What a service pack adds goes with the installation it patches, so its
+  // lines extend that installation's log.
+  engine::StartUninstallLog(false);
   bool installed = registration::InstallPatch(app);
   if (c.PatchMask & 0x10u) c.PreviousInstall = false;
   environment::ConfigureEnvironment();

@@ -123,6 +123,20 @@ TEST_F(PatchTest, InstallsItsComponentOnceAfterThePresentationPage) {
   EXPECT_TRUE(Ctx().PreviousInstall);  // bit 0x10 is not set
 }
 
+TEST_F(PatchTest, ExtendsTheInstallationsUninstallLog) {
+  PatchComponent();
+  const std::string earlier =
+      ";The Uninstall program uses this file to remove Pavo 6.1 from your computer.\n"
+      "copy C:\\LUMO\\bin\\Lumo.exe\n";
+  p.files.put("C:\\LUMO\\uninst.ins", earlier);
+  EXPECT_EQ(Drive(), kExitInstalled);
+  const std::string log = p.files.get("C:\\LUMO\\uninst.ins");
+  // The installation's lines stay; the service pack adds its header and files.
+  ASSERT_EQ(log.rfind(earlier, 0), 0u) << log;
+  EXPECT_NE(log.find(";The Uninstall program", earlier.size()), std::string::npos) << log;
+  EXPECT_NE(log.find("copy C:\\LUMO\\bin\\FIX.TXT\n", earlier.size()), std::string::npos) << log;
+}
+
 TEST_F(PatchTest, FailedComponentEndsIncompleteAndBit10ClearsThePreviousInstall) {
   Ctx().PatchMask = 0x11;
   Act({Press({kButtonNext}), Press({kButtonCancel})});  // the disk prompt is cancelled

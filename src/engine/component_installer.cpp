@@ -135,8 +135,9 @@ Step DoCopy(ComponentRun& run) {
   f.targetName = a.hasTargetName ? a.targetName.str() : f.storedName;
   f.subdir = std::string(subdir);
   if (!a.shared) {
-    std::string logged = JoinPath(JoinPath(c.DestDir.view(), subdir),
-                                  core::SplitPath(f.targetName).name + f.restoredExt);
+    // The line names the file where it went, the Windows or system
+    // directory included, so the uninstaller finds it.
+    std::string logged = JoinPath(dir, core::SplitPath(f.targetName).name + f.restoredExt);
     AppendUninstallLine("copy", logged);
   }
   f.sourceDir = JoinPath(c.DestDir.view(), "");

@@ -45,6 +45,24 @@ TEST_F(ComponentTest, InstallsDirectoriesFilesAndLogsThem) {
   EXPECT_EQ(p.files.openCount(), 0);
 }
 
+TEST_F(ComponentTest, WindowsAndSystemFilesAreLoggedWhereTheyWent) {
+  DataFile d;
+  long a = d.Add("WIN.INI", "w");
+  long b = d.Add("SYS.DLL", "s");
+  long sh = d.Add("SH.DLL", "h");
+  Component("core",
+            "copy WIN.INI bin P" + std::to_string(a) + " L1 WINDIR\r\n"
+            "copy SYS.DLL bin P" + std::to_string(b) + " L1 WINSYS\r\n"
+            "copy SH.DLL bin P" + std::to_string(sh) + " L1 WINSYS SHARED\r\n",
+            d.bytes);
+  EXPECT_EQ(InstallComponent(session, "core"), 1);
+  const std::string win = p.system.windowsDir, sys = p.system.systemDir;
+  EXPECT_EQ(p.files.get(win + "\\WIN.INI"), "w");
+  EXPECT_EQ(p.files.get(sys + "\\SYS.DLL"), "s");
+  // A shared library is counted, never removed by the log.
+  EXPECT_EQ(UninstallLog(), "copy " + win + "\\WIN.INI\n" + "copy " + sys + "\\SYS.DLL\n");
+}
+
 TEST_F(ComponentTest, CommentsBlanksAndUnknownVerbsChangeNothing) {
   Component("empty", "; nothing\r\n\r\n   \t\r\nfutureverb a b c\r\n", "");
   p.files.put("C:\\LUMO\\tempfile.tmp", "stale");

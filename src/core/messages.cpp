@@ -69,9 +69,13 @@ plat::WindowId OwnerOf(BoxOwner owner, plat::WindowId page) {
 
 int Show(const BoxRow& row, const std::string& text, plat::WindowId page) {
   int answer = Answer(row, text);
-  if (!answer)
+  if (!answer) {
+    // Whoever follows the run log (an administrator, the demo's camera)
+    // learns that a box waits on the screen before anyone has answered it.
+    LogLine("ask " + std::to_string(row.englishId));
     answer = plat::ui().messageBox(OwnerOf(row.owner, page), text, CaptionOf(row.caption),
                                    row.style);
+  }
   LogLine("box " + std::to_string(row.englishId) + " " + AnswerName(answer) + " " +
           EscapeForLog(text));
   return answer;

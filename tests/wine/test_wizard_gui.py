@@ -14,7 +14,7 @@ import unittest
 import harness as h
 import pages
 from harness import GuiTestCase
-from pages import ProbeRun, check_page
+from pages import STATE_PAGES, ProbeRun, WizardRun, check_page
 
 TEMPLATES = (1, 2, 3, 5, 6, 7, 8, 12, 15)
 BLUE, PURPLE = (0, 0, 255), (128, 0, 128)
@@ -154,40 +154,6 @@ class PageLookTest(GuiTestCase):
             self.assertEqual(reset.count(PURPLE, region), 0)
             self.desktop.key("Escape")
             run.wait_exit()
-
-
-# The page each wizard state shows.
-STATE_PAGES = {0: 1, 1: 2, 2: 3, 3: 6, 4: 5, 5: 7, 6: 8, 8: 12}
-
-
-class WizardRun(h.GuiRun):
-    """install.exe with its pages, driven by clicks on their buttons."""
-
-    def __init__(self, desktop, medium, geometry, lang=h.LANG_ENGLISH):
-        super().__init__(desktop, medium, lang=lang)
-        self.geometry = geometry
-
-    def wait_state(self, state, count=1, timeout=60):
-        """Waits until the wizard runs `state` for the count-th time and its
-        page is whole on the screen (no page shows another's picture, and a
-        window over it hides part of it); returns the Frame."""
-        self.wait_log(lambda r: r.states().count(state) >= count, "state %d %d times" % (state, count), timeout)
-        page = STATE_PAGES[state]
-        return self.desktop.wait_screen(lambda f: pages.painted(f, self.geometry, page), "wizard-state-%d" % state,
-                                        timeout)
-
-    def press(self, state, ctl):
-        """A real click on button `ctl` of the page that `state` shows."""
-        cx, cy, _, _ = self.geometry.controls[(STATE_PAGES[state], ctl)]
-        self.desktop.click(cx, cy)
-
-    def press_and_wait_window(self, state, ctl, name, timeout=60):
-        """Presses a button that opens a window over the page (a question,
-        the folder browser) and waits until it shows."""
-        before = self.desktop.frame()
-        self.press(state, ctl)
-        wx, wy, ww, wh = self.geometry.window[STATE_PAGES[state]]
-        self.desktop.wait_screen(lambda f: f.differing(before, (ww, wh, wx, wy)) > 2700, name, timeout)
 
 
 def full_edition_medium(medium):

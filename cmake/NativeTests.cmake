@@ -36,6 +36,12 @@ foreach(t ${LUMO_WINE_TESTS})
     ENVIRONMENT "LUMO_ROOT=${CMAKE_SOURCE_DIR};LUMO_BUILD=${CMAKE_SOURCE_DIR}/build")
 endforeach()
 
+# The README's main job, unattended, on a prefix of its own: the sample kit
+# installed, its service pack, then removed without a trace.
+add_test(NAME demo.unattended COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/demo/run_demo.py)
+set_tests_properties(demo.unattended PROPERTIES TIMEOUT 900
+  ENVIRONMENT "LUMO_ROOT=${CMAKE_SOURCE_DIR};LUMO_BUILD=${CMAKE_SOURCE_DIR}/build")
+
 # Fuzz targets (built with clang by scripts/fuzz): each test replays the
 # target's committed corpus, then fuzzes it for a short, bounded time.
 # Longer campaigns: scripts/fuzz [target] [seconds].

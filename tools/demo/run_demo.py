@@ -123,27 +123,32 @@ def uninstall():
         shutil.move(host_log, log)
     line("exit code", "%s in %.1f s" % (code, time.time() - started))
     files, _ = tree_stats(prefix.drive_c("LUMO"))
-    line(r"C:\LUMO", "%d files left" % files if os.path.isdir(prefix.drive_c("LUMO")) else "gone")
-    line("shortcuts", ", ".join(os.path.basename(l) for l in group_links()) or "(none)")
-    line("uninstall entry", value(UNINSTALL_KEY, "DisplayName"))
-    return code
+    left = os.path.isdir(prefix.drive_c("LUMO"))
+    line(r"C:\LUMO", "%d files left" % files if left else "gone")
+    links = group_links()
+    line("shortcuts", ", ".join(os.path.basename(l) for l in links) or "(none)")
+    entry = prefix.reg_query(UNINSTALL_KEY, "DisplayName")
+    line("uninstall entry", entry or "(none)")
+    # Whatever the kit and its service pack put there goes with them.
+    return code if code or not (left or links or entry) else 1
 
 
 def main(argv):
-    if "--gui" in argv:
-        import gallery
-        return gallery.main()
-    shutil.rmtree(DEMO, ignore_errors=True)
-    os.makedirs(DEMO)
     english = KitMedium(os.path.join(prefix.BUILD, "kit", "english"))
     sp1 = KitMedium(os.path.join(prefix.BUILD, "kit", "sp1"))
     if not os.path.isdir(english.root):
         kit.build_kit(english.root, "English")
+        kit.build_kit(os.path.join(prefix.BUILD, "kit", "french"), "French")
         kit.build_service_pack(sp1.root)
     # Its wineserver must not outlive an earlier run's prefix files.
     prefix.run_captured([prefix.WINESERVER, "-k"])
     shutil.rmtree(DEMO_PREFIX, ignore_errors=True)
     prefix.ensure_prefix()
+    if "--gui" in argv:
+        import gallery
+        return gallery.main()
+    shutil.rmtree(DEMO, ignore_errors=True)
+    os.makedirs(DEMO)
 
     files, size = tree_stats(english.root)
     print("Pavo 6.1 sample kit, installed unattended under Wine (Windows NT, English)")

@@ -10,7 +10,6 @@ The caller has made the demo's own prefix and pointed winekit at it.
 
 import html
 import os
-import shutil
 import time
 
 from winekit import media, pages, prefix, screen
@@ -184,8 +183,11 @@ def driver_installer(gallery):
 
 
 def main():
-    shutil.rmtree(DEMO, ignore_errors=True)
-    os.makedirs(DEMO)
+    # The unattended run's logs stay beside the gallery.
+    os.makedirs(DEMO, exist_ok=True)
+    for name in os.listdir(DEMO):
+        if name.endswith(".png") or name == "index.html":
+            os.remove(os.path.join(DEMO, name))
     if not os.path.exists(pages.PROBE_EXE):
         print("page_probe.exe is not built: run scripts/build first")
         return 1

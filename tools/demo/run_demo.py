@@ -147,8 +147,8 @@ def main(argv):
     if "--gui" in argv:
         import gallery
         return gallery.main()
-    shutil.rmtree(DEMO, ignore_errors=True)
-    os.makedirs(DEMO)
+    # The gallery of an earlier --gui run stays beside the run logs.
+    os.makedirs(DEMO, exist_ok=True)
 
     files, size = tree_stats(english.root)
     print("Pavo 6.1 sample kit, installed unattended under Wine (Windows NT, English)")

@@ -10,6 +10,7 @@ The caller has made the demo's own prefix and pointed winekit at it.
 
 import html
 import os
+import shutil
 import time
 
 from winekit import media, pages, prefix, screen
@@ -125,8 +126,24 @@ def installation_phase(gallery, run, tag, boxes_before):
         time.sleep(screen.POLL_SECONDS)
 
 
+def bilingual_medium(kit_dir):
+    """The kit of that language (its licence, readme and help) with the
+    other language's components beside its own and both language words,
+    so that the Type of Setup page shows too."""
+    root = os.path.join(prefix.BUILD, "demo-kits", kit_dir)
+    shutil.rmtree(root, ignore_errors=True)
+    shutil.copytree(os.path.join(prefix.BUILD, "kit", kit_dir), root)
+    for _, _, _, other in LANGUAGES:
+        if other != kit_dir:
+            folder = other.capitalize()
+            shutil.copytree(os.path.join(prefix.BUILD, "kit", other, folder), os.path.join(root, folder))
+    medium = KitMedium(root)
+    medium.code("INSTLUMO.INI", "31")  # LUMO with ENGLISH and FRENCH
+    return medium
+
+
 def wizard_walk(gallery, geometry, language, tag, lang, kit_dir):
-    medium = KitMedium(os.path.join(prefix.BUILD, "kit", kit_dir))
+    medium = bilingual_medium(kit_dir)
     media.reset_machine()
     gallery.section("The wizard in %s (the %s kit on a %s system)" % (language, language, language))
     with pages.WizardRun(gallery.desktop, medium, geometry, lang) as run:

@@ -60,8 +60,18 @@ Step DoMd(ComponentRun& run) {
   std::string_view rel = run.line.field[1].view();
   if (!LinePathsAreSafe(run.line)) return Corrupted();
   std::string path = core::UpperAscii(JoinPath(core::Ctx().DestDir.view(), rel));
-  CreateDirectoryChain(path);  // an existing directory is no failure
-  AppendUninstallLine("md", path);
+  // Every level the chain creates is in the log before it exists, so a run
+  // stopped at any instant leaves no directory the uninstaller cannot find.
+  // The line's own path keeps its one line, as written, new or not.
+  std::string_view own = path;
+  if (!own.empty() && own.back() == '\\') own.remove_suffix(1);
+  bool ownLogged = false;
+  CreateDirectoryChain(path, [&](const std::string& level) {
+    bool isOwn = core::EqualsNoCase(level, own);
+    ownLogged = ownLogged || isOwn;
+    AppendUninstallLine("md", isOwn ? path : level);
+  });  // an existing directory is no failure
+  if (!ownLogged) AppendUninstallLine("md", path);
   core::LogLine("md " + path);
   run.progress.SetStatus(core::Str(core::Text::MakingDirectory, {ShortenPathForDisplay(path, 34)}), -1);
   return Step::Next;

@@ -32,6 +32,7 @@ TEST_F(ComponentTest, InstallsDirectoriesFilesAndLogsThem) {
   EXPECT_TRUE(p.files.dirs.count(fake::Fold("C:\\LUMO\\BIN")));
   EXPECT_FALSE(p.files.has("C:\\LUMO\\tempfile.tmp"));
   EXPECT_EQ(UninstallLog(),
+            "md C:\\LUMO\\BIN\n"  // made on the way to BIN\NEW
             "md C:\\LUMO\\BIN\\NEW\n"
             "copy C:\\LUMO\\bin\\new\\FOO.DLL\n"
             "copy C:\\LUMO\\bin\\new\\README.TXT\n");
@@ -43,6 +44,37 @@ TEST_F(ComponentTest, InstallsDirectoriesFilesAndLogsThem) {
   EXPECT_EQ(w.percent, 100);  // 250 is shown as 100
   EXPECT_TRUE(BoxTexts().empty());
   EXPECT_EQ(p.files.openCount(), 0);
+}
+
+// Each directory level the engine creates has its line before it exists; a
+// level that was there gets none, the md line's own path always its one.
+TEST_F(ComponentTest, EveryDirectoryMadeOnTheWayIsLogged) {
+  const struct {
+    const char* what;
+    std::vector<std::string> existing;
+    const char* md;
+    const char* log;
+    std::vector<std::string> made;
+  } cases[] = {
+      {"all new", {}, "md a\\b\\c",
+       "md C:\\LUMO\\A\nmd C:\\LUMO\\A\\B\nmd C:\\LUMO\\A\\B\\C\n",
+       {"C:\\LUMO\\A", "C:\\LUMO\\A\\B", "C:\\LUMO\\A\\B\\C"}},
+      {"first level there", {"C:\\LUMO\\A"}, "md a\\b\\c",
+       "md C:\\LUMO\\A\\B\nmd C:\\LUMO\\A\\B\\C\n", {"C:\\LUMO\\A\\B", "C:\\LUMO\\A\\B\\C"}},
+      {"all there", {"C:\\LUMO\\A", "C:\\LUMO\\A\\B", "C:\\LUMO\\A\\B\\C"}, "md a\\b\\c",
+       "md C:\\LUMO\\A\\B\\C\n", {}},
+      {"trailing backslash", {}, "md a\\b\\",
+       "md C:\\LUMO\\A\nmd C:\\LUMO\\A\\B\\\n", {"C:\\LUMO\\A", "C:\\LUMO\\A\\B"}},
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    for (const std::string& dir : c.existing) p.files.dirs.insert(fake::Fold(dir));
+    Component("dirs", std::string(c.md) + "\r\nmd a\r\n", "");
+    EXPECT_EQ(InstallComponent(session, "dirs"), 1) << c.what;
+    // the second line names A, which exists by then: its one line only
+    EXPECT_EQ(UninstallLog(), std::string(c.log) + "md C:\\LUMO\\A\n") << c.what;
+    for (const std::string& dir : c.made) EXPECT_TRUE(p.files.dirs.count(fake::Fold(dir))) << c.what << " " << dir;
+  }
 }
 
 TEST_F(ComponentTest, WindowsAndSystemFilesAreLoggedWhereTheyWent) {

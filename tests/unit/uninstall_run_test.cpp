@@ -156,6 +156,33 @@ TEST_F(UninstallRun, RemovesTheWholeInstallationDeepestFolderFirst) {
   EXPECT_EQ(p.system.currentDir, "C:\\WINDOWS");
 }
 
+// The setup names every level it made, each before it exists; a level named
+// again by a deeper line, or by a line of another component, goes once.
+TEST_F(UninstallRun, EveryLevelNamedByTheSetupGoesOnceDeepestFirst) {
+  Installed(
+      ";The Uninstall program uses this file to remove Pavo 6.1 from your computer.\r\n"
+      "md C:\\LUMO\\EXAMPLES\r\n"
+      "md C:\\LUMO\\EXAMPLES\\BLINKY\r\n"
+      "md C:\\LUMO\\EXAMPLES\\BLINKY\\SRC\r\n"
+      "copy C:\\LUMO\\EXAMPLES\\BLINKY\\SRC\\main.c\r\n"
+      "md C:\\LUMO\\EXAMPLES\\BLINKY\r\n"
+      "md C:\\LUMO\\EXAMPLES\\EMPTY\\\r\n"  // a line written with its trailing backslash
+      "md C:\\LUMO\\EXAMPLES\\NEVER\r\n");   // stopped before it was made
+  p.files.dirs.erase(Fold("C:\\LUMO\\EXAMPLES\\EMPTY\\"));
+  p.files.dirs.insert(Fold("C:\\LUMO\\EXAMPLES\\EMPTY"));
+  p.files.dirs.erase(Fold("C:\\LUMO\\EXAMPLES\\NEVER"));
+
+  EXPECT_EQ(Run(), uninstall::kExitRemoved);
+
+  EXPECT_EQ(LeftInDestination(), std::vector<std::string>{});
+  EXPECT_EQ(Lines("removed C:\\LUMO\\EXAMPLES"),
+            (std::vector<std::string>{"removed C:\\LUMO\\EXAMPLES\\BLINKY\\SRC\\main.c",
+                                      "removed C:\\LUMO\\EXAMPLES\\BLINKY\\SRC",
+                                      "removed C:\\LUMO\\EXAMPLES\\BLINKY",
+                                      "removed C:\\LUMO\\EXAMPLES\\EMPTY",
+                                      "removed C:\\LUMO\\EXAMPLES"}));
+}
+
 TEST_F(UninstallRun, AUsersFileSurvivesWithItsFolders) {
   Installed(kFullLog);
   p.files.put("C:\\LUMO\\EXAMPLES\\BLINKY\\notes.txt", "mine");

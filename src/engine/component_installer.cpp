@@ -147,8 +147,12 @@ Step DoCopy(ComponentRun& run) {
   if (!a.shared) {
     // The line names the file where it went, the Windows or system
     // directory included, so the uninstaller finds it.
-    std::string logged = JoinPath(dir, core::SplitPath(f.targetName).name + f.restoredExt);
-    AppendUninstallLine("copy", logged);
+    std::string target = core::SplitPath(f.targetName).name + f.restoredExt;
+    // A file renamed to its target name at the end exists under its install
+    // name first (and stays so when the rename fails): that name is logged
+    // too, before the file can exist under either.
+    if (!core::EqualsNoCase(f.installName, target)) AppendUninstallLine("copy", JoinPath(dir, f.installName));
+    AppendUninstallLine("copy", JoinPath(dir, target));
   }
   f.sourceDir = JoinPath(c.DestDir.view(), "");
   f.sourceName = kTempName;

@@ -44,9 +44,11 @@ std::string_view ManifestSection(std::string_view name) {
   return name == "LXE" ? std::string_view("LKE") : name;
 }
 
+// The line goes first: a setup stopped half-way through the copy leaves no
+// file the uninstaller cannot find.
 void CopyDocument(std::string_view from, const std::string& to) {
-  plat::files().copy(core::Ctx().SourceDir.str() + std::string(from), to, true);
   AppendUninstallLine("copy", to);
+  plat::files().copy(core::Ctx().SourceDir.str() + std::string(from), to, true);
 }
 
 bool FromMedium(const char* key, const char* section, std::string& value) {
@@ -108,8 +110,6 @@ void WriteFullEditionValues() {
     core::WriteMiscValue(logo.kind, path.c_str());
   }
   if (FromMedium("DEFAULTMICRO", "Miscellaneous", v)) WriteDefaultMicro(v);
-  AppendUninstallLine("copy", c.DestDir.str() + "\\BUILD.INI");
-  AppendUninstallLine("copy", c.DestDir.str() + "\\VERSIONS.TXT");
 }
 
 // Add-ons, tool releases and patches extend the installed build number.
@@ -160,6 +160,11 @@ void CopyReleaseDocuments() {
 }
 
 void WriteBuildManifest() {
+  // Named before the first write creates the manifest, so it is in the log
+  // whenever it exists; the full edition's VERSIONS.TXT comes with it.
+  const core::SetupContext& c = core::Ctx();
+  AppendUninstallLine("copy", c.DestDir.str() + "\\BUILD.INI");
+  if (core::IsFullEdition()) AppendUninstallLine("copy", c.DestDir.str() + "\\VERSIONS.TXT");
   for (const char* name : core::kToolNames) WriteVersion(name);
   for (const char* name : kUtilityNames) WriteVersion(name);
   for (const char* name : kProductNames) WriteVersion(name);

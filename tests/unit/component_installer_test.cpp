@@ -77,6 +77,28 @@ TEST_F(ComponentTest, EveryDirectoryMadeOnTheWayIsLogged) {
   }
 }
 
+// An entry renamed to its target name at the end exists under its install
+// name first, and stays so when the rename fails: both names are logged
+// before the file is installed.
+TEST_F(ComponentTest, ARenamedEntryIsLoggedUnderBothItsNames) {
+  for (bool renameFails : {false, true}) {
+    Fresh();
+    DataFile d;
+    long x = d.Add("LONGNA~1.HTM", "<html/>");
+    Component("core", "md HTML\r\ncopy LONGNA~1.HTM HTML P" + std::to_string(x) + " L7 N\"LongName.htm\"\r\n",
+              d.bytes);
+    if (renameFails) p.files.inUse.insert(fake::Fold("C:\\LUMO\\HTML\\LONGNA_1.HTM"));
+    EXPECT_EQ(InstallComponent(session, "core"), 1);
+    EXPECT_EQ(UninstallLog(),
+              "md C:\\LUMO\\HTML\n"
+              "copy C:\\LUMO\\HTML\\LONGNA_1.HTM\n"
+              "copy C:\\LUMO\\HTML\\LongName.HTM\n")
+        << renameFails;
+    EXPECT_EQ(p.files.has("C:\\LUMO\\HTML\\LONGNA_1.HTM"), renameFails);
+    EXPECT_EQ(p.files.has("C:\\LUMO\\HTML\\LongName.HTM"), !renameFails);
+  }
+}
+
 TEST_F(ComponentTest, WindowsAndSystemFilesAreLoggedWhereTheyWent) {
   DataFile d;
   long a = d.Add("WIN.INI", "w");

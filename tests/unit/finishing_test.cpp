@@ -156,7 +156,9 @@ TEST_F(FinishingTest, OtherPackagesExtendTheBuildNumber) {
     engine::WriteBuildManifest();
     EXPECT_EQ(Manifest("BuildNumber", "BN"), c.expected) << c.installed << " / " << c.medium;
     EXPECT_EQ(Manifest("BuildNumber", "DATE"), "2001-01-01 + 2002-02-02");
-    EXPECT_EQ(UninstallLog(), "");
+    // Named by every package that writes the manifest (an add-on alone in
+    // its folder creates it); VERSIONS.TXT only by a full edition.
+    EXPECT_EQ(UninstallLog(), "copy C:\\LUMO\\BUILD.INI\n");
   }
 }
 

@@ -122,6 +122,8 @@ TEST_F(UninstallRun, RemovesTheWholeInstallationDeepestFolderFirst) {
   p.files.readOnly.insert(Fold("C:\\LUMO\\HELP\\readme.txt"));
   p.files.put("C:\\LUMO\\tempfile.tmp", "left by a stopped setup");
   p.files.put("C:\\LUMO\\BIN\\tempdest.des", "left by a stopped setup");
+  p.files.put("C:\\LUMO\\BIN\\VER3A7F.TMP", "the version library's copy of a stopped setup");
+  p.files.put("C:\\LUMO\\VER1.tmp", "the version library's copy of a stopped setup");
 
   EXPECT_EQ(Run(), uninstall::kExitRemoved);
 
@@ -136,6 +138,8 @@ TEST_F(UninstallRun, RemovesTheWholeInstallationDeepestFolderFirst) {
       "removed C:\\LUMO\\HELP\\readme.txt",
       "removed C:\\LUMO\\tempfile.tmp",
       "removed C:\\LUMO\\BIN\\tempdest.des",
+      "removed C:\\LUMO\\BIN\\ver3a7f.tmp",
+      "removed C:\\LUMO\\ver1.tmp",
       // the running uninstaller moves out of the way
       "removed C:\\LUMO\\PAVORMV.EXE",
       "at-restart C:\\TEMP\\~PAVORMV0.TMP",
@@ -186,11 +190,14 @@ TEST_F(UninstallRun, EveryLevelNamedByTheSetupGoesOnceDeepestFirst) {
 TEST_F(UninstallRun, AUsersFileSurvivesWithItsFolders) {
   Installed(kFullLog);
   p.files.put("C:\\LUMO\\EXAMPLES\\BLINKY\\notes.txt", "mine");
+  // not a name the version library gives its copies
+  p.files.put("C:\\LUMO\\EXAMPLES\\BLINKY\\VERSION.TMP", "mine");
 
   EXPECT_EQ(Run(), uninstall::kExitRemoved);
 
   EXPECT_EQ(p.files.get("C:\\LUMO\\EXAMPLES\\BLINKY\\notes.txt"), "mine");
   const std::vector<std::string> left = {"c:\\lumo\\examples\\blinky\\notes.txt",
+                                         "c:\\lumo\\examples\\blinky\\version.tmp",
                                          "c:\\lumo\\", "c:\\lumo\\examples\\",
                                          "c:\\lumo\\examples\\blinky\\"};
   EXPECT_EQ(LeftInDestination(), left);

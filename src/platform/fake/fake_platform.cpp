@@ -422,6 +422,15 @@ bool FakeFiles::exists(const std::string& path) {
   return files.count(p) || dirs.count(p) || IsRoot(p);
 }
 
+std::vector<std::string> FakeFiles::filesIn(const std::string& dir) {
+  std::string d = Fold(dir);
+  while (!d.empty() && d.back() == '\\') d.pop_back();
+  std::vector<std::string> names;
+  for (const auto& [path, content] : files)
+    if (ParentOf(path) == d) names.push_back(path.substr(d.size() + 1));
+  return names;
+}
+
 bool FakeFiles::createDirectory(const std::string& path) {
   std::string p = Fold(path);
   while (!p.empty() && p.back() == '\\') p.pop_back();

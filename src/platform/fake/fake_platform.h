@@ -196,6 +196,7 @@ class FakeFiles final : public plat::FileApi {
   plat::Removal removeFile(const std::string& path) override;
   plat::Removal removeDirectory(const std::string& path) override;
   bool removeAtRestart(const std::string& path) override;
+  std::vector<std::string> filesIn(const std::string& dir) override;
 
   int openCount() const { return static_cast<int>(open_.size()); }
 

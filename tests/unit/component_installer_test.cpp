@@ -2,7 +2,10 @@
 // files, prompts, corrupted and hostile media, full disks.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/component_installer.h"
+#include "engine/finishing_files.h"
 #include "engine_fixture.h"
 
 using namespace enginetest;
@@ -75,6 +78,50 @@ TEST_F(ComponentTest, EveryDirectoryMadeOnTheWayIsLogged) {
     EXPECT_EQ(UninstallLog(), std::string(c.log) + "md C:\\LUMO\\A\n") << c.what;
     for (const std::string& dir : c.made) EXPECT_TRUE(p.files.dirs.count(fake::Fold(dir))) << c.what << " " << dir;
   }
+}
+
+// What a run stopped at any instant leaves: every file and directory the
+// engine brings into existence is named by the uninstall log at the moment
+// it appears (the engine's scratch files aside), whatever the kind of entry.
+TEST_F(ComponentTest, EveryPathIsInTheLogBeforeItExists) {
+  DataFile d;
+  std::string line;
+  auto copy = [&](const std::string& stored, const std::string& rest) {
+    line += "copy " + stored + " " + rest + " P" + std::to_string(d.Add(stored, "data")) + " L4\r\n";
+  };
+  line += "md a\\b\\c\r\nmd BIN\r\n";
+  copy("FOO.DL_", "a\\b\\c");
+  copy("LONGNA~1.HTM", "a N\"LongName.htm\"");
+  copy("LONGFILENAME.TXT", "a\\b");
+  copy("WIN.INI", "a WINDIR");
+  Component("core", line, d.bytes);
+  for (const char* doc : {"license.txt", "readme.txt", "HF.csv"}) p.files.put(std::string("D:\\") + doc, "doc");
+
+  std::vector<std::string> unnamed;
+  int seen = 0;
+  p.files.onCreate = [&](const std::string& folded) {
+    std::string name = folded.substr(folded.find_last_of('\\') + 1);
+    if (name == "tempfile.tmp" || name == "tempdest.des" || name == "test.tmp" || name == "uninst.ins") return;
+    ++seen;
+    std::set<std::string> named;
+    std::string log = UninstallLog();
+    for (std::size_t at = 0, end; at < log.size(); at = end + 1) {
+      end = log.find('\n', at);
+      std::string l = log.substr(at, end - at);
+      std::string path = l.substr(l.find(' ') + 1);
+      while (!path.empty() && path.back() == '\\') path.pop_back();
+      named.insert(fake::Fold(path));
+    }
+    if (!named.count(folded)) unnamed.push_back(folded);
+  };
+  EXPECT_EQ(InstallComponent(session, "core"), 1);
+  engine::CopyReleaseDocuments();
+  p.files.onCreate = nullptr;
+
+  EXPECT_EQ(unnamed, std::vector<std::string>{});
+  EXPECT_GE(seen, 12);  // A, B, C, BIN, five files and the renamed one, three documents
+  EXPECT_TRUE(p.files.has("C:\\LUMO\\A\\LongName.HTM"));
+  EXPECT_TRUE(p.files.has("C:\\LUMO\\BIN\\HF.csv"));
 }
 
 // An entry renamed to its target name at the end exists under its install

@@ -60,8 +60,18 @@ Step DoMd(ComponentRun& run) {
   std::string_view rel = run.line.field[1].view();
   if (!LinePathsAreSafe(run.line)) return Corrupted();
   std::string path = core::UpperAscii(JoinPath(core::Ctx().DestDir.view(), rel));
-  CreateDirectoryChain(path);  // an existing directory is no failure
-  AppendUninstallLine("md", path);
+  // Every level the chain creates is in the log before it exists, so a run
+  // stopped at any instant leaves no directory the uninstaller cannot find.
+  // The line's own path keeps its one line, as written, new or not.
+  std::string_view own = path;
+  if (!own.empty() && own.back() == '\\') own.remove_suffix(1);
+  bool ownLogged = false;
+  CreateDirectoryChain(path, [&](const std::string& level) {
+    bool isOwn = core::EqualsNoCase(level, own);
+    ownLogged = ownLogged || isOwn;
+    AppendUninstallLine("md", isOwn ? path : level);
+  });  // an existing directory is no failure
+  if (!ownLogged) AppendUninstallLine("md", path);
   core::LogLine("md " + path);
   run.progress.SetStatus(core::Str(core::Text::MakingDirectory, {ShortenPathForDisplay(path, 34)}), -1);
   return Step::Next;
@@ -137,8 +147,12 @@ Step DoCopy(ComponentRun& run) {
   if (!a.shared) {
     // The line names the file where it went, the Windows or system
     // directory included, so the uninstaller finds it.
-    std::string logged = JoinPath(dir, core::SplitPath(f.targetName).name + f.restoredExt);
-    AppendUninstallLine("copy", logged);
+    std::string target = core::SplitPath(f.targetName).name + f.restoredExt;
+    // A file renamed to its target name at the end exists under its install
+    // name first (and stays so when the rename fails): that name is logged
+    // too, before the file can exist under either.
+    if (!core::EqualsNoCase(f.installName, target)) AppendUninstallLine("copy", JoinPath(dir, f.installName));
+    AppendUninstallLine("copy", JoinPath(dir, target));
   }
   f.sourceDir = JoinPath(c.DestDir.view(), "");
   f.sourceName = kTempName;

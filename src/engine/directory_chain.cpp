@@ -20,7 +20,14 @@ bool LevelIsWritable(const std::string& dir) {
 
 }  // namespace
 
-bool CreateDirectoryChain(std::string_view path) {
+bool CreateDirectoryChain(std::string_view path,
+                          const std::function<void(const std::string&)>& beforeCreating) {
+  // Only a level that is not there is announced: an existing one that cannot
+  // be written to is tried (and refused) without being reported as new.
+  auto create = [&](const std::string& level) {
+    if (beforeCreating && !plat::files().exists(level)) beforeCreating(level);
+    return plat::files().createDirectory(level);
+  };
   // The first separator after the root ("C:\" or "\\server\share\" are not
   // levels of their own).
   std::size_t start = 0;
@@ -31,10 +38,10 @@ bool CreateDirectoryChain(std::string_view path) {
     if (path[i - 1] == '\\') continue;  // an empty level of a doubled separator
     std::string level(path.substr(0, i));
     if (LevelIsWritable(level)) continue;
-    if (!plat::files().createDirectory(level)) return false;
+    if (!create(level)) return false;
   }
   if (path.empty() || path.back() == '\\') return true;
-  return plat::files().createDirectory(std::string(path));
+  return create(std::string(path));
 }
 
 }  // namespace engine

@@ -44,9 +44,11 @@ std::string_view ManifestSection(std::string_view name) {
   return name == "LXE" ? std::string_view("LKE") : name;
 }
 
+// The line goes first: a setup stopped half-way through the copy leaves no
+// file the uninstaller cannot find.
 void CopyDocument(std::string_view from, const std::string& to) {
-  plat::files().copy(core::Ctx().SourceDir.str() + std::string(from), to, true);
   AppendUninstallLine("copy", to);
+  plat::files().copy(core::Ctx().SourceDir.str() + std::string(from), to, true);
 }
 
 bool FromMedium(const char* key, const char* section, std::string& value) {
@@ -59,15 +61,27 @@ bool FromManifest(const char* key, const char* section, std::string& value) {
                                  "\\BUILD.INI") == 1;
 }
 
-void Record(const char* key, const char* section, const std::string& value) {
+// The manifest is named in the log before the first write can create it
+// (once a run of WriteBuildManifest), so it is in the log whenever it exists.
+bool manifestNamed = false;
+
+void WriteManifest(std::string_view key, std::string_view section, const std::string& value) {
+  if (!manifestNamed) {
+    AppendUninstallLine("copy", core::Ctx().DestDir.str() + "\\BUILD.INI");
+    manifestNamed = true;
+  }
   core::WriteLumoProfile(key, section, value, "BUILD.INI");
+}
+
+void Record(const char* key, const char* section, const std::string& value) {
+  WriteManifest(key, section, value);
 }
 
 void WriteVersion(std::string_view name) {
   std::string value;
   if (core::ReadSetupProfile(core::Ctx().SourceDir.view(), "VERSION", name, value, kValueSize,
                               VersionFileFor(name)) == 1)
-    core::WriteLumoProfile("VERSION", ManifestSection(name), value, "BUILD.INI");
+    WriteManifest("VERSION", ManifestSection(name), value);
 }
 
 void WriteDefaultMicro(const std::string& micro) {
@@ -108,8 +122,6 @@ void WriteFullEditionValues() {
     core::WriteMiscValue(logo.kind, path.c_str());
   }
   if (FromMedium("DEFAULTMICRO", "Miscellaneous", v)) WriteDefaultMicro(v);
-  AppendUninstallLine("copy", c.DestDir.str() + "\\BUILD.INI");
-  AppendUninstallLine("copy", c.DestDir.str() + "\\VERSIONS.TXT");
 }
 
 // Add-ons, tool releases and patches extend the installed build number.
@@ -160,6 +172,15 @@ void CopyReleaseDocuments() {
 }
 
 void WriteBuildManifest() {
+  // A full edition names the manifest and VERSIONS.TXT first; any other
+  // package names the manifest when it first writes to it.
+  manifestNamed = false;
+  if (core::IsFullEdition()) {
+    const core::SetupContext& c = core::Ctx();
+    AppendUninstallLine("copy", c.DestDir.str() + "\\BUILD.INI");
+    AppendUninstallLine("copy", c.DestDir.str() + "\\VERSIONS.TXT");
+    manifestNamed = true;
+  }
   for (const char* name : core::kToolNames) WriteVersion(name);
   for (const char* name : kUtilityNames) WriteVersion(name);
   for (const char* name : kProductNames) WriteVersion(name);

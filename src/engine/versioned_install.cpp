@@ -31,10 +31,17 @@ bool OfferOverwrite(const ExtractedFile& f) {
   return core::SplitPath(f.installName).name.find("hx") == std::string::npos;
 }
 
+// Results that leave the file where it was, reported as an access or
+// sharing violation is: a write-protected file (the read-only attribute), a
+// folder where the library cannot create its temporary copy, a copy it
+// cannot rename, read or compare.
+constexpr unsigned kVifRefused = kVifAccessViolation | kVifSharingViolation | kVifWriteProt | kVifFileInUse |
+                                 kVifCannotCreate | kVifCannotRename | kVifCannotReadSrc | kVifCannotReadDst;
+
 // The word the run log gives the outcome.
 const char* Outcome(unsigned r) {
   if (r & kVifOutOfSpace) return "disk-full";
-  if (r & (kVifAccessViolation | kVifSharingViolation)) return "access-denied";
+  if (r & kVifRefused) return "access-denied";
   if (r & kVifOutOfMemory) return "out-of-memory";
   if (r & kVifSrcOld) return "kept-newer";
   return "installed";
@@ -42,7 +49,7 @@ const char* Outcome(unsigned r) {
 
 // Whether the result leaves the new file in place.
 bool InPlace(unsigned r) {
-  return !(r & (kVifOutOfSpace | kVifAccessViolation | kVifSharingViolation | kVifOutOfMemory | kVifSrcOld));
+  return !(r & (kVifOutOfSpace | kVifRefused | kVifOutOfMemory | kVifSrcOld));
 }
 
 // A refused installation leaves the library's temporary copy in the
@@ -80,7 +87,7 @@ unsigned FailedFileOperation() {
 
 // Reports a failed result; true when the file is in place.
 bool ReportResult(unsigned r) {
-  if (r & (kVifOutOfSpace | kVifAccessViolation | kVifSharingViolation)) {
+  if (r & (kVifOutOfSpace | kVifRefused)) {
     core::Ask(core::Box::DiskFull);
     return false;
   }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -183,6 +184,8 @@ class FileApi {
   // Has the file deleted when Windows next starts (a file that cannot go
   // now, such as a running program).
   virtual bool removeAtRestart(const std::string&) { return false; }
+  // Names of the files (not the directories) directly in `dir`.
+  virtual std::vector<std::string> filesIn(const std::string&) { return {}; }
 };
 
 // ---- Version library -------------------------------------------------------------

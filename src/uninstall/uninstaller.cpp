@@ -1,6 +1,7 @@
 #include "uninstall/uninstaller.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "core/messages.h"
@@ -23,6 +24,18 @@ constexpr const char* kUninstallerName = "PAVORMV.EXE";
 constexpr const char* kExtractionFile = "tempfile.tmp";  // in the installation folder
 constexpr const char* kProbeFile = "test.tmp";           // in the installation folder
 constexpr const char* kStagingFile = "tempdest.des";     // beside the file being installed
+// The version library copies each file to a temporary "VER<hex>.TMP" of
+// the folder it installs to (as GetTempFileName names it) before it takes
+// the file's name; a setup stopped then leaves that copy behind.
+bool IsVersionLibraryCopy(const std::string& name) {
+  if (name.size() < 8 || name.size() > 11) return false;
+  if (!core::EqualsNoCase(name.substr(0, 3), "VER") ||
+      !core::EqualsNoCase(name.substr(name.size() - 4), ".TMP"))
+    return false;
+  for (std::size_t i = 3; i + 4 < name.size(); ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
 // How many items the closing message names before it only counts the rest.
 constexpr std::size_t kItemsNamed = 10;
 
@@ -231,6 +244,11 @@ void Remove(const Plan& plan, const Machine& machine, Outcome& outcome) {
 
   for (const RemovalPath& f : plan.files) remover.ListedFile(f);
   for (const RemovalPath& f : plan.scratchFiles) remover.ScratchFile(f);
+  for (const RemovalPath& d : plan.directories)
+    for (const std::string& name : plat::files().filesIn(d.text()))
+      if (IsVersionLibraryCopy(name)) remover.ScratchFile(d.child(name));
+  for (const std::string& name : plat::files().filesIn(plan.destination.text()))
+    if (IsVersionLibraryCopy(name)) remover.ScratchFile(plan.destination.child(name));
   RemoveAppPath(plan.destination, outcome);
   if (machine.isNT) RemovePathVariableEntry(plan.destination.child("Bin").text(), outcome);
   RemoveLinks(groups, {kIdeLink, kReferenceLink}, outcome);

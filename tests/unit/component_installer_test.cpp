@@ -2,7 +2,10 @@
 // files, prompts, corrupted and hostile media, full disks.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/component_installer.h"
+#include "engine/finishing_files.h"
 #include "engine_fixture.h"
 
 using namespace enginetest;
@@ -32,6 +35,7 @@ TEST_F(ComponentTest, InstallsDirectoriesFilesAndLogsThem) {
   EXPECT_TRUE(p.files.dirs.count(fake::Fold("C:\\LUMO\\BIN")));
   EXPECT_FALSE(p.files.has("C:\\LUMO\\tempfile.tmp"));
   EXPECT_EQ(UninstallLog(),
+            "md C:\\LUMO\\BIN\n"  // made on the way to BIN\NEW
             "md C:\\LUMO\\BIN\\NEW\n"
             "copy C:\\LUMO\\bin\\new\\FOO.DLL\n"
             "copy C:\\LUMO\\bin\\new\\README.TXT\n");
@@ -43,6 +47,103 @@ TEST_F(ComponentTest, InstallsDirectoriesFilesAndLogsThem) {
   EXPECT_EQ(w.percent, 100);  // 250 is shown as 100
   EXPECT_TRUE(BoxTexts().empty());
   EXPECT_EQ(p.files.openCount(), 0);
+}
+
+// Each directory level the engine creates has its line before it exists; a
+// level that was there gets none, the md line's own path always its one.
+TEST_F(ComponentTest, EveryDirectoryMadeOnTheWayIsLogged) {
+  const struct {
+    const char* what;
+    std::vector<std::string> existing;
+    const char* md;
+    const char* log;
+    std::vector<std::string> made;
+  } cases[] = {
+      {"all new", {}, "md a\\b\\c",
+       "md C:\\LUMO\\A\nmd C:\\LUMO\\A\\B\nmd C:\\LUMO\\A\\B\\C\n",
+       {"C:\\LUMO\\A", "C:\\LUMO\\A\\B", "C:\\LUMO\\A\\B\\C"}},
+      {"first level there", {"C:\\LUMO\\A"}, "md a\\b\\c",
+       "md C:\\LUMO\\A\\B\nmd C:\\LUMO\\A\\B\\C\n", {"C:\\LUMO\\A\\B", "C:\\LUMO\\A\\B\\C"}},
+      {"all there", {"C:\\LUMO\\A", "C:\\LUMO\\A\\B", "C:\\LUMO\\A\\B\\C"}, "md a\\b\\c",
+       "md C:\\LUMO\\A\\B\\C\n", {}},
+      {"trailing backslash", {}, "md a\\b\\",
+       "md C:\\LUMO\\A\nmd C:\\LUMO\\A\\B\\\n", {"C:\\LUMO\\A", "C:\\LUMO\\A\\B"}},
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    for (const std::string& dir : c.existing) p.files.dirs.insert(fake::Fold(dir));
+    Component("dirs", std::string(c.md) + "\r\nmd a\r\n", "");
+    EXPECT_EQ(InstallComponent(session, "dirs"), 1) << c.what;
+    // the second line names A, which exists by then: its one line only
+    EXPECT_EQ(UninstallLog(), std::string(c.log) + "md C:\\LUMO\\A\n") << c.what;
+    for (const std::string& dir : c.made) EXPECT_TRUE(p.files.dirs.count(fake::Fold(dir))) << c.what << " " << dir;
+  }
+}
+
+// What a run stopped at any instant leaves: every file and directory the
+// engine brings into existence is named by the uninstall log at the moment
+// it appears (the engine's scratch files aside), whatever the kind of entry.
+TEST_F(ComponentTest, EveryPathIsInTheLogBeforeItExists) {
+  DataFile d;
+  std::string line;
+  auto copy = [&](const std::string& stored, const std::string& rest) {
+    line += "copy " + stored + " " + rest + " P" + std::to_string(d.Add(stored, "data")) + " L4\r\n";
+  };
+  line += "md a\\b\\c\r\nmd BIN\r\n";
+  copy("FOO.DL_", "a\\b\\c");
+  copy("LONGNA~1.HTM", "a N\"LongName.htm\"");
+  copy("LONGFILENAME.TXT", "a\\b");
+  copy("WIN.INI", "a WINDIR");
+  Component("core", line, d.bytes);
+  for (const char* doc : {"license.txt", "readme.txt", "HF.csv"}) p.files.put(std::string("D:\\") + doc, "doc");
+
+  std::vector<std::string> unnamed;
+  int seen = 0;
+  p.files.onCreate = [&](const std::string& folded) {
+    std::string name = folded.substr(folded.find_last_of('\\') + 1);
+    if (name == "tempfile.tmp" || name == "tempdest.des" || name == "test.tmp" || name == "uninst.ins") return;
+    ++seen;
+    std::set<std::string> named;
+    std::string log = UninstallLog();
+    for (std::size_t at = 0, end; at < log.size(); at = end + 1) {
+      end = log.find('\n', at);
+      std::string l = log.substr(at, end - at);
+      std::string path = l.substr(l.find(' ') + 1);
+      while (!path.empty() && path.back() == '\\') path.pop_back();
+      named.insert(fake::Fold(path));
+    }
+    if (!named.count(folded)) unnamed.push_back(folded);
+  };
+  EXPECT_EQ(InstallComponent(session, "core"), 1);
+  engine::CopyReleaseDocuments();
+  p.files.onCreate = nullptr;
+
+  EXPECT_EQ(unnamed, std::vector<std::string>{});
+  EXPECT_GE(seen, 12);  // A, B, C, BIN, five files and the renamed one, three documents
+  EXPECT_TRUE(p.files.has("C:\\LUMO\\A\\LongName.HTM"));
+  EXPECT_TRUE(p.files.has("C:\\LUMO\\BIN\\HF.csv"));
+}
+
+// An entry renamed to its target name at the end exists under its install
+// name first, and stays so when the rename fails: both names are logged
+// before the file is installed.
+TEST_F(ComponentTest, ARenamedEntryIsLoggedUnderBothItsNames) {
+  for (bool renameFails : {false, true}) {
+    Fresh();
+    DataFile d;
+    long x = d.Add("LONGNA~1.HTM", "<html/>");
+    Component("core", "md HTML\r\ncopy LONGNA~1.HTM HTML P" + std::to_string(x) + " L7 N\"LongName.htm\"\r\n",
+              d.bytes);
+    if (renameFails) p.files.inUse.insert(fake::Fold("C:\\LUMO\\HTML\\LONGNA_1.HTM"));
+    EXPECT_EQ(InstallComponent(session, "core"), 1);
+    EXPECT_EQ(UninstallLog(),
+              "md C:\\LUMO\\HTML\n"
+              "copy C:\\LUMO\\HTML\\LONGNA_1.HTM\n"
+              "copy C:\\LUMO\\HTML\\LongName.HTM\n")
+        << renameFails;
+    EXPECT_EQ(p.files.has("C:\\LUMO\\HTML\\LONGNA_1.HTM"), renameFails);
+    EXPECT_EQ(p.files.has("C:\\LUMO\\HTML\\LongName.HTM"), !renameFails);
+  }
 }
 
 TEST_F(ComponentTest, WindowsAndSystemFilesAreLoggedWhereTheyWent) {

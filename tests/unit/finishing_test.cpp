@@ -133,6 +133,18 @@ TEST_F(FinishingTest, FullEditionManifest) {
   EXPECT_EQ(UninstallLog(), "copy C:\\LUMO\\BUILD.INI\ncopy C:\\LUMO\\VERSIONS.TXT\n");
 }
 
+// A tool package names the manifest only when it writes one: with no
+// version on its medium and none installed, it leaves neither.
+TEST_F(FinishingTest, APackageThatWritesNoManifestNamesNone) {
+  engine::WriteBuildManifest();
+  EXPECT_EQ(Manifest("BuildNumber", "BN"), "<none>");
+  EXPECT_EQ(UninstallLog(), "");
+  p.profile.set("D:\\BUILD51.INI", "CC51", "VERSION", "7.0");
+  engine::WriteBuildManifest();
+  EXPECT_EQ(Manifest("CC51", "VERSION"), "7.0");
+  EXPECT_EQ(UninstallLog(), "copy C:\\LUMO\\BUILD.INI\n");
+}
+
 TEST_F(FinishingTest, OtherPackagesExtendTheBuildNumber) {
   const struct {
     const char* installed;
@@ -156,7 +168,10 @@ TEST_F(FinishingTest, OtherPackagesExtendTheBuildNumber) {
     engine::WriteBuildManifest();
     EXPECT_EQ(Manifest("BuildNumber", "BN"), c.expected) << c.installed << " / " << c.medium;
     EXPECT_EQ(Manifest("BuildNumber", "DATE"), "2001-01-01 + 2002-02-02");
-    EXPECT_EQ(UninstallLog(), "");
+    // Named by every package that writes the manifest (an add-on alone in
+    // its folder creates it), before it writes; VERSIONS.TXT only by a full
+    // edition.
+    EXPECT_EQ(UninstallLog(), "copy C:\\LUMO\\BUILD.INI\n");
   }
 }
 

@@ -122,6 +122,8 @@ TEST_F(UninstallRun, RemovesTheWholeInstallationDeepestFolderFirst) {
   p.files.readOnly.insert(Fold("C:\\LUMO\\HELP\\readme.txt"));
   p.files.put("C:\\LUMO\\tempfile.tmp", "left by a stopped setup");
   p.files.put("C:\\LUMO\\BIN\\tempdest.des", "left by a stopped setup");
+  p.files.put("C:\\LUMO\\BIN\\VER3A7F.TMP", "the version library's copy of a stopped setup");
+  p.files.put("C:\\LUMO\\VER1.tmp", "the version library's copy of a stopped setup");
 
   EXPECT_EQ(Run(), uninstall::kExitRemoved);
 
@@ -136,6 +138,8 @@ TEST_F(UninstallRun, RemovesTheWholeInstallationDeepestFolderFirst) {
       "removed C:\\LUMO\\HELP\\readme.txt",
       "removed C:\\LUMO\\tempfile.tmp",
       "removed C:\\LUMO\\BIN\\tempdest.des",
+      "removed C:\\LUMO\\BIN\\ver3a7f.tmp",
+      "removed C:\\LUMO\\ver1.tmp",
       // the running uninstaller moves out of the way
       "removed C:\\LUMO\\PAVORMV.EXE",
       "at-restart C:\\TEMP\\~PAVORMV0.TMP",
@@ -156,14 +160,44 @@ TEST_F(UninstallRun, RemovesTheWholeInstallationDeepestFolderFirst) {
   EXPECT_EQ(p.system.currentDir, "C:\\WINDOWS");
 }
 
+// The setup names every level it made, each before it exists; a level named
+// again by a deeper line, or by a line of another component, goes once.
+TEST_F(UninstallRun, EveryLevelNamedByTheSetupGoesOnceDeepestFirst) {
+  Installed(
+      ";The Uninstall program uses this file to remove Pavo 6.1 from your computer.\r\n"
+      "md C:\\LUMO\\EXAMPLES\r\n"
+      "md C:\\LUMO\\EXAMPLES\\BLINKY\r\n"
+      "md C:\\LUMO\\EXAMPLES\\BLINKY\\SRC\r\n"
+      "copy C:\\LUMO\\EXAMPLES\\BLINKY\\SRC\\main.c\r\n"
+      "md C:\\LUMO\\EXAMPLES\\BLINKY\r\n"
+      "md C:\\LUMO\\EXAMPLES\\EMPTY\\\r\n"  // a line written with its trailing backslash
+      "md C:\\LUMO\\EXAMPLES\\NEVER\r\n");   // stopped before it was made
+  p.files.dirs.erase(Fold("C:\\LUMO\\EXAMPLES\\EMPTY\\"));
+  p.files.dirs.insert(Fold("C:\\LUMO\\EXAMPLES\\EMPTY"));
+  p.files.dirs.erase(Fold("C:\\LUMO\\EXAMPLES\\NEVER"));
+
+  EXPECT_EQ(Run(), uninstall::kExitRemoved);
+
+  EXPECT_EQ(LeftInDestination(), std::vector<std::string>{});
+  EXPECT_EQ(Lines("removed C:\\LUMO\\EXAMPLES"),
+            (std::vector<std::string>{"removed C:\\LUMO\\EXAMPLES\\BLINKY\\SRC\\main.c",
+                                      "removed C:\\LUMO\\EXAMPLES\\BLINKY\\SRC",
+                                      "removed C:\\LUMO\\EXAMPLES\\BLINKY",
+                                      "removed C:\\LUMO\\EXAMPLES\\EMPTY",
+                                      "removed C:\\LUMO\\EXAMPLES"}));
+}
+
 TEST_F(UninstallRun, AUsersFileSurvivesWithItsFolders) {
   Installed(kFullLog);
   p.files.put("C:\\LUMO\\EXAMPLES\\BLINKY\\notes.txt", "mine");
+  // not a name the version library gives its copies
+  p.files.put("C:\\LUMO\\EXAMPLES\\BLINKY\\VERSION.TMP", "mine");
 
   EXPECT_EQ(Run(), uninstall::kExitRemoved);
 
   EXPECT_EQ(p.files.get("C:\\LUMO\\EXAMPLES\\BLINKY\\notes.txt"), "mine");
   const std::vector<std::string> left = {"c:\\lumo\\examples\\blinky\\notes.txt",
+                                         "c:\\lumo\\examples\\blinky\\version.tmp",
                                          "c:\\lumo\\", "c:\\lumo\\examples\\",
                                          "c:\\lumo\\examples\\blinky\\"};
   EXPECT_EQ(LeftInDestination(), left);

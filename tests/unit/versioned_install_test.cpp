@@ -66,12 +66,20 @@ TEST_F(VersionedTest, AccessProblemsAreReportedAndTheScriptGoesOn) {
     const char* box;
   } cases[] = {{engine::kVifAccessViolation, "#1070"},
                {engine::kVifSharingViolation, "#1070"},
+               // what Wine's library gives for a read-only file and a
+               // folder it cannot write to
+               {engine::kVifWriteProt, "#1070"},
+               {engine::kVifCannotCreate, "#1070"},
+               {engine::kVifCannotRename | engine::kVifTempFile, "#1070"},
                {engine::kVifOutOfMemory, "#1073"}};
   for (const auto& c : cases) {
     Fresh();
+    core::OpenRunLog("C:\\run.log");
     p.version.installResults = {c.result};
     EXPECT_EQ(InstallOne("FOO.TXT", ""), 1);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+    if (c.result != engine::kVifOutOfMemory)
+      EXPECT_EQ(FileLines(), std::vector<std::string>{"file C:\\LUMO\\BIN\\FOO.TXT access-denied"}) << c.result;
     // The uninstall line is written before the attempt, whatever its outcome.
     EXPECT_EQ(UninstallLog(), "copy C:\\LUMO\\BIN\\FOO.TXT\n");
   }

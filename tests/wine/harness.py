@@ -22,6 +22,7 @@ from winekit.screen import *  # noqa: E402,F401,F403
 from winekit.media import INSTALL_EXE, Medium, reset_machine  # noqa: E402
 from winekit.prefix import ensure_prefix, reg_add, reg_delete_value, reg_query_typed  # noqa: E402
 from winekit.screen import Desktop  # noqa: E402
+from winekit.containment import DriveSnapshot  # noqa: E402,F401
 
 ENVIRONMENT_KEY = r"HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
 XE_VARIABLES = ("C816_PATH", "GCC_EXEC_PREFIX", "C816_ROOT", "C816_GCCLIB", "C816_CLIB")

@@ -210,7 +210,9 @@ class HostileMediumTest(WineTestCase):
                 for name in ("INSTLUMO.INI", "INST51.INI", "INSTADON.INI", "PATCH.INI"):
                     with open(self.medium.path(name), "wb") as f:
                         f.write(payload)
+                snapshot = h.DriveSnapshot([r"C:\LUMO", r"C:\PAVO"])
                 r = h.run_install(self.medium)
+                snapshot.assert_contained(self, "payload %d" % i)
                 self.assertIn(r.returncode, (0, 1, 2, 3))
                 self.assertEqual(r.exit_line(), r.returncode)
 

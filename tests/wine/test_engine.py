@@ -56,7 +56,8 @@ endsimentry
             r"md C:\LUMO\BIN", r"md C:\LUMO\HTML",
             # DestDir is "c:\LUMO"; only the md lines are upper-cased
             r"copy c:\LUMO\BIN\FOO.DLL", r"copy c:\LUMO\BIN\LONGFILENAME.TXT",
-            r"copy c:\LUMO\HTML\LongName.HTM", ""])
+            # installed as LONGNA_1.HTM, then renamed: both names, before either exists
+            r"copy c:\LUMO\HTML\LONGNA_1.HTM", r"copy c:\LUMO\HTML\LongName.HTM", ""])
         self.assertIn(r"md C:\LUMO\BIN", r.lines)
         self.assertIn(r"file c:\LUMO\BIN\FOO.DLL installed", r.lines)
 
@@ -123,7 +124,9 @@ class EngineFailureTest(WineTestCase):
                 em.full_edition(self.medium)
                 em.component(self.medium, "bad", "md BIN\nfile a.txt BIN\nunchecked %s\nregentry Never Reached 1\n"
                              % line, {"a.txt": "evil"})
+                snapshot = h.DriveSnapshot([r"C:\LUMO"])
                 r = em.run_probe(self.medium, ["+prepare", "+install=bad"])
+                snapshot.assert_contained(self, what)
                 self.assertEqual(r.returncode, 2, r.log_text)
                 self.assertEqual(r.box_ids(), [1069])
                 self.assertIn("component bad 0", r.lines)

@@ -70,11 +70,18 @@ class EnglishKitTest(KitTestCase):
         self.assertEqual([b[:2] for b in r.boxes()], [(1086, "NO"), (0, "OK")])
 
         # Every file the uninstall log lists was put there, but the IDE's
-        # desktop file, which the log names for the IDE to create later.
+        # desktop file, which the log names for the IDE to create later, and
+        # the name a renamed entry has until its rename (the line just
+        # before its target's, in the same folder).
         log = lines_of(h.drive_c("LUMO", "uninst.ins"))
         self.assertTrue(log[0].startswith(";The Uninstall program"))
-        missing = [l for l in log if l.startswith("copy ") and not host(l[5:])
-                   and not l.lower().endswith("pavo32.dsk")]
+
+        def renamed_away(i):
+            after = log[i + 1] if i + 1 < len(log) else ""
+            return (after.startswith("copy ") and host(after[5:])
+                    and ntpath.dirname(after[5:]).lower() == ntpath.dirname(log[i][5:]).lower())
+        missing = [l for i, l in enumerate(log) if l.startswith("copy ") and not host(l[5:])
+                   and not l.lower().endswith("pavo32.dsk") and not renamed_away(i)]
         self.assertEqual(missing, [])
         # Every file the installation registers for the environment exists.
         staged = staged_files()

@@ -159,6 +159,11 @@ class UninstallAfterInstallTest(UninstallTestCase):
         with open(h.drive_c("LUMO", "uninst.ins"), "ab") as f:
             f.write(b";The Uninstall program uses this file to remove Pavo 6.1 from your computer.\r\n"
                     b"md C:\\LUMO\\BIN\r\ncopy C:\\LUMO\\BIN\\lumo.exe\r\n")
+        # what a setup stopped half-way leaves: its scratch files and the
+        # version library's copies of a file it was installing
+        for rel in ("tempfile.tmp", "BIN/tempdest.des", "LIB/CCLIB/VER1A2B.TMP", "ver7.tmp"):
+            with open(os.path.join(h.find_case_insensitive(h.drive_c("LUMO")), *rel.split("/")), "wb") as f:
+                f.write(b"left by a stopped setup")
 
         r = run_uninstaller()
 
@@ -198,11 +203,14 @@ class UninstallAfterInstallTest(UninstallTestCase):
         self.install()
         with open(h.drive_c("LUMO", "EXAMPLES", "notes.txt"), "w") as f:
             f.write("mine")
+        # not a name the version library gives its copies
+        with open(h.drive_c("LUMO", "EXAMPLES", "VERSION.TMP"), "w") as f:
+            f.write("mine")
 
         r = run_uninstaller()
 
         self.assertEqual(r.returncode, 0, r.log_text)
-        self.assertEqual(tree(h.drive_c("LUMO")), {"EXAMPLES/", "EXAMPLES/notes.txt"})
+        self.assertEqual(tree(h.drive_c("LUMO")), {"EXAMPLES/", "EXAMPLES/notes.txt", "EXAMPLES/VERSION.TMP"})
         self.assertIn(r"KEPT C:\LUMO\EXAMPLES NOT-EMPTY", upper(r.lines))
         boxes = r.boxes()
         self.assertEqual(boxes[-1][0], 1303)

@@ -306,7 +306,13 @@ bool FakeRegistry::deleteValue(plat::RegKey key, const std::string& name) {
 // ---- Files ----
 void FakeFiles::put(const std::string& path, const std::string& content) {
   std::string p = Fold(path);
-  for (std::string d = ParentOf(p); !d.empty() && !IsRoot(d); d = ParentOf(d)) dirs.insert(d);
+  std::vector<std::string> parents;
+  for (std::string d = ParentOf(p); !d.empty() && !IsRoot(d); d = ParentOf(d)) parents.push_back(d);
+  for (auto d = parents.rbegin(); d != parents.rend(); ++d) {
+    announce(*d);
+    dirs.insert(*d);
+  }
+  announce(p);
   files[p] = content;
 }
 
@@ -336,11 +342,13 @@ plat::FileId FakeFiles::open(const std::string& path, const char* mode) {
       break;
     case 'w':
       if (readOnly.count(p) || (!files.count(p) && !canCreateIn(p))) return 0;
+      announce(p);
       files[p].clear();
       f.write = true;
       break;
     case 'a':
       if (readOnly.count(p) || (!files.count(p) && !canCreateIn(p))) return 0;
+      announce(p);
       files[p];
       f.write = true;
       f.append = true;
@@ -407,6 +415,7 @@ bool FakeFiles::readLine(plat::FileId id, char* buf, int size) {
 bool FakeFiles::createNew(const std::string& path) {
   std::string p = Fold(path);
   if (files.count(p) || dirs.count(p) || !canCreateIn(p)) return false;
+  announce(p);
   files[p];
   return true;
 }
@@ -422,10 +431,20 @@ bool FakeFiles::exists(const std::string& path) {
   return files.count(p) || dirs.count(p) || IsRoot(p);
 }
 
+std::vector<std::string> FakeFiles::filesIn(const std::string& dir) {
+  std::string d = Fold(dir);
+  while (!d.empty() && d.back() == '\\') d.pop_back();
+  std::vector<std::string> names;
+  for (const auto& [path, content] : files)
+    if (ParentOf(path) == d) names.push_back(path.substr(d.size() + 1));
+  return names;
+}
+
 bool FakeFiles::createDirectory(const std::string& path) {
   std::string p = Fold(path);
   while (!p.empty() && p.back() == '\\') p.pop_back();
   if (files.count(p) || dirs.count(p) || !canCreateIn(p)) return false;
+  announce(p);
   dirs.insert(p);
   return true;
 }
@@ -443,6 +462,7 @@ bool FakeFiles::copy(const std::string& from, const std::string& to, bool overwr
   if (!files.count(f)) return false;
   if (files.count(t) && (!overwrite || readOnly.count(t))) return false;
   if (!files.count(t) && !canCreateIn(t)) return false;
+  announce(t);
   files[t] = files[f];
   return true;
 }
@@ -452,6 +472,7 @@ bool FakeFiles::rename(const std::string& from, const std::string& to) {
   if (!files.count(f) || inUse.count(f) || (f != t && (files.count(t) || !canCreateIn(t)))) return false;
   std::string content = files[f];
   files.erase(f);
+  announce(t);
   files[t] = content;
   return true;
 }

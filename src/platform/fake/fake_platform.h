@@ -172,6 +172,9 @@ class FakeFiles final : public plat::FileApi {
   std::set<std::string> running;
   std::vector<std::string> atRestart;  // files given to removeAtRestart, as given
   std::vector<std::string> removeCalls;  // every removeFile and removeDirectory, as given
+  // Told the folded path of every file or directory just before it comes
+  // into existence (what was there before is not reported).
+  std::function<void(const std::string&)> onCreate;
 
   void put(const std::string& path, const std::string& content);
   bool has(const std::string& path) const;
@@ -196,6 +199,7 @@ class FakeFiles final : public plat::FileApi {
   plat::Removal removeFile(const std::string& path) override;
   plat::Removal removeDirectory(const std::string& path) override;
   bool removeAtRestart(const std::string& path) override;
+  std::vector<std::string> filesIn(const std::string& dir) override;
 
   int openCount() const { return static_cast<int>(open_.size()); }
 
@@ -207,6 +211,9 @@ class FakeFiles final : public plat::FileApi {
     bool append = false;
   };
   bool canCreateIn(const std::string& path) const;
+  void announce(const std::string& folded) {
+    if (onCreate && !files.count(folded) && !dirs.count(folded)) onCreate(folded);
+  }
   std::map<plat::FileId, OpenFile> open_;
   plat::FileId next_ = 1;
 };

@@ -457,6 +457,7 @@ bool FakeFiles::rename(const std::string& from, const std::string& to) {
 }
 
 bool FakeFiles::clearReadOnly(const std::string& path) {
+  attributeChanges.push_back(path);
   std::string p = Fold(path);
   if (!files.count(p) && !dirs.count(p)) return false;
   readOnly.erase(p);

@@ -113,7 +113,13 @@ class Win32Files final : public FileApi {
   bool clearReadOnly(const std::string& path) override {
     DWORD a = GetFileAttributesA(path.c_str());
     if (a == INVALID_FILE_ATTRIBUTES) return false;
+    // Setting attributes opens the file; reading them does not.
+    if (!(a & FILE_ATTRIBUTE_READONLY)) return true;
     return SetFileAttributesA(path.c_str(), a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) != 0;
+  }
+  bool isReadOnly(const std::string& path) override {
+    DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
   }
   bool shortPath(const std::string& path, std::string& out) override {
     char buf[MAX_PATH] = {};

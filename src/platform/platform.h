@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -183,6 +185,20 @@ class FileApi {
     return exists(path) ? Removal::Denied : Removal::Missing;
   }
   virtual Removal removeDirectory(const std::string&) { return Removal::Denied; }
+  // A log kept open for a run: created (emptied when `truncate`) or opened
+  // at its end, shared for reading, so a reader sees every line as soon as
+  // it is written. Each append is one unbuffered write at the end of the
+  // file, so what the process wrote is on disk whenever it stops. With
+  // `text`, a line feed is written as carriage return and line feed. 0 when
+  // the file cannot be opened.
+  virtual FileId openLog(const std::string& path, bool truncate, bool text) {
+    (void)text;
+    return open(path, truncate ? "wb" : "ab");
+  }
+  virtual bool appendLog(FileId f, std::string_view bytes) {
+    return write(f, bytes.data(), bytes.size()) == bytes.size() && flush(f);
+  }
+  virtual void closeLog(FileId f) { close(f); }
   // Has the file deleted when Windows next starts (a file that cannot go
   // now, such as a running program).
   virtual bool removeAtRestart(const std::string&) { return false; }

@@ -308,6 +308,7 @@ void FakeFiles::put(const std::string& path, const std::string& content) {
   std::string p = Fold(path);
   for (std::string d = ParentOf(p); !d.empty() && !IsRoot(d); d = ParentOf(d)) dirs.insert(d);
   files[p] = content;
+  if (onChange) onChange();
 }
 
 bool FakeFiles::has(const std::string& path) const { return files.count(Fold(path)) != 0; }
@@ -377,6 +378,7 @@ std::size_t FakeFiles::write(plat::FileId id, const void* buf, std::size_t n) {
   if (data.size() < it->second.pos + take) data.resize(it->second.pos + take);
   std::memcpy(&data[it->second.pos], buf, take);
   it->second.pos += take;
+  if (onChange) onChange();
   return take;
 }
 
@@ -444,6 +446,7 @@ bool FakeFiles::copy(const std::string& from, const std::string& to, bool overwr
   if (files.count(t) && (!overwrite || readOnly.count(t))) return false;
   if (!files.count(t) && !canCreateIn(t)) return false;
   files[t] = files[f];
+  if (onChange) onChange();
   return true;
 }
 
@@ -453,6 +456,7 @@ bool FakeFiles::rename(const std::string& from, const std::string& to) {
   std::string content = files[f];
   files.erase(f);
   files[t] = content;
+  if (onChange) onChange();
   return true;
 }
 
@@ -499,6 +503,27 @@ plat::Removal FakeFiles::removeDirectory(const std::string& path) {
   dirs.erase(p);
   return plat::Removal::Removed;
 }
+
+plat::FileId FakeFiles::openLog(const std::string& path, bool truncate, bool) {
+  logOpens.push_back(path);
+  std::string p = Fold(path);
+  if (dirs.count(p) || readOnly.count(p) || (!files.count(p) && !canCreateIn(p))) return 0;
+  if (truncate) files[p].clear();
+  files[p];
+  plat::FileId id = next_++;
+  logs_[id] = p;
+  return id;
+}
+
+bool FakeFiles::appendLog(plat::FileId id, std::string_view bytes) {
+  auto it = logs_.find(id);
+  if (it == logs_.end()) return false;
+  files[it->second].append(bytes.data(), bytes.size());
+  if (onChange) onChange();
+  return true;
+}
+
+void FakeFiles::closeLog(plat::FileId id) { logs_.erase(id); }
 
 bool FakeFiles::removeAtRestart(const std::string& path) {
   if (!files.count(Fold(path))) return false;

@@ -172,6 +172,9 @@ class FakeFiles final : public plat::FileApi {
   std::set<std::string> running;
   std::vector<std::string> atRestart;  // files given to removeAtRestart, as given
   std::vector<std::string> removeCalls;  // every removeFile and removeDirectory, as given
+  // Called after every change of a file's name or content, so a test can
+  // look at the disk at each instant a process could be killed.
+  std::function<void()> onChange;
 
   void put(const std::string& path, const std::string& content);
   bool has(const std::string& path) const;
@@ -201,6 +204,14 @@ class FakeFiles final : public plat::FileApi {
 
   int openCount() const { return static_cast<int>(open_.size()); }
 
+  // Logs kept open: every openLog, as given; a log's bytes reach `files`
+  // with each append (line feeds are kept as they are, as in open()).
+  plat::FileId openLog(const std::string& path, bool truncate, bool text) override;
+  bool appendLog(plat::FileId f, std::string_view bytes) override;
+  void closeLog(plat::FileId f) override;
+  std::vector<std::string> logOpens;
+  int openLogCount() const { return static_cast<int>(logs_.size()); }
+
  private:
   struct OpenFile {
     std::string path;
@@ -210,6 +221,7 @@ class FakeFiles final : public plat::FileApi {
   };
   bool canCreateIn(const std::string& path) const;
   std::map<plat::FileId, OpenFile> open_;
+  std::map<plat::FileId, std::string> logs_;  // folded paths of the open logs
   plat::FileId next_ = 1;
 };
 

@@ -62,6 +62,12 @@ bool AddWininitDeletion(const std::string& path) {
   return std::fclose(out) == 0 && ok;
 }
 
+// A kept-open log: its handle and whether line feeds become CR LF.
+struct LogFile {
+  HANDLE handle;
+  bool text;
+};
+
 class Win32Files final : public FileApi {
  public:
   FileId open(const std::string& path, const char* mode) override {
@@ -142,6 +148,42 @@ class Win32Files final : public FileApi {
   Removal removeDirectory(const std::string& path) override {
     if (RemoveDirectoryA(path.c_str())) return Removal::Removed;
     return RemovalOf(GetLastError());
+  }
+  FileId openLog(const std::string& path, bool truncate, bool text) override {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    if (!truncate && SetFilePointer(h, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
+        GetLastError() != NO_ERROR) {
+      CloseHandle(h);
+      return 0;
+    }
+    LogFile* log = new LogFile{h, text};
+    return reinterpret_cast<FileId>(log);
+  }
+  bool appendLog(FileId f, std::string_view bytes) override {
+    LogFile* log = reinterpret_cast<LogFile*>(f);
+    if (!log) return false;
+    std::string crlf;
+    if (log->text) {
+      crlf.reserve(bytes.size() + 8);
+      for (char c : bytes) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+      }
+      bytes = crlf;
+    }
+    // One write from this process's only handle on the file: the position
+    // stays at the end.
+    DWORD written = 0;
+    return WriteFile(log->handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+  }
+  void closeLog(FileId f) override {
+    LogFile* log = reinterpret_cast<LogFile*>(f);
+    if (!log) return;
+    CloseHandle(log->handle);
+    delete log;
   }
   bool removeAtRestart(const std::string& path) override {
     if (GetVersion() & 0x80000000u) return AddWininitDeletion(path);

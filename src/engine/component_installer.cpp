@@ -106,6 +106,47 @@ Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view stored
   return DiskFull();
 }
 
+// The "copy" line of the uninstall log, written before the file is placed,
+// whatever the outcome: a file appears under its name only once its line
+// is on disk.
+void LogCopy(const ExtractedFile& f, const std::string& dir) {
+  // The line names the file where it went, the Windows or system
+  // directory included, so the uninstaller finds it.
+  AppendUninstallLine("copy", JoinPath(dir, core::SplitPath(f.targetName).name + f.restoredExt));
+}
+
+enum class Direct { Done, Abandon, NotTaken, NotTakenLogged };
+
+// A new private file that the version library could only place as it is
+// is extracted straight beside its destination under the staging name and
+// renamed into place: the library's own result without its copies. Any
+// other case, and any failure to write or rename there, is left to the
+// full sequence, which reports it as it always has.
+Direct TryDirect(ComponentRun& run, const CopyAttributes& a, const ExtractedFile& f,
+                 const std::string& dir) {
+  if (a.shared || a.windir || a.winsys || a.v16only || !IsNewPrivateFile(run.session, f))
+    return Direct::NotTaken;
+  std::string scratch = JoinPath(dir, kStagingName);
+  switch (ExtractEntry(plat::files(), run.data, a, f.storedName, scratch, true)) {
+    case EntryResult::Compressed:
+      return Direct::NotTaken;
+    case EntryResult::Corrupted:
+      plat::files().remove(scratch);
+      Corrupted();
+      return Direct::Abandon;
+    case EntryResult::NotWritten:
+      plat::files().remove(scratch);
+      return Direct::NotTaken;
+    case EntryResult::Extracted:
+      break;
+  }
+  LogCopy(f, dir);
+  int placed = InstallNewFile(run.session, f, scratch);
+  if (placed >= 0) return placed ? Direct::Done : Direct::Abandon;
+  plat::files().remove(scratch);
+  return Direct::NotTakenLogged;
+}
+
 Step DoCopy(ComponentRun& run) {
   if (++run.copies % 10 == 0) {
     plat::ui().repaint(plat::ui().mainWindow());
@@ -118,7 +159,6 @@ Step DoCopy(ComponentRun& run) {
   // A medium may only write below the destination: a name or directory that
   // leaves it is a corrupted source, refused before anything is written.
   if (!LinePathsAreSafe(l)) return Corrupted();
-  if (Extract(run, a, stored) == Step::Abandon) return Step::Abandon;
 
   const core::SetupContext& c = core::Ctx();
   core::PathParts parts = core::SplitPath(UnTilde(stored));
@@ -129,22 +169,26 @@ Step DoCopy(ComponentRun& run) {
                     : a.winsys ? c.SystemDir.str()
                                : JoinPath(c.DestDir.view(), subdir);
   f.computedDir = JoinPath(dir, "");
-  if (a.v16only) return Step::Next;
-
   f.storedName = std::string(stored);
   f.targetName = a.hasTargetName ? a.targetName.str() : f.storedName;
   f.subdir = std::string(subdir);
-  if (!a.shared) {
-    // The line names the file where it went, the Windows or system
-    // directory included, so the uninstaller finds it.
-    std::string logged = JoinPath(dir, core::SplitPath(f.targetName).name + f.restoredExt);
-    AppendUninstallLine("copy", logged);
-  }
   f.sourceDir = JoinPath(c.DestDir.view(), "");
   f.sourceName = kTempName;
   f.version = a.version;
   f.shared = a.shared;
   f.percent = a.percent;
+
+  bool logged = false;
+  switch (TryDirect(run, a, f, dir)) {
+    case Direct::Done: return Step::Next;
+    case Direct::Abandon: return Step::Abandon;
+    case Direct::NotTakenLogged: logged = true; break;
+    case Direct::NotTaken: break;
+  }
+
+  if (Extract(run, a, stored) == Step::Abandon) return Step::Abandon;
+  if (a.v16only) return Step::Next;
+  if (!a.shared && !logged) LogCopy(f, dir);
   return InstallExtractedFile(run.session, f) ? Step::Next : Step::Abandon;
 }
 

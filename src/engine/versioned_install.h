@@ -40,4 +40,18 @@ struct ExtractedFile {
 // also when the file was not installed for another reason.
 int InstallExtractedFile(Session& session, const ExtractedFile& f);
 
+// The name the engine stages files under in the destination directory.
+inline constexpr char kStagingName[] = "tempdest.des";
+
+// True when the version library could do nothing but place the file as it
+// is: a private file (not shared) of which no copy exists under its install
+// name in the computed directory, the Windows directory or the system
+// directory. (Whether it is compressed is up to the caller to see.)
+bool IsNewPrivateFile(Session& session, const ExtractedFile& f);
+// Puts a new private file, extracted uncompressed to `scratchPath` in the
+// computed directory, in place by renaming it, then goes on as
+// InstallExtractedFile does (status line, target name, run log): 1. -1 when
+// it could not be renamed: nothing was done, the scratch file is still there.
+int InstallNewFile(Session& session, const ExtractedFile& f, const std::string& scratchPath);
+
 }  // namespace engine

@@ -185,6 +185,9 @@ class FileApi {
     return exists(path) ? Removal::Denied : Removal::Missing;
   }
   virtual Removal removeDirectory(const std::string&) { return Removal::Denied; }
+  // The names of the entries of a directory (files and subdirectories, long
+  // names as the directory lists them); false when it cannot be read.
+  virtual bool listDirectory(const std::string&, std::vector<std::string>&) { return false; }
   // A log kept open for a run: created (emptied when `truncate`) or opened
   // at its end, shared for reading, so a reader sees every line as soon as
   // it is written. Each append is one unbuffered write at the end of the
@@ -221,6 +224,11 @@ class VersionApi {
   virtual unsigned installFile(unsigned flags, const std::string& srcName,
                                const std::string& destName, const std::string& srcDir,
                                const std::string& destDir, const std::string& curDir) = 0;
+  // True when this is the platform's own version library: a file that
+  // exists neither in the application directory nor in the Windows or
+  // system directory, and is not in its compressed format, is placed by
+  // installFile unchanged (no version to compare, nothing to expand).
+  virtual bool placesNewFilesUnchanged() { return false; }
   // The temporary copy that the last installFile left in the destination
   // directory (a result with VIF_TEMPFILE); empty when there is none.
   virtual std::string lastTempFile() { return {}; }

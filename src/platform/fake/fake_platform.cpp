@@ -525,6 +525,18 @@ bool FakeFiles::appendLog(plat::FileId id, std::string_view bytes) {
 
 void FakeFiles::closeLog(plat::FileId id) { logs_.erase(id); }
 
+bool FakeFiles::listDirectory(const std::string& dir, std::vector<std::string>& names) {
+  listings.push_back(dir);
+  std::string d = Fold(dir);
+  while (!d.empty() && d.back() == '\\') d.pop_back();
+  if (!dirs.count(d) && !IsRoot(d)) return false;
+  for (const auto& [path, content] : files)
+    if (ParentOf(path) == d) names.push_back(path.substr(d.size() + 1));
+  for (const std::string& sub : dirs)
+    if (ParentOf(sub) == d) names.push_back(sub.substr(d.size() + 1));
+  return true;
+}
+
 bool FakeFiles::removeAtRestart(const std::string& path) {
   if (!files.count(Fold(path))) return false;
   atRestart.push_back(path);
@@ -539,8 +551,48 @@ bool FakeVersion::fileVersionText(const std::string& path, std::string& out) {
   return true;
 }
 
-plat::VerFindResult FakeVersion::findFile(unsigned, const std::string&, const std::string&,
-                                          const std::string& appDir) {
+namespace {
+
+constexpr unsigned kModelSrcOld = 0x0004, kModelTempFile = 0x0001, kModelWriteProt = 0x0002,
+                   kModelOutOfSpace = 0x0100, kModelAccess = 0x0200, kModelCannotReadSrc = 0x0020;
+const char kSzdd[] = "SZDD\x88\xF0\x27\x33";
+
+std::string Slash(std::string dir) {
+  if (!dir.empty() && dir.back() != '\\') dir += '\\';
+  return dir;
+}
+
+long ContentVersion(const std::string& content) {
+  if (content.size() < 3 || content[0] != 'v') return -1;
+  std::size_t colon = content.find(':');
+  if (colon == std::string::npos || colon == 1) return -1;
+  return std::strtol(content.substr(1, colon - 1).c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+plat::VerFindResult FakeVersion::findFile(unsigned flags, const std::string& fileName,
+                                          const std::string& windowsDir, const std::string& appDir) {
+  if (model && placeFiles) {
+    // As the version library looks: a shared file belongs in the system
+    // directory, a private one in the application's.
+    plat::VerFindResult r;
+    auto has = [&](const std::string& dir) { return !dir.empty() && placeFiles->has(Slash(dir) + fileName); };
+    if (flags & 1u) {
+      r.destDir = systemDir;
+      if (has(systemDir)) r.currentDir = systemDir;
+      else if (has(appDir)) r.currentDir = appDir;
+      if (!has(systemDir)) r.flags |= 0x0001;
+    } else {
+      r.destDir = appDir;
+      if (has(appDir)) r.currentDir = appDir;
+      else if (has(windowsDir)) r.currentDir = windowsDir;
+      else if (has(systemDir)) r.currentDir = systemDir;
+      if (!has(appDir)) r.flags |= 0x0001;
+    }
+    if (!r.currentDir.empty() && placeFiles->inUse.count(Fold(Slash(r.currentDir) + fileName))) r.flags |= 0x0002;
+    return r;
+  }
   if (findResults.empty()) {
     plat::VerFindResult r;
     r.destDir = appDir;
@@ -555,6 +607,29 @@ unsigned FakeVersion::installFile(unsigned flags, const std::string& srcName,
                                   const std::string& destName, const std::string& srcDir,
                                   const std::string& destDir, const std::string& curDir) {
   installCalls.push_back({flags, srcName, destName, srcDir, destDir, curDir});
+  if (model && placeFiles) {
+    lastTemp.clear();
+    std::string src = Slash(srcDir) + srcName, dest = Slash(destDir.empty() ? srcDir : destDir) + destName;
+    if (!placeFiles->has(src)) return kModelCannotReadSrc;
+    std::string content = placeFiles->get(src);
+    if (content.compare(0, 8, kSzdd, 8) == 0) content = content.size() > 14 ? content.substr(14) : "";
+    if (placeFiles->has(dest) && !(flags & 1u)) {
+      long mine = ContentVersion(content), theirs = ContentVersion(placeFiles->get(dest));
+      unsigned r = 0;
+      if (mine >= 0 && theirs >= 0 && mine < theirs) r = kModelSrcOld;
+      else if (placeFiles->readOnly.count(Fold(dest))) r = kModelWriteProt;
+      if (r) {
+        lastTemp = "VER1.TMP";
+        placeFiles->put(Slash(destDir) + lastTemp, content);
+        return r | kModelTempFile;
+      }
+    }
+    if (!placeFiles->has(dest) && placeFiles->unwritable.count(ParentOf(Fold(dest)))) return kModelAccess;
+    if (content.size() > placeFiles->writeLimit) return kModelOutOfSpace;
+    placeFiles->readOnly.erase(Fold(dest));
+    placeFiles->put(dest, content);
+    return 0;
+  }
   unsigned r = 0;
   if (!installResults.empty()) {
     r = installResults.front();

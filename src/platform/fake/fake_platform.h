@@ -210,6 +210,8 @@ class FakeFiles final : public plat::FileApi {
   bool appendLog(plat::FileId f, std::string_view bytes) override;
   void closeLog(plat::FileId f) override;
   std::vector<std::string> logOpens;
+  bool listDirectory(const std::string& dir, std::vector<std::string>& names) override;
+  std::vector<std::string> listings;  // every listDirectory, as given
   int openLogCount() const { return static_cast<int>(logs_.size()); }
 
  private:
@@ -244,6 +246,22 @@ class FakeVersion final : public plat::VersionApi {
   // lastTempFile(); an empty name or no entry: none.
   std::deque<std::string> tempFiles;
   std::string lastTemp;
+  // With `model` (and placeFiles), findFile and installFile behave as the
+  // version library does instead of following the queues above: the file is
+  // looked for in the application, Windows and system directories; a
+  // compressed source (content starting "SZDD\x88\xF0\x27\x33", then six
+  // header bytes) is expanded to the rest of its content; versions are the
+  // number after a leading "v" up to ':' in the content ("v3:..."); an older
+  // source is not installed (VIF_SRCOLD, a temporary copy "VER1.TMP" left)
+  // unless forced; a read-only destination is write-protected; a directory
+  // where nothing can be made is an access violation and a file over the
+  // fake's write limit a full disk.
+  bool model = false;
+  std::string systemDir = "C:\\WINDOWS\\system32";
+  // Whether the model lets the engine place new files itself, as the
+  // platform's library does; off, every file goes through the library.
+  bool modelAllowsDirect = true;
+  bool placesNewFilesUnchanged() override { return model && modelAllowsDirect; }
 
   bool fileVersionText(const std::string& path, std::string& out) override;
   plat::VerFindResult findFile(unsigned flags, const std::string& fileName,

@@ -149,7 +149,8 @@ Direct TryDirect(ComponentRun& run, const CopyAttributes& a, const ExtractedFile
 
 Step DoCopy(ComponentRun& run) {
   if (++run.copies % 10 == 0) {
-    plat::ui().repaint(plat::ui().mainWindow());
+    // Brought up to date, not painted afresh: what changed or was uncovered.
+    plat::ui().update(plat::ui().mainWindow());
     run.progress.Repaint();
   }
   const ScriptLine& l = run.line;
@@ -248,6 +249,7 @@ bool Locate(ComponentRun& run, const std::string& name) {
 int Finish(ComponentRun& run, const std::string& name, int result) {
   // The temporary file is ours alone: it goes whichever way the script ends.
   plat::files().remove(TempPath());
+  run.progress.Repaint();  // the last file's status stays on the screen
   plat::ui().setWaitCursor(false);
   plat::files().close(run.script);
   plat::files().close(run.data);

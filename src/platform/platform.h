@@ -258,6 +258,9 @@ class UiApi {
   virtual WindowId createMainWindow(std::function<std::string()> title) = 0;
   virtual WindowId mainWindow() = 0;
   virtual void repaint(WindowId w) = 0;
+  // Paints now what of the window and its children needs painting (what
+  // was uncovered or changed), and nothing else.
+  virtual void update(WindowId) {}
   virtual void postQuit(int code) = 0;
   virtual int runMessageLoop() = 0;
   virtual void setWaitCursor(bool wait) = 0;
@@ -279,6 +282,9 @@ class ProgressApi {
   virtual void setTitle(WindowId w, const std::string& title) = 0;
   virtual void setText(WindowId w, const std::string& text) = 0;
   virtual void setPercent(WindowId w, int percent) = 0;  // 0..100
+  // Brings the window on the screen up to date: the last text and gauge
+  // shown, and what was uncovered painted. (A backend may show texts and
+  // gauge positions that follow each other quickly only here.)
   virtual void repaint(WindowId w) = 0;
   virtual void destroy(WindowId w) = 0;
 };

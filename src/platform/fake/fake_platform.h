@@ -288,7 +288,9 @@ class FakeUi final : public plat::UiApi {
     return main;
   }
   plat::WindowId mainWindow() override { return main; }
-  void repaint(plat::WindowId) override {}
+  std::vector<plat::WindowId> repaints, updates;  // every call, in turn
+  void repaint(plat::WindowId w) override { repaints.push_back(w); }
+  void update(plat::WindowId w) override { updates.push_back(w); }
   void postQuit(int code) override { quitCode = code; }
   int runMessageLoop() override { return quitCode; }
   void setWaitCursor(bool) override {}

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ bool AddWininitDeletion(const std::string& path) {
   return std::fclose(out) == 0 && ok;
 }
 
+constexpr std::size_t kBinaryBuffer = 64 * 1024;
+
 // A kept-open log: its handle and whether line feeds become CR LF.
 struct LogFile {
   HANDLE handle;
@@ -72,7 +75,11 @@ struct LogFile {
 class Win32Files final : public FileApi {
  public:
   FileId open(const std::string& path, const char* mode) override {
-    return reinterpret_cast<FileId>(std::fopen(path.c_str(), mode));
+    FILE* f = std::fopen(path.c_str(), mode);
+    // Data files and extracted entries go in large pieces: each read or
+    // write of the C library's buffer is a call into the system.
+    if (f && std::strchr(mode, 'b')) std::setvbuf(f, nullptr, _IOFBF, kBinaryBuffer);
+    return reinterpret_cast<FileId>(f);
   }
   void close(FileId f) override {
     if (f) std::fclose(F(f));

@@ -127,21 +127,19 @@ Direct TryDirect(ComponentRun& run, const CopyAttributes& a, const ExtractedFile
   if (a.shared || a.windir || a.winsys || a.v16only || !IsNewPrivateFile(run.session, f))
     return Direct::NotTaken;
   std::string scratch = JoinPath(dir, kStagingName);
-  switch (ExtractEntry(plat::files(), run.data, a, f.storedName, scratch, true)) {
+  plat::FileId staged = 0;
+  switch (ExtractEntryStaged(plat::files(), run.data, a, f.storedName, scratch, staged)) {
     case EntryResult::Compressed:
+    case EntryResult::NotWritten:
       return Direct::NotTaken;
     case EntryResult::Corrupted:
-      plat::files().remove(scratch);
       Corrupted();
       return Direct::Abandon;
-    case EntryResult::NotWritten:
-      plat::files().remove(scratch);
-      return Direct::NotTaken;
     case EntryResult::Extracted:
       break;
   }
   LogCopy(f, dir);
-  int placed = InstallNewFile(run.session, f, scratch);
+  int placed = InstallNewFile(run.session, f, staged, scratch);
   if (placed >= 0) return placed ? Direct::Done : Direct::Abandon;
   plat::files().remove(scratch);
   return Direct::NotTakenLogged;

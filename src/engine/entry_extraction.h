@@ -30,5 +30,12 @@ bool IsCompressedContent(const char* start, std::size_t n);
 EntryResult ExtractEntry(plat::FileApi& files, plat::FileId data, const CopyAttributes& a,
                          std::string_view storedName, const std::string& outPath,
                          bool refuseCompressed = false);
+// As ExtractEntry, refusing compressed content, into a new file staged at
+// `stagedPath` (FileApi::openStaged): on Extracted `staged` is that file,
+// all written and still open for the caller to commit; otherwise nothing
+// is left open or on the disk.
+EntryResult ExtractEntryStaged(plat::FileApi& files, plat::FileId data, const CopyAttributes& a,
+                               std::string_view storedName, const std::string& stagedPath,
+                               plat::FileId& staged);
 
 }  // namespace engine

@@ -255,16 +255,18 @@ bool IsNewPrivateFile(Session& session, const ExtractedFile& f) {
   return !plat::files().exists(JoinPath(f.computedDir, f.installName));
 }
 
-int InstallNewFile(Session& session, const ExtractedFile& f, const std::string& scratchPath) {
+int InstallNewFile(Session& session, const ExtractedFile& f, plat::FileId staged,
+                   const std::string& scratchPath) {
   std::string destDir = WithoutTrailingBackslash(f.computedDir);
+  std::string installPath = JoinPath(destDir, f.installName);
   // A rename, so the file appears under its name only complete; straight to
   // its target name when nothing is there (the name its uninstall line
   // gives), so it is never under a name the log does not know.
-  if (NeedsTargetName(f) && !plat::files().exists(JoinPath(destDir, TargetName(f))) &&
-      plat::files().rename(scratchPath, JoinPath(destDir, TargetName(f))))
-    return Complete(session, f, 0, false, destDir, true);
-  if (!plat::files().rename(scratchPath, JoinPath(destDir, f.installName))) return -1;
-  return Complete(session, f, 0, false, destDir);
+  bool toTarget = NeedsTargetName(f) && !plat::files().exists(JoinPath(destDir, TargetName(f)));
+  if (plat::files().commitStaged(staged, scratchPath, toTarget ? JoinPath(destDir, TargetName(f)) : installPath))
+    return Complete(session, f, 0, false, destDir, toTarget);
+  if (toTarget && plat::files().rename(scratchPath, installPath)) return Complete(session, f, 0, false, destDir);
+  return -1;
 }
 
 }  // namespace engine

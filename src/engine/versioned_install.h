@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 namespace engine {
 
 class Session;
@@ -48,10 +50,13 @@ inline constexpr char kStagingName[] = "tempdest.des";
 // name in the computed directory, the Windows directory or the system
 // directory. (Whether it is compressed is up to the caller to see.)
 bool IsNewPrivateFile(Session& session, const ExtractedFile& f);
-// Puts a new private file, extracted uncompressed to `scratchPath` in the
-// computed directory, in place by renaming it, then goes on as
+// Puts a new private file, extracted uncompressed into the staged file
+// `staged` at `scratchPath` in the computed directory (all written, still
+// open), in place by renaming it as it is closed, then goes on as
 // InstallExtractedFile does (status line, target name, run log): 1. -1 when
-// it could not be renamed: nothing was done, the scratch file is still there.
-int InstallNewFile(Session& session, const ExtractedFile& f, const std::string& scratchPath);
+// it could not be renamed: nothing was done, the closed scratch file is
+// still there.
+int InstallNewFile(Session& session, const ExtractedFile& f, plat::FileId staged,
+                   const std::string& scratchPath);
 
 }  // namespace engine

@@ -185,6 +185,23 @@ class FileApi {
     return exists(path) ? Removal::Denied : Removal::Missing;
   }
   virtual Removal removeDirectory(const std::string&) { return Removal::Denied; }
+  // A new file that takes its name only once it is complete: created (or
+  // emptied) at `path` and written in large pieces; flushStaged writes out
+  // what is held back (false when the disk could not take it all);
+  // commitStaged renames it to `finalPath` as it closes it (false, the file
+  // closed and still at `path`, when that name cannot be given, also when
+  // a file of that name exists); discardStaged closes and removes it.
+  virtual FileId openStaged(const std::string& path) { return open(path, "wb+"); }
+  virtual bool writeStaged(FileId f, const void* buf, std::size_t n) { return write(f, buf, n) == n; }
+  virtual bool flushStaged(FileId f) { return flush(f); }
+  virtual bool commitStaged(FileId f, const std::string& path, const std::string& finalPath) {
+    close(f);
+    return rename(path, finalPath);
+  }
+  virtual void discardStaged(FileId f, const std::string& path) {
+    close(f);
+    remove(path);
+  }
   // The names of the entries of a directory (files and subdirectories, long
   // names as the directory lists them); false when it cannot be read.
   virtual bool listDirectory(const std::string&, std::vector<std::string>&) { return false; }

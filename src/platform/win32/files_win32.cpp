@@ -66,6 +66,49 @@ bool AddWininitDeletion(const std::string& path) {
 
 constexpr std::size_t kBinaryBuffer = 64 * 1024;
 
+// A staged file: its handle (with the right to rename it) and what is held
+// back for the next write.
+struct StagedFile {
+  HANDLE handle;
+  std::string pending;
+};
+
+bool WriteAll(HANDLE h, const char* data, std::size_t n) {
+  DWORD written = 0;
+  return WriteFile(h, data, static_cast<DWORD>(n), &written, nullptr) && written == n;
+}
+
+// SetFileInformationByHandle(FileRenameInfo) renames a file through the
+// handle that wrote it, without opening it again; Windows before Vista has
+// no such call, so it is looked up and MoveFile stands in.
+using SetFileInfoFn = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
+constexpr int kFileRenameInfo = 3;
+struct RenameInfo {
+  DWORD replaceIfExists;  // a BOOLEAN in a union with a DWORD of flags
+  HANDLE rootDirectory;
+  DWORD fileNameLength;   // bytes
+  WCHAR fileName[MAX_PATH + 8];
+};
+
+SetFileInfoFn SetFileInfo() {
+  static SetFileInfoFn fn = reinterpret_cast<SetFileInfoFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle")));
+  return fn;
+}
+
+bool RenameByHandle(HANDLE h, const std::string& finalPath) {
+  SetFileInfoFn set = SetFileInfo();
+  // Only a drive path becomes an NT path by its prefix alone.
+  if (!set || finalPath.size() < 3 || finalPath[1] != ':' || finalPath[2] != '\\') return false;
+  RenameInfo info = {};
+  std::string nt = std::string("\\?" "?\\") + finalPath;  // \\??\\ (no trigraph)
+  int chars = MultiByteToWideChar(CP_ACP, 0, nt.c_str(), static_cast<int>(nt.size()), info.fileName,
+                                  MAX_PATH + 7);
+  if (chars <= 0) return false;
+  info.fileNameLength = static_cast<DWORD>(chars) * sizeof(WCHAR);
+  return set(h, kFileRenameInfo, &info, sizeof info) != 0;
+}
+
 // A kept-open log: its handle and whether line feeds become CR LF.
 struct LogFile {
   HANDLE handle;
@@ -156,6 +199,41 @@ class Win32Files final : public FileApi {
   Removal removeDirectory(const std::string& path) override {
     if (RemoveDirectoryA(path.c_str())) return Removal::Removed;
     return RemovalOf(GetLastError());
+  }
+  FileId openStaged(const std::string& path) override {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    StagedFile* f = new StagedFile{h, {}};
+    f->pending.reserve(kBinaryBuffer);
+    return reinterpret_cast<FileId>(f);
+  }
+  bool writeStaged(FileId id, const void* buf, std::size_t n) override {
+    StagedFile* f = reinterpret_cast<StagedFile*>(id);
+    f->pending.append(static_cast<const char*>(buf), n);
+    return f->pending.size() < kBinaryBuffer || flushStaged(id);
+  }
+  bool flushStaged(FileId id) override {
+    StagedFile* f = reinterpret_cast<StagedFile*>(id);
+    bool ok = f->pending.empty() || WriteAll(f->handle, f->pending.data(), f->pending.size());
+    f->pending.clear();
+    return ok;
+  }
+  bool commitStaged(FileId id, const std::string& path, const std::string& finalPath) override {
+    StagedFile* f = reinterpret_cast<StagedFile*>(id);
+    bool renamed = RenameByHandle(f->handle, finalPath);
+    CloseHandle(f->handle);
+    delete f;
+    if (renamed) return true;
+    // MoveFile keeps its meaning: a file of that name is never replaced.
+    return GetFileAttributesA(finalPath.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           MoveFileA(path.c_str(), finalPath.c_str()) != 0;
+  }
+  void discardStaged(FileId id, const std::string& path) override {
+    StagedFile* f = reinterpret_cast<StagedFile*>(id);
+    CloseHandle(f->handle);
+    delete f;
+    DeleteFileA(path.c_str());
   }
   bool listDirectory(const std::string& dir, std::vector<std::string>& names) override {
     std::string pattern = dir;

@@ -1,6 +1,7 @@
 // What the engine carries from one component to the next.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -19,6 +20,12 @@ struct EngineState {
   bool systemNamesRead = false;
   bool systemNamesKnown = false;
   std::set<std::string> systemNames;
+  // The names in each directory files were installed to (folded in lower
+  // case, the directory without its trailing backslash), read when its
+  // first file is installed and kept current with the files the engine
+  // puts there. Only a hint: a name that turns up there after all makes
+  // the rename of a new file fail, and the file takes the full sequence.
+  std::map<std::string, std::set<std::string>> directoryNames;
 };
 
 }  // namespace engine

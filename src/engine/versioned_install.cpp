@@ -160,12 +160,30 @@ void ReadSystemNames(EngineState& s) {
 }
 
 // Keeps the names current when the setup itself puts a file in the Windows
-// or system directory.
-void NoteSystemFile(Session& session, const std::string& dir, const std::string& name) {
+// or system directory, or in a directory whose names it has read.
+void NoteInstalledName(Session& session, const std::string& dir, const std::string& name) {
   EngineState& s = session.State();
   const core::SetupContext& c = core::Ctx();
   if (s.systemNamesKnown && (core::EqualsNoCase(dir, c.WindowsDir.view()) || core::EqualsNoCase(dir, c.SystemDir.view())))
     s.systemNames.insert(core::LowerAnsi(name));
+  auto known = s.directoryNames.find(core::LowerAnsi(dir));
+  if (known != s.directoryNames.end()) known->second.insert(core::LowerAnsi(name));
+}
+
+// Whether a file of that name is in the directory (no trailing backslash),
+// from the directory's names, read once.
+bool InDirectory(Session& session, const std::string& dir, const std::string& name) {
+  std::string key = core::LowerAnsi(dir);
+  auto& all = session.State().directoryNames;
+  auto known = all.find(key);
+  if (known == all.end()) {
+    std::vector<std::string> names;
+    if (!plat::files().listDirectory(dir, names)) return plat::files().exists(JoinPath(dir, name));
+    std::set<std::string>& set = all[key];
+    for (const std::string& n : names) set.insert(core::LowerAnsi(n));
+    known = all.find(key);
+  }
+  return known->second.count(core::LowerAnsi(name)) != 0;
 }
 
 // The name the file ends under: the target name, its extension restored
@@ -209,7 +227,10 @@ int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, c
       placed = target;
     }
   }
-  if (InPlace(r)) NoteSystemFile(session, destDir, core::SplitPath(placed).name + core::SplitPath(placed).ext);
+  // Whichever name it ends under, and the install name a failed rename
+  // leaves it under.
+  NoteInstalledName(session, destDir, f.installName);
+  NoteInstalledName(session, destDir, core::SplitPath(placed).name + core::SplitPath(placed).ext);
   // The record names the file as it ends up, also when it could not be
   // installed (the count of the copy already there goes up).
   if (f.shared && core::EqualsNoCase(f.restoredExt, ".dll")) {
@@ -252,7 +273,7 @@ bool IsNewPrivateFile(Session& session, const ExtractedFile& f) {
   EngineState& s = session.State();
   if (!s.systemNamesRead) ReadSystemNames(s);
   if (!s.systemNamesKnown || s.systemNames.count(core::LowerAnsi(f.installName))) return false;
-  return !plat::files().exists(JoinPath(f.computedDir, f.installName));
+  return !InDirectory(session, WithoutTrailingBackslash(f.computedDir), f.installName);
 }
 
 int InstallNewFile(Session& session, const ExtractedFile& f, plat::FileId staged,
@@ -262,7 +283,7 @@ int InstallNewFile(Session& session, const ExtractedFile& f, plat::FileId staged
   // A rename, so the file appears under its name only complete; straight to
   // its target name when nothing is there (the name its uninstall line
   // gives), so it is never under a name the log does not know.
-  bool toTarget = NeedsTargetName(f) && !plat::files().exists(JoinPath(destDir, TargetName(f)));
+  bool toTarget = NeedsTargetName(f) && !InDirectory(session, destDir, TargetName(f));
   if (plat::files().commitStaged(staged, scratchPath, toTarget ? JoinPath(destDir, TargetName(f)) : installPath))
     return Complete(session, f, 0, false, destDir, toTarget);
   if (toTarget && plat::files().rename(scratchPath, installPath)) return Complete(session, f, 0, false, destDir);

@@ -35,6 +35,7 @@ struct ComponentRun {
   plat::FileId data = 0;
   ScriptLine line;
   int copies = 0;
+  long dataPosition = -1;  // where the data file stands; -1 unknown
 };
 
 std::string TempPath() { return JoinPath(core::Ctx().DestDir.view(), kTempName); }
@@ -95,7 +96,7 @@ Step DoEndEntry(ComponentRun& run) {
 
 // Copies the entry at P (name header, then L bytes) to DestDir\tempfile.tmp.
 Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view storedName) {
-  switch (ExtractEntry(plat::files(), run.data, a, storedName, TempPath())) {
+  switch (ExtractEntry(plat::files(), run.data, a, storedName, TempPath(), false, &run.dataPosition)) {
     case EntryResult::Extracted:
       return Step::Next;
     case EntryResult::Corrupted:
@@ -128,7 +129,7 @@ Direct TryDirect(ComponentRun& run, const CopyAttributes& a, const ExtractedFile
     return Direct::NotTaken;
   std::string scratch = JoinPath(dir, kStagingName);
   plat::FileId staged = 0;
-  switch (ExtractEntryStaged(plat::files(), run.data, a, f.storedName, scratch, staged)) {
+  switch (ExtractEntryStaged(plat::files(), run.data, a, f.storedName, scratch, staged, &run.dataPosition)) {
     case EntryResult::Compressed:
     case EntryResult::NotWritten:
       return Direct::NotTaken;

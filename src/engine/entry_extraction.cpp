@@ -69,8 +69,13 @@ class StagedOutput final : public Output {
 };
 
 EntryResult Extract(plat::FileApi& fs, plat::FileId data, const CopyAttributes& a,
-                    std::string_view storedName, Output& out, bool refuseCompressed) {
-  if (!data || a.offset < 0 || !fs.seek(data, a.offset)) return EntryResult::Corrupted;
+                    std::string_view storedName, Output& out, bool refuseCompressed, long* position) {
+  // Where the data file stands is known only until something fails.
+  long at = position ? *position : -1;
+  if (position) *position = -1;
+  if (!data || a.offset < 0) return EntryResult::Corrupted;
+  // A seek empties the read buffer; entries mostly follow each other.
+  if (at != a.offset && !fs.seek(data, a.offset)) return EntryResult::Corrupted;
   char header[kFieldSize + 1];
   std::size_t want = storedName.size() + 1;
   if (want > sizeof header || fs.read(data, header, want) != want || header[want - 1] != '\0' ||
@@ -102,6 +107,7 @@ EntryResult Extract(plat::FileApi& fs, plat::FileId data, const CopyAttributes& 
     }
     left -= static_cast<long>(n);
   }
+  if (position) *position = a.offset + static_cast<long>(want) + a.length;
   return out.Finish() ? EntryResult::Extracted : EntryResult::NotWritten;
 }
 
@@ -109,17 +115,17 @@ EntryResult Extract(plat::FileApi& fs, plat::FileId data, const CopyAttributes& 
 
 EntryResult ExtractEntry(plat::FileApi& fs, plat::FileId data, const CopyAttributes& a,
                          std::string_view storedName, const std::string& outPath,
-                         bool refuseCompressed) {
+                         bool refuseCompressed, long* position) {
   PlainOutput out(fs, outPath);
-  return Extract(fs, data, a, storedName, out, refuseCompressed);
+  return Extract(fs, data, a, storedName, out, refuseCompressed, position);
 }
 
 EntryResult ExtractEntryStaged(plat::FileApi& fs, plat::FileId data, const CopyAttributes& a,
                                std::string_view storedName, const std::string& stagedPath,
-                               plat::FileId& staged) {
+                               plat::FileId& staged, long* position) {
   staged = 0;
   StagedOutput out(fs, stagedPath, staged);
-  return Extract(fs, data, a, storedName, out, true);
+  return Extract(fs, data, a, storedName, out, true, position);
 }
 
 }  // namespace engine

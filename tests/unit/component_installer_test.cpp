@@ -254,3 +254,27 @@ TEST_F(ComponentTest, LongComponentsBringTheScreenUpToDateEveryTenthFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entries that follow each other in the data file are read on without a
+// seek (which would empty the read buffer); the first and one out of order
+// are sought.
+TEST_F(ComponentTest, EntriesInOrderAreReadWithoutSeeking) {
+  DataFile d;
+  long a = d.Add("A.TXT", "aaa"), b = d.Add("B.TXT", "bb"), c = d.Add("C.TXT", "c");
+  Component("order",
+            "md BIN\r\n"
+            "copy A.TXT BIN P" + std::to_string(a) + " L3\r\n"
+            "copy B.TXT BIN P" + std::to_string(b) + " L2\r\n"
+            "copy C.TXT BIN P" + std::to_string(c) + " L1\r\n"
+            "copy A.TXT BIN P" + std::to_string(a) + " L3\r\n",
+            d.bytes);
+  EXPECT_EQ(InstallComponent(session, "order"), 1);
+  EXPECT_EQ(p.files.seeks, (std::vector<long>{a, a}));
+  EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\A.TXT"), "aaa");
+  EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\B.TXT"), "bb");
+  EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\C.TXT"), "c");
+}
+
+}  // namespace

@@ -383,6 +383,7 @@ std::size_t FakeFiles::write(plat::FileId id, const void* buf, std::size_t n) {
 }
 
 bool FakeFiles::seek(plat::FileId id, long offset) {
+  seeks.push_back(offset);
   auto it = open_.find(id);
   if (it == open_.end() || offset < 0) return false;
   it->second.pos = static_cast<std::size_t>(offset);

@@ -212,6 +212,7 @@ class FakeFiles final : public plat::FileApi {
   std::vector<std::string> logOpens;
   bool listDirectory(const std::string& dir, std::vector<std::string>& names) override;
   std::vector<std::string> listings;  // every listDirectory, as given
+  std::vector<long> seeks;             // every seek's offset, in turn
   int openLogCount() const { return static_cast<int>(logs_.size()); }
 
  private:

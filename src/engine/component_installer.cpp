@@ -102,6 +102,7 @@ Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view stored
     case EntryResult::Corrupted:
       return Corrupted();
     case EntryResult::NotWritten:
+    case EntryResult::Compressed:  // only where it is refused, never here
       break;
   }
   return DiskFull();

@@ -13,6 +13,7 @@
 #include "core/entry_counters.h"
 #include "core/run_options.h"
 #include "core/setup_context.h"
+#include "platform/platform.h"
 
 namespace core {
 
@@ -22,6 +23,13 @@ struct BoxRepeats {
   unsigned lastId = 0;
   std::string lastText;
   int count = 0;
+};
+
+// A log kept open from its first line to the end of the run, so a line
+// costs one write and no open and close.
+struct KeptLog {
+  plat::FileId file = 0;
+  std::string path;  // the path it was opened with
 };
 
 class Run {
@@ -34,6 +42,8 @@ class Run {
   SetupContext context;
   RunOptions options;
   std::string logPath;  // empty: no run log
+  KeptLog runLog;
+  KeptLog uninstallLog;  // "uninst.ins", written by the engine
   BoxRepeats boxRepeats;
   bool profileFailureReported = false;
   // The last text read of each user-information and Miscellaneous value:

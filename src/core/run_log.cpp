@@ -6,26 +6,30 @@
 namespace core {
 
 void OpenRunLog(const std::string& path) {
-  CurrentRun().logPath.clear();
+  CloseRunLog();
   if (path.empty()) return;
-  plat::FileId f = plat::files().open(path, "wb");
-  if (!f) return;
-  plat::files().close(f);
-  CurrentRun().logPath = path;
+  Run& run = CurrentRun();
+  run.runLog.file = plat::files().openLog(path, true, false);
+  if (!run.runLog.file) return;
+  run.runLog.path = path;
+  run.logPath = path;
 }
 
-void CloseRunLog() { CurrentRun().logPath.clear(); }
+void CloseRunLog() {
+  Run& run = CurrentRun();
+  if (run.runLog.file) plat::files().closeLog(run.runLog.file);
+  run.runLog = KeptLog{};
+  run.logPath.clear();
+}
 
 void LogLine(std::string_view line) {
-  if (CurrentRun().logPath.empty()) return;
-  // Opened and closed for every line: nothing waits in a buffer if the
-  // process is killed or the machine stops.
-  plat::FileId f = plat::files().open(CurrentRun().logPath, "ab");
-  if (!f) return;
+  KeptLog& log = CurrentRun().runLog;
+  if (!log.file) return;
+  // Kept open, each line one unbuffered write: nothing waits in a buffer
+  // if the process is killed.
   std::string text(line);
   text += "\r\n";
-  plat::files().write(f, text.data(), text.size());
-  plat::files().close(f);
+  plat::files().appendLog(log.file, text);
 }
 
 std::string EscapeForLog(std::string_view text) {

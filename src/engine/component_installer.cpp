@@ -35,6 +35,7 @@ struct ComponentRun {
   plat::FileId data = 0;
   ScriptLine line;
   int copies = 0;
+  long dataPosition = -1;  // where the data file stands; -1 unknown
 };
 
 std::string TempPath() { return JoinPath(core::Ctx().DestDir.view(), kTempName); }
@@ -105,20 +106,66 @@ Step DoEndEntry(ComponentRun& run) {
 
 // Copies the entry at P (name header, then L bytes) to DestDir\tempfile.tmp.
 Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view storedName) {
-  switch (ExtractEntry(plat::files(), run.data, a, storedName, TempPath())) {
+  switch (ExtractEntry(plat::files(), run.data, a, storedName, TempPath(), false, &run.dataPosition)) {
     case EntryResult::Extracted:
       return Step::Next;
     case EntryResult::Corrupted:
       return Corrupted();
     case EntryResult::NotWritten:
+    case EntryResult::Compressed:  // only where it is refused, never here
       break;
   }
   return DiskFull();
 }
 
+// The "copy" line of the uninstall log, written before the file is placed,
+// whatever the outcome: a file appears under its name only once its line
+// is on disk.
+void LogCopy(const ExtractedFile& f, const std::string& dir) {
+  // The line names the file where it went, the Windows or system
+  // directory included, so the uninstaller finds it.
+  std::string target = core::SplitPath(f.targetName).name + f.restoredExt;
+  // A file renamed to its target name at the end exists under its install
+  // name first (and stays so when the rename fails): that name is logged
+  // too, before the file can exist under either.
+  if (!core::EqualsNoCase(f.installName, target)) AppendUninstallLine("copy", JoinPath(dir, f.installName));
+  AppendUninstallLine("copy", JoinPath(dir, target));
+}
+
+enum class Direct { Done, Abandon, NotTaken, NotTakenLogged };
+
+// A new private file that the version library could only place as it is
+// is extracted straight beside its destination under the staging name and
+// renamed into place: the library's own result without its copies. Any
+// other case, and any failure to write or rename there, is left to the
+// full sequence, which reports it as it always has.
+Direct TryDirect(ComponentRun& run, const CopyAttributes& a, const ExtractedFile& f,
+                 const std::string& dir) {
+  if (a.shared || a.windir || a.winsys || a.v16only || !IsNewPrivateFile(run.session, f))
+    return Direct::NotTaken;
+  std::string scratch = JoinPath(dir, kStagingName);
+  plat::FileId staged = 0;
+  switch (ExtractEntryStaged(plat::files(), run.data, a, f.storedName, scratch, staged, &run.dataPosition)) {
+    case EntryResult::Compressed:
+    case EntryResult::NotWritten:
+      return Direct::NotTaken;
+    case EntryResult::Corrupted:
+      Corrupted();
+      return Direct::Abandon;
+    case EntryResult::Extracted:
+      break;
+  }
+  LogCopy(f, dir);
+  int placed = InstallNewFile(run.session, f, staged, scratch);
+  if (placed >= 0) return placed ? Direct::Done : Direct::Abandon;
+  plat::files().remove(scratch);
+  return Direct::NotTakenLogged;
+}
+
 Step DoCopy(ComponentRun& run) {
   if (++run.copies % 10 == 0) {
-    plat::ui().repaint(plat::ui().mainWindow());
+    // Brought up to date, not painted afresh: what changed or was uncovered.
+    plat::ui().update(plat::ui().mainWindow());
     run.progress.Repaint();
   }
   const ScriptLine& l = run.line;
@@ -128,7 +175,6 @@ Step DoCopy(ComponentRun& run) {
   // A medium may only write below the destination: a name or directory that
   // leaves it is a corrupted source, refused before anything is written.
   if (!LinePathsAreSafe(l)) return Corrupted();
-  if (Extract(run, a, stored) == Step::Abandon) return Step::Abandon;
 
   const core::SetupContext& c = core::Ctx();
   core::PathParts parts = core::SplitPath(UnTilde(stored));
@@ -139,26 +185,26 @@ Step DoCopy(ComponentRun& run) {
                     : a.winsys ? c.SystemDir.str()
                                : JoinPath(c.DestDir.view(), subdir);
   f.computedDir = JoinPath(dir, "");
-  if (a.v16only) return Step::Next;
-
   f.storedName = std::string(stored);
   f.targetName = a.hasTargetName ? a.targetName.str() : f.storedName;
   f.subdir = std::string(subdir);
-  if (!a.shared) {
-    // The line names the file where it went, the Windows or system
-    // directory included, so the uninstaller finds it.
-    std::string target = core::SplitPath(f.targetName).name + f.restoredExt;
-    // A file renamed to its target name at the end exists under its install
-    // name first (and stays so when the rename fails): that name is logged
-    // too, before the file can exist under either.
-    if (!core::EqualsNoCase(f.installName, target)) AppendUninstallLine("copy", JoinPath(dir, f.installName));
-    AppendUninstallLine("copy", JoinPath(dir, target));
-  }
   f.sourceDir = JoinPath(c.DestDir.view(), "");
   f.sourceName = kTempName;
   f.version = a.version;
   f.shared = a.shared;
   f.percent = a.percent;
+
+  bool logged = false;
+  switch (TryDirect(run, a, f, dir)) {
+    case Direct::Done: return Step::Next;
+    case Direct::Abandon: return Step::Abandon;
+    case Direct::NotTakenLogged: logged = true; break;
+    case Direct::NotTaken: break;
+  }
+
+  if (Extract(run, a, stored) == Step::Abandon) return Step::Abandon;
+  if (a.v16only) return Step::Next;
+  if (!a.shared && !logged) LogCopy(f, dir);
   return InstallExtractedFile(run.session, f) ? Step::Next : Step::Abandon;
 }
 
@@ -218,6 +264,7 @@ bool Locate(ComponentRun& run, const std::string& name) {
 int Finish(ComponentRun& run, const std::string& name, int result) {
   // The temporary file is ours alone: it goes whichever way the script ends.
   plat::files().remove(TempPath());
+  run.progress.Repaint();  // the last file's status stays on the screen
   plat::ui().setWaitCursor(false);
   plat::files().close(run.script);
   plat::files().close(run.data);

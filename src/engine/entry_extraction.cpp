@@ -8,11 +8,74 @@ namespace engine {
 
 namespace {
 constexpr std::size_t kCopyChunk = 2048;
+constexpr char kCompressedSignature[] = "SZDD\x88\xF0\x27\x33";
+constexpr std::size_t kSignatureSize = 8;
 }  // namespace
 
-EntryResult ExtractEntry(plat::FileApi& fs, plat::FileId data, const CopyAttributes& a,
-                         std::string_view storedName, const std::string& outPath) {
-  if (!data || a.offset < 0 || !fs.seek(data, a.offset)) return EntryResult::Corrupted;
+bool IsCompressedContent(const char* start, std::size_t n) {
+  return n >= kSignatureSize && std::memcmp(start, kCompressedSignature, kSignatureSize) == 0;
+}
+
+namespace {
+
+// Where an entry's content goes: a plain file, or a staged one.
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual bool Open() = 0;
+  virtual bool Write(const char* data, std::size_t n) = 0;
+  virtual bool Finish() = 0;  // all written; false when it could not be
+  virtual void Abort() = 0;   // a failure before Finish
+};
+
+class PlainOutput final : public Output {
+ public:
+  PlainOutput(plat::FileApi& fs, const std::string& path) : fs_(fs), path_(path) {}
+  bool Open() override { return (file_ = fs_.open(path_, "wb+")) != 0; }
+  bool Write(const char* data, std::size_t n) override { return fs_.write(file_, data, n) == n; }
+  bool Finish() override {
+    bool flushed = fs_.flush(file_);
+    fs_.close(file_);
+    return flushed;
+  }
+  void Abort() override { fs_.close(file_); }
+
+ private:
+  plat::FileApi& fs_;
+  const std::string& path_;
+  plat::FileId file_ = 0;
+};
+
+class StagedOutput final : public Output {
+ public:
+  StagedOutput(plat::FileApi& fs, const std::string& path, plat::FileId& file)
+      : fs_(fs), path_(path), file_(file) {}
+  bool Open() override { return (file_ = fs_.openStaged(path_)) != 0; }
+  bool Write(const char* data, std::size_t n) override { return fs_.writeStaged(file_, data, n); }
+  bool Finish() override {
+    if (fs_.flushStaged(file_)) return true;
+    Abort();
+    return false;
+  }
+  void Abort() override {
+    fs_.discardStaged(file_, path_);
+    file_ = 0;
+  }
+
+ private:
+  plat::FileApi& fs_;
+  const std::string& path_;
+  plat::FileId& file_;
+};
+
+EntryResult Extract(plat::FileApi& fs, plat::FileId data, const CopyAttributes& a,
+                    std::string_view storedName, Output& out, bool refuseCompressed, long* position) {
+  // Where the data file stands is known only until something fails.
+  long at = position ? *position : -1;
+  if (position) *position = -1;
+  if (!data || a.offset < 0) return EntryResult::Corrupted;
+  // A seek empties the read buffer; entries mostly follow each other.
+  if (at != a.offset && !fs.seek(data, a.offset)) return EntryResult::Corrupted;
   char header[kFieldSize + 1];
   std::size_t want = storedName.size() + 1;
   if (want > sizeof header || fs.read(data, header, want) != want || header[want - 1] != '\0' ||
@@ -20,25 +83,49 @@ EntryResult ExtractEntry(plat::FileApi& fs, plat::FileId data, const CopyAttribu
       !core::EqualsNoCase(std::string_view(header, storedName.size()), storedName))
     return EntryResult::Corrupted;
 
-  plat::FileId out = fs.open(outPath, "wb+");
-  if (!out) return EntryResult::NotWritten;
+  // The signature is read ahead and written first, so nothing is read twice.
   char chunk[kCopyChunk];
+  std::size_t ahead = 0;
+  if (refuseCompressed && a.length >= static_cast<long>(kSignatureSize)) {
+    ahead = kSignatureSize;
+    if (fs.read(data, chunk, ahead) != ahead) return EntryResult::Corrupted;
+    if (IsCompressedContent(chunk, ahead)) return EntryResult::Compressed;
+  }
+
+  if (!out.Open()) return EntryResult::NotWritten;
   for (long left = a.length; left > 0;) {
     std::size_t n = static_cast<std::size_t>(left) < kCopyChunk ? static_cast<std::size_t>(left)
                                                                 : kCopyChunk;
-    if (fs.read(data, chunk, n) != n) {
-      fs.close(out);
+    if (fs.read(data, chunk + ahead, n - ahead) != n - ahead) {
+      out.Abort();
       return EntryResult::Corrupted;
     }
-    if (fs.write(out, chunk, n) != n) {
-      fs.close(out);
+    ahead = 0;
+    if (!out.Write(chunk, n)) {
+      out.Abort();
       return EntryResult::NotWritten;
     }
     left -= static_cast<long>(n);
   }
-  bool flushed = fs.flush(out);
-  fs.close(out);
-  return flushed ? EntryResult::Extracted : EntryResult::NotWritten;
+  if (position) *position = a.offset + static_cast<long>(want) + a.length;
+  return out.Finish() ? EntryResult::Extracted : EntryResult::NotWritten;
+}
+
+}  // namespace
+
+EntryResult ExtractEntry(plat::FileApi& fs, plat::FileId data, const CopyAttributes& a,
+                         std::string_view storedName, const std::string& outPath,
+                         bool refuseCompressed, long* position) {
+  PlainOutput out(fs, outPath);
+  return Extract(fs, data, a, storedName, out, refuseCompressed, position);
+}
+
+EntryResult ExtractEntryStaged(plat::FileApi& fs, plat::FileId data, const CopyAttributes& a,
+                               std::string_view storedName, const std::string& stagedPath,
+                               plat::FileId& staged, long* position) {
+  staged = 0;
+  StagedOutput out(fs, stagedPath, staged);
+  return Extract(fs, data, a, storedName, out, true, position);
 }
 
 }  // namespace engine

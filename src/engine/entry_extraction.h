@@ -15,12 +15,29 @@ enum class EntryResult {
   Extracted,
   Corrupted,   // P missing or unreachable, a different or unended name, content short of L
   NotWritten,  // the output file could not be created or written completely
+  Compressed,  // refused: the content is in the version library's compressed format
 };
+
+// Whether content starting with these bytes is in the compressed format the
+// version library expands ("SZDD" and its four signature bytes).
+bool IsCompressedContent(const char* start, std::size_t n);
 
 // Copies the entry that `a` (P and L) locates in `data` to `outPath`,
 // created or truncated, in chunks of 2048 bytes. The header must be
 // `storedName` (case-insensitively) and its zero byte.
+// With `refuseCompressed`, compressed content is left unread and nothing is
+// written (Compressed). `position`, when given, is where the data file
+// stands (-1: unknown), kept current: an entry that starts there is read
+// without a seek.
 EntryResult ExtractEntry(plat::FileApi& files, plat::FileId data, const CopyAttributes& a,
-                         std::string_view storedName, const std::string& outPath);
+                         std::string_view storedName, const std::string& outPath,
+                         bool refuseCompressed = false, long* position = nullptr);
+// As ExtractEntry, refusing compressed content, into a new file staged at
+// `stagedPath` (FileApi::openStaged): on Extracted `staged` is that file,
+// all written and still open for the caller to commit; otherwise nothing
+// is left open or on the disk.
+EntryResult ExtractEntryStaged(plat::FileApi& files, plat::FileId data, const CopyAttributes& a,
+                               std::string_view storedName, const std::string& stagedPath,
+                               plat::FileId& staged, long* position = nullptr);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "core/features.h"
 #include "core/messages.h"
+#include "core/run.h"
 #include "core/setup_context.h"
 
 namespace engine {
@@ -20,8 +21,16 @@ const char kHeaderFrench[] =
     ";Le programme de d\xE9sinstallation utilise le ce fichier pour d\xE9sinstaller Pavo 6.1 de "
     "votre ordinateur.\n";
 
-void WriteText(plat::FileId f, std::string_view text) {
-  plat::files().write(f, text.data(), text.size());
+// The log is kept open from its start to the end of the run: a line is one
+// unbuffered write, so the file on disk holds every line written so far
+// whenever the setup stops.
+bool OpenLog(const std::string& path, bool truncate) {
+  CloseUninstallLog();
+  core::KeptLog& log = core::CurrentRun().uninstallLog;
+  log.file = plat::files().openLog(path, truncate, true);
+  if (!log.file) return false;
+  log.path = path;
+  return true;
 }
 
 }  // namespace
@@ -45,28 +54,32 @@ void PrepareDestination() {
 void StartUninstallLog(bool startAfresh) {
   core::SetupContext& c = core::Ctx();
   c.UninstallLogPath = JoinPath(c.DestDir.view(), "uninst.ins");
-  plat::FileId log = plat::files().open(c.UninstallLogPath.str(), startAfresh ? "w+" : "a+");
-  if (!log) {
+  if (!OpenLog(c.UninstallLogPath.str(), startAfresh)) {
     c.UninstallLogPath.clear();
     return;
   }
-  WriteText(log, c.LanguageOffset ? kHeaderFrench : kHeaderEnglish);
-  plat::files().close(log);
+  plat::files().appendLog(core::CurrentRun().uninstallLog.file,
+                          c.LanguageOffset ? kHeaderFrench : kHeaderEnglish);
+}
+
+void CloseUninstallLog() {
+  core::KeptLog& log = core::CurrentRun().uninstallLog;
+  if (log.file) plat::files().closeLog(log.file);
+  log = core::KeptLog{};
 }
 
 void AppendUninstallLine(std::string_view verb, std::string_view path) {
   const core::SetupContext& c = core::Ctx();
   if (c.UninstallLogPath.empty()) return;
-  // Opened and closed for every line, so the log on disk is complete
-  // whenever the setup stops.
-  plat::FileId log = plat::files().open(c.UninstallLogPath.str(), "a+");
-  if (!log) return;
+  // A log named but not started here (another run's) is opened at its end.
+  core::KeptLog& log = core::CurrentRun().uninstallLog;
+  if ((!log.file || log.path != c.UninstallLogPath.str()) && !OpenLog(c.UninstallLogPath.str(), false))
+    return;
   std::string line(verb);
   line += ' ';
   line += path;
   line += '\n';
-  WriteText(log, line);
-  plat::files().close(log);
+  plat::files().appendLog(log.file, line);
 }
 
 }  // namespace engine

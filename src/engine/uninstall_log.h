@@ -10,6 +10,8 @@ void PrepareDestination();
 // Points the log at DestDir's "uninst.ins" and writes its header line,
 // truncating an earlier log or extending it.
 void StartUninstallLog(bool startAfresh);
+// Closes the log (it stays open from its start to the end of the run).
+void CloseUninstallLog();
 // Appends "<verb> <path>" to the log; silently nothing when there is none.
 void AppendUninstallLine(std::string_view verb, std::string_view path);
 

@@ -19,8 +19,6 @@ namespace engine {
 
 namespace {
 
-constexpr char kStagingName[] = "tempdest.des";
-
 std::string WithoutTrailingBackslash(std::string dir) {
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
   return dir;
@@ -37,6 +35,12 @@ bool OfferOverwrite(const ExtractedFile& f) {
 // cannot rename, read or compare.
 constexpr unsigned kVifRefused = kVifAccessViolation | kVifSharingViolation | kVifWriteProt | kVifFileInUse |
                                  kVifCannotCreate | kVifCannotRename | kVifCannotReadSrc | kVifCannotReadDst;
+
+// Changing attributes costs a request of its own (the file is opened for
+// it); most installed files are not read-only, so they are only looked at.
+void ClearReadOnly(const std::string& path) {
+  if (plat::files().isReadOnly(path)) plat::files().clearReadOnly(path);
+}
 
 // The word the run log gives the outcome.
 const char* Outcome(unsigned r) {
@@ -104,7 +108,7 @@ unsigned PathA(const ExtractedFile& f, const std::string& destDir, const std::st
   unsigned r = temps.Install(kViffDontDeleteOld, f, f.installName, destDir, curDir);
   if ((r & kVifSrcOld) && OfferOverwrite(f) && core::Ask(core::Box::OlderFile, {f.installName}) == plat::kIdYes)
     r = temps.Install(kViffForceInstall, f, f.installName, destDir, curDir);
-  if (ReportResult(r)) plat::files().clearReadOnly(JoinPath(destDir, f.installName));
+  if (ReportResult(r)) ClearReadOnly(JoinPath(destDir, f.installName));
   if (f.shared || DifferentDirectory(curDir, f.computedDir)) {
     if (core::Ask(core::Box::OtherCopy, {core::LowerAnsi(f.installName), curDir}) == plat::kIdYes)
       temps.Install(kViffForceInstall, f, f.installName, curDir, curDir);
@@ -126,12 +130,12 @@ unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::st
   std::string finalPath = JoinPath(destDir, f.installName);
   if (staged && !(r & kVifSrcOld)) {
     std::string stagingPath = JoinPath(destDir, kStagingName);
-    plat::files().clearReadOnly(stagingPath);
+    ClearReadOnly(stagingPath);
     if (!plat::files().copy(stagingPath, finalPath, true)) r |= FailedFileOperation();
     plat::files().remove(stagingPath);
     if (!ReportResult(r)) return r;
   }
-  plat::files().clearReadOnly(finalPath);
+  ClearReadOnly(finalPath);
   return r;
 }
 
@@ -140,10 +144,109 @@ unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::st
 unsigned Rename(const std::string& from, const std::string& to) {
   if (plat::files().rename(from, to)) return 0;
   if (!plat::files().exists(to)) return FailedFileOperation();
-  plat::files().clearReadOnly(to);
+  ClearReadOnly(to);
   if (!plat::files().copy(from, to, true)) return FailedFileOperation();
   plat::files().remove(from);
   return 0;
+}
+
+// Reads the names in the Windows and system directories once, so that
+// whether a file exists there costs no look at the disk.
+void ReadSystemNames(EngineState& s) {
+  s.systemNamesRead = true;
+  const core::SetupContext& c = core::Ctx();
+  std::vector<std::string> names;
+  if (!plat::files().listDirectory(c.WindowsDir.str(), names) ||
+      !plat::files().listDirectory(c.SystemDir.str(), names))
+    return;
+  for (const std::string& n : names) s.systemNames.insert(core::LowerAnsi(n));
+  // The staging profile is made in the Windows directory after the
+  // listing; it counts as there from the start.
+  s.systemNames.insert("lumo.ini");
+  s.systemNamesKnown = true;
+}
+
+// Keeps the names current when the setup itself puts a file in the Windows
+// or system directory, or in a directory whose names it has read.
+void NoteInstalledName(Session& session, const std::string& dir, const std::string& name) {
+  EngineState& s = session.State();
+  const core::SetupContext& c = core::Ctx();
+  if (s.systemNamesKnown && (core::EqualsNoCase(dir, c.WindowsDir.view()) || core::EqualsNoCase(dir, c.SystemDir.view())))
+    s.systemNames.insert(core::LowerAnsi(name));
+  auto known = s.directoryNames.find(core::LowerAnsi(dir));
+  if (known != s.directoryNames.end()) known->second.insert(core::LowerAnsi(name));
+}
+
+// Whether a file of that name is in the directory (no trailing backslash),
+// from the directory's names, read once.
+bool InDirectory(Session& session, const std::string& dir, const std::string& name) {
+  std::string key = core::LowerAnsi(dir);
+  auto& all = session.State().directoryNames;
+  auto known = all.find(key);
+  if (known == all.end()) {
+    std::vector<std::string> names;
+    if (!plat::files().listDirectory(dir, names)) return plat::files().exists(JoinPath(dir, name));
+    std::set<std::string>& set = all[key];
+    for (const std::string& n : names) set.insert(core::LowerAnsi(n));
+    known = all.find(key);
+  }
+  return known->second.count(core::LowerAnsi(name)) != 0;
+}
+
+// The name the file ends under: the target name, its extension restored
+// for a private file (the name its uninstall line records).
+std::string TargetName(const ExtractedFile& f) {
+  return f.shared ? f.targetName : core::SplitPath(f.targetName).name + f.restoredExt;
+}
+
+// Whether the installed file is renamed to its target name: only when that
+// differs from the stored one, and never when the install name already is
+// the target's (an expanded "FOO.DL_").
+bool NeedsTargetName(const ExtractedFile& f) {
+  std::string target = TargetName(f);
+  return !core::EqualsNoCase(UnTilde(f.storedName), target) && !core::EqualsNoCase(f.installName, target);
+}
+
+// What follows the placement, whichever way the file was placed: the status
+// line, the target name, the shared-DLL record and the run log. 0 when the
+// component is to be abandoned (the usual path's full disk).
+int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, const std::string& destDir,
+             bool named = false) {
+  std::string placed = JoinPath(destDir, f.installName);
+  if (!pathA && (r & kVifOutOfSpace)) {
+    core::LogLine("file " + placed + " " + Outcome(r));
+    return 0;
+  }
+  session.EnsureProgressWindow().SetStatus(core::Str(core::Text::CopyingFile, {ShortenPathForDisplay(placed, 34)}), f.percent);
+
+  // The long target name last: the entry was installed under its short name.
+  // Only a file that is in place is renamed, and it is renamed where it was
+  // placed; a name that is already the target's (an expanded "FOO.DL_") is
+  // left alone.
+  if (named) {
+    placed = JoinPath(destDir, TargetName(f));
+  } else if (NeedsTargetName(f) && InPlace(r)) {
+    std::string target = JoinPath(destDir, TargetName(f));
+    if (unsigned failed = Rename(placed, target)) {
+      r |= failed;
+      ReportResult(r);
+    } else {
+      placed = target;
+    }
+  }
+  // Whichever name it ends under, and the install name a failed rename
+  // leaves it under.
+  NoteInstalledName(session, destDir, f.installName);
+  NoteInstalledName(session, destDir, core::SplitPath(placed).name + core::SplitPath(placed).ext);
+  // The record names the file as it ends up, also when it could not be
+  // installed (the count of the copy already there goes up).
+  if (f.shared && core::EqualsNoCase(f.restoredExt, ".dll")) {
+    EngineState& s = session.State();
+    core::WriteLumoProfile("Shared" + std::to_string(s.sharedDllCount), "Shared Dlls", placed);
+    ++s.sharedDllCount;
+  }
+  core::LogLine("file " + placed + " " + Outcome(r));
+  return !pathA && (r & kVifOutOfSpace) ? 0 : 1;
 }
 
 }  // namespace
@@ -169,40 +272,29 @@ int InstallExtractedFile(Session& session, const ExtractedFile& f) {
   bool pathA = f.version && (found.flags & kVffCurNeDest) && !found.currentDir.empty();
   unsigned r = pathA ? PathA(f, found.destDir, found.currentDir)
                      : PathB(f, found.destDir, found.currentDir);
+  return Complete(session, f, r, pathA, WithoutTrailingBackslash(found.destDir));
+}
 
-  std::string destDir = WithoutTrailingBackslash(found.destDir);
-  std::string placed = JoinPath(destDir, f.installName);
-  if (!pathA && (r & kVifOutOfSpace)) {
-    core::LogLine("file " + placed + " " + Outcome(r));
-    return 0;
-  }
-  session.EnsureProgressWindow().SetStatus(core::Str(core::Text::CopyingFile, {ShortenPathForDisplay(placed, 34)}), f.percent);
+bool IsNewPrivateFile(Session& session, const ExtractedFile& f) {
+  if (f.shared || !plat::ver().placesNewFilesUnchanged()) return false;
+  EngineState& s = session.State();
+  if (!s.systemNamesRead) ReadSystemNames(s);
+  if (!s.systemNamesKnown || s.systemNames.count(core::LowerAnsi(f.installName))) return false;
+  return !InDirectory(session, WithoutTrailingBackslash(f.computedDir), f.installName);
+}
 
-  // The long target name last: the entry was installed under its short name.
-  // Only a file that is in place is renamed, and it is renamed where it was
-  // placed; a name that is already the target's (an expanded "FOO.DL_") is
-  // left alone.
-  std::string target = f.targetName;
-  if (!f.shared) target = core::SplitPath(f.targetName).name + f.restoredExt;
-  if (!core::EqualsNoCase(UnTilde(f.storedName), target) && InPlace(r) &&
-      !core::EqualsNoCase(f.installName, target)) {
-    std::string named = JoinPath(destDir, target);
-    if (unsigned failed = Rename(placed, named)) {
-      r |= failed;
-      ReportResult(r);
-    } else {
-      placed = named;
-    }
-  }
-  // The record names the file as it ends up, also when it could not be
-  // installed (the count of the copy already there goes up).
-  if (f.shared && core::EqualsNoCase(f.restoredExt, ".dll")) {
-    EngineState& s = session.State();
-    core::WriteLumoProfile("Shared" + std::to_string(s.sharedDllCount), "Shared Dlls", placed);
-    ++s.sharedDllCount;
-  }
-  core::LogLine("file " + placed + " " + Outcome(r));
-  return !pathA && (r & kVifOutOfSpace) ? 0 : 1;
+int InstallNewFile(Session& session, const ExtractedFile& f, plat::FileId staged,
+                   const std::string& scratchPath) {
+  std::string destDir = WithoutTrailingBackslash(f.computedDir);
+  std::string installPath = JoinPath(destDir, f.installName);
+  // A rename, so the file appears under its name only complete; straight to
+  // its target name when nothing is there (the name its uninstall line
+  // gives), so it is never under a name the log does not know.
+  bool toTarget = NeedsTargetName(f) && !InDirectory(session, destDir, TargetName(f));
+  if (plat::files().commitStaged(staged, scratchPath, toTarget ? JoinPath(destDir, TargetName(f)) : installPath))
+    return Complete(session, f, 0, false, destDir, toTarget);
+  if (toTarget && plat::files().rename(scratchPath, installPath)) return Complete(session, f, 0, false, destDir);
+  return -1;
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 namespace engine {
 
 class Session;
@@ -46,5 +48,22 @@ struct ExtractedFile {
 // 0 when the destination disk is full (the component is abandoned), else 1,
 // also when the file was not installed for another reason.
 int InstallExtractedFile(Session& session, const ExtractedFile& f);
+
+// The name the engine stages files under in the destination directory.
+inline constexpr char kStagingName[] = "tempdest.des";
+
+// True when the version library could do nothing but place the file as it
+// is: a private file (not shared) of which no copy exists under its install
+// name in the computed directory, the Windows directory or the system
+// directory. (Whether it is compressed is up to the caller to see.)
+bool IsNewPrivateFile(Session& session, const ExtractedFile& f);
+// Puts a new private file, extracted uncompressed into the staged file
+// `staged` at `scratchPath` in the computed directory (all written, still
+// open), in place by renaming it as it is closed, then goes on as
+// InstallExtractedFile does (status line, target name, run log): 1. -1 when
+// it could not be renamed: nothing was done, the closed scratch file is
+// still there.
+int InstallNewFile(Session& session, const ExtractedFile& f, plat::FileId staged,
+                   const std::string& scratchPath);
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -171,6 +172,9 @@ class FileApi {
   virtual bool copy(const std::string& from, const std::string& to, bool overwrite) = 0;
   virtual bool rename(const std::string& from, const std::string& to) = 0;
   virtual bool clearReadOnly(const std::string& path) = 0;
+  // Whether the file (or directory) carries the read-only attribute; false
+  // when there is none of that name.
+  virtual bool isReadOnly(const std::string&) { return false; }
   // Short (8.3) form of an existing path.
   virtual bool shortPath(const std::string& path, std::string& out) = 0;
   // Removes one file, read-only or not (never a directory), or one
@@ -181,11 +185,43 @@ class FileApi {
     return exists(path) ? Removal::Denied : Removal::Missing;
   }
   virtual Removal removeDirectory(const std::string&) { return Removal::Denied; }
+  // A new file that takes its name only once it is complete: created (or
+  // emptied) at `path` and written in large pieces; flushStaged writes out
+  // what is held back (false when the disk could not take it all);
+  // commitStaged renames it to `finalPath` as it closes it (false, the file
+  // closed and still at `path`, when that name cannot be given, also when
+  // a file of that name exists); discardStaged closes and removes it.
+  virtual FileId openStaged(const std::string& path) { return open(path, "wb+"); }
+  virtual bool writeStaged(FileId f, const void* buf, std::size_t n) { return write(f, buf, n) == n; }
+  virtual bool flushStaged(FileId f) { return flush(f); }
+  virtual bool commitStaged(FileId f, const std::string& path, const std::string& finalPath) {
+    close(f);
+    return rename(path, finalPath);
+  }
+  virtual void discardStaged(FileId f, const std::string& path) {
+    close(f);
+    remove(path);
+  }
+  // The names of the entries of a directory (files and subdirectories, long
+  // names as the directory lists them); false when it cannot be read.
+  virtual bool listDirectory(const std::string&, std::vector<std::string>&) { return false; }
+  // A log kept open for a run: created (emptied when `truncate`) or opened
+  // at its end, shared for reading, so a reader sees every line as soon as
+  // it is written. Each append is one unbuffered write at the end of the
+  // file, so what the process wrote is on disk whenever it stops. With
+  // `text`, a line feed is written as carriage return and line feed. 0 when
+  // the file cannot be opened.
+  virtual FileId openLog(const std::string& path, bool truncate, bool text) {
+    (void)text;
+    return open(path, truncate ? "wb" : "ab");
+  }
+  virtual bool appendLog(FileId f, std::string_view bytes) {
+    return write(f, bytes.data(), bytes.size()) == bytes.size() && flush(f);
+  }
+  virtual void closeLog(FileId f) { close(f); }
   // Has the file deleted when Windows next starts (a file that cannot go
   // now, such as a running program).
   virtual bool removeAtRestart(const std::string&) { return false; }
-  // Names of the files (not the directories) directly in `dir`.
-  virtual std::vector<std::string> filesIn(const std::string&) { return {}; }
 };
 
 // ---- Version library -------------------------------------------------------------
@@ -205,6 +241,11 @@ class VersionApi {
   virtual unsigned installFile(unsigned flags, const std::string& srcName,
                                const std::string& destName, const std::string& srcDir,
                                const std::string& destDir, const std::string& curDir) = 0;
+  // True when this is the platform's own version library: a file that
+  // exists neither in the application directory nor in the Windows or
+  // system directory, and is not in its compressed format, is placed by
+  // installFile unchanged (no version to compare, nothing to expand).
+  virtual bool placesNewFilesUnchanged() { return false; }
   // The temporary copy that the last installFile left in the destination
   // directory (a result with VIF_TEMPFILE); empty when there is none.
   virtual std::string lastTempFile() { return {}; }
@@ -234,6 +275,9 @@ class UiApi {
   virtual WindowId createMainWindow(std::function<std::string()> title) = 0;
   virtual WindowId mainWindow() = 0;
   virtual void repaint(WindowId w) = 0;
+  // Paints now what of the window and its children needs painting (what
+  // was uncovered or changed), and nothing else.
+  virtual void update(WindowId) {}
   virtual void postQuit(int code) = 0;
   virtual int runMessageLoop() = 0;
   virtual void setWaitCursor(bool wait) = 0;
@@ -255,6 +299,9 @@ class ProgressApi {
   virtual void setTitle(WindowId w, const std::string& title) = 0;
   virtual void setText(WindowId w, const std::string& text) = 0;
   virtual void setPercent(WindowId w, int percent) = 0;  // 0..100
+  // Brings the window on the screen up to date: the last text and gauge
+  // shown, and what was uncovered painted. (A backend may show texts and
+  // gauge positions that follow each other quickly only here.)
   virtual void repaint(WindowId w) = 0;
   virtual void destroy(WindowId w) = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/path_rules.h"
 #include "core/run.h"
 #include "core/run_log.h"
+#include "engine/uninstall_log.h"
 #include "core/run_options.h"
 #include "setup/setup_app.h"
 #include "core/setup_context.h"
@@ -25,6 +26,7 @@ const char kUsage[] =
 
 int Finish(int code) {
   LogLine("exit " + std::to_string(code));
+  engine::CloseUninstallLog();
   CloseRunLog();
   return code;
 }

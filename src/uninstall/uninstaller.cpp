@@ -244,11 +244,14 @@ void Remove(const Plan& plan, const Machine& machine, Outcome& outcome) {
 
   for (const RemovalPath& f : plan.files) remover.ListedFile(f);
   for (const RemovalPath& f : plan.scratchFiles) remover.ScratchFile(f);
-  for (const RemovalPath& d : plan.directories)
-    for (const std::string& name : plat::files().filesIn(d.text()))
-      if (IsVersionLibraryCopy(name)) remover.ScratchFile(d.child(name));
-  for (const std::string& name : plat::files().filesIn(plan.destination.text()))
-    if (IsVersionLibraryCopy(name)) remover.ScratchFile(plan.destination.child(name));
+  auto versionLibraryCopies = [&](const RemovalPath& dir) {
+    std::vector<std::string> names;
+    plat::files().listDirectory(dir.text(), names);
+    for (const std::string& name : names)
+      if (IsVersionLibraryCopy(name)) remover.ScratchFile(dir.child(name));
+  };
+  for (const RemovalPath& d : plan.directories) versionLibraryCopies(d);
+  versionLibraryCopies(plan.destination);
   RemoveAppPath(plan.destination, outcome);
   if (machine.isNT) RemovePathVariableEntry(plan.destination.child("Bin").text(), outcome);
   RemoveLinks(groups, {kIdeLink, kReferenceLink}, outcome);

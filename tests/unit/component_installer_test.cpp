@@ -330,3 +330,52 @@ TEST_F(ComponentTest, UnattendedRunsCreateNoWindowAndCancelThePrompt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The main window is painted afresh once a component; every tenth file
+// only brings it and the progress window up to date, and the end of the
+// component leaves the last status on the screen.
+TEST_F(ComponentTest, LongComponentsBringTheScreenUpToDateEveryTenthFile) {
+  DataFile d;
+  std::string script = "md BIN\r\n";
+  for (int i = 0; i < 25; ++i) {
+    std::string name = "F" + std::to_string(i) + ".TXT";
+    script += "copy " + name + " BIN P" + std::to_string(d.Add(name, "x")) + " L1 " + std::to_string(4 * i) + "\r\n";
+  }
+  Component("long", script, d.bytes);
+  p.ui.main = 0x77;
+  EXPECT_EQ(InstallComponent(session, "long"), 1);
+  EXPECT_EQ(p.ui.repaints, std::vector<plat::WindowId>{0x77});
+  EXPECT_EQ(p.ui.updates, (std::vector<plat::WindowId>{0x77, 0x77}));
+  ASSERT_EQ(p.progress.windows.size(), 1u);
+  EXPECT_EQ(p.progress.windows[0].repaints, 3);
+  EXPECT_EQ(p.progress.windows[0].text, "Copying the file :\nC:\\LUMO\\BIN\\F24.TXT");
+  EXPECT_EQ(p.progress.windows[0].percent, 96);
+}
+
+}  // namespace
+
+namespace {
+
+// Entries that follow each other in the data file are read on without a
+// seek (which would empty the read buffer); the first and one out of order
+// are sought.
+TEST_F(ComponentTest, EntriesInOrderAreReadWithoutSeeking) {
+  DataFile d;
+  long a = d.Add("A.TXT", "aaa"), b = d.Add("B.TXT", "bb"), c = d.Add("C.TXT", "c");
+  Component("order",
+            "md BIN\r\n"
+            "copy A.TXT BIN P" + std::to_string(a) + " L3\r\n"
+            "copy B.TXT BIN P" + std::to_string(b) + " L2\r\n"
+            "copy C.TXT BIN P" + std::to_string(c) + " L1\r\n"
+            "copy A.TXT BIN P" + std::to_string(a) + " L3\r\n",
+            d.bytes);
+  EXPECT_EQ(InstallComponent(session, "order"), 1);
+  EXPECT_EQ(p.files.seeks, (std::vector<long>{a, a}));
+  EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\A.TXT"), "aaa");
+  EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\B.TXT"), "bb");
+  EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\C.TXT"), "c");
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "engine/finishing_files.h"
 #include "engine/media_check.h"
 #include "engine/uninstall_log.h"
+#include "core/run_log.h"
 #include "engine_fixture.h"
 
 using namespace enginetest;
@@ -39,6 +40,43 @@ TEST_F(FinishingTest, FullEditionStartsANewLogAndAddOnsAppend) {
             ";Le programme de d\xE9sinstallation utilise le ce fichier pour d\xE9sinstaller Pavo 6.1 de "
             "votre ordinateur.\n"
             "md C:\\LUMO\\X\n");
+  EXPECT_EQ(p.files.openCount(), 0);
+}
+
+// Both logs stay open for the run: one open each until the mode changes,
+// every line on disk as soon as it is written, nothing open after the end.
+TEST_F(FinishingTest, LogsAreKeptOpenAndCompleteAfterEveryLine) {
+  const std::string header =
+      ";The Uninstall program uses this file to remove Pavo 6.1 from your computer.\n";
+  p.files.put("C:\\LUMO\\uninst.ins", "md OLD\n");
+  core::OpenRunLog("C:\\run.log");
+  Edition(1);
+  engine::PrepareDestination();
+  std::string expected = header, expectedRun;
+  for (int i = 0; i < 50; ++i) {
+    std::string path = "C:\\LUMO\\F" + std::to_string(i);
+    engine::AppendUninstallLine("copy", path);
+    core::LogLine("file " + path + " installed");
+    expected += "copy " + path + "\n";
+    ASSERT_EQ(UninstallLog(), expected) << i;
+    expectedRun += "file " + path + " installed\r\n";
+    ASSERT_EQ(p.files.get("C:\\run.log"), expectedRun) << i;
+  }
+  EXPECT_EQ(p.files.logOpens, (std::vector<std::string>{"C:\\run.log", "C:\\LUMO\\uninst.ins"}));
+
+  // The service pack's path extends the log: it is opened again, at its end.
+  engine::StartUninstallLog(false);
+  engine::AppendUninstallLine("md", "C:\\LUMO\\X");
+  EXPECT_EQ(UninstallLog(), expected + header + "md C:\\LUMO\\X\n");
+  // Back through the destination step of a full edition starts it afresh.
+  engine::PrepareDestination();
+  EXPECT_EQ(UninstallLog(), header);
+  EXPECT_EQ(p.files.logOpens.size(), 4u);
+  EXPECT_EQ(p.files.openLogCount(), 2);
+
+  engine::CloseUninstallLog();
+  core::CloseRunLog();
+  EXPECT_EQ(p.files.openLogCount(), 0);
   EXPECT_EQ(p.files.openCount(), 0);
 }
 

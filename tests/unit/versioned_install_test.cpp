@@ -85,6 +85,30 @@ TEST_F(VersionedTest, AccessProblemsAreReportedAndTheScriptGoesOn) {
   }
 }
 
+TEST_F(VersionedTest, ReadOnlyAttributeIsClearedOnlyWhereItIsSet) {
+  const struct {
+    const char* stored;
+    const char* readOnly;  // an earlier, read-only copy under the installed name
+    std::vector<std::string> changes;
+  } cases[] = {
+      {"FOO.TXT", nullptr, {}},
+      {"LONGFILENAME.TXT", nullptr, {}},  // neither the staging file nor the copy
+      {"FOO.TXT", "C:\\LUMO\\BIN\\FOO.TXT", {"C:\\LUMO\\BIN\\FOO.TXT"}},
+      {"LONGFILENAME.TXT", "C:\\LUMO\\BIN\\tempdest.des", {"C:\\LUMO\\BIN\\tempdest.des"}},
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    if (c.readOnly) {
+      p.files.put(c.readOnly, "old");
+      p.files.readOnly.insert(fake::Fold(c.readOnly));
+    }
+    EXPECT_EQ(InstallOne(c.stored, ""), 1) << c.stored;
+    EXPECT_EQ(p.files.attributeChanges, c.changes) << c.stored;
+    EXPECT_TRUE(p.files.readOnly.empty()) << c.stored;  // the end state is the same
+    EXPECT_EQ(p.files.get(std::string("C:\\LUMO\\BIN\\") + c.stored), "content") << c.stored;
+  }
+}
+
 TEST_F(VersionedTest, FileInUseIsRetriedUntilTheUserGoesOn) {
   plat::VerFindResult inUse;
   inUse.flags = engine::kVffFileInUse;

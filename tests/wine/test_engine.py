@@ -225,24 +225,43 @@ class DiskFullTest(WineTestCase):
         h.map_drive("e", self.mount, cdrom=False)
 
     def test_full_destination_gives_1070_and_exit_code_2(self):
-        # 1.5 MB cannot even be extracted; 600 KB is extracted to the
-        # temporary file but the version library has no room for the copy.
-        for size in (1536 * 1024, 600 * 1024):
+        # 1.5 MB cannot even be extracted. 600 KB over an earlier file goes
+        # through the version library: extracted to the temporary file, it
+        # leaves the library no room for its copy.
+        for size, earlier in ((1536 * 1024, False), (600 * 1024, True)):
             with self.subTest(size=size):
-                for name in os.listdir(self.mount):
-                    shutil.rmtree(os.path.join(self.mount, name), ignore_errors=True)
-                em.full_edition(self.medium)
-                em.component(self.medium, "big", "md BIN\nfile big.bin BIN\nregentry After Full 1\n",
-                             {"big.bin": os.urandom(size)})
+                self.install_big(size, earlier)
                 r = em.run_probe(self.medium, ["+prepare", "+install=big"], [r"-DIR=E:\LUMO"])
                 self.assertEqual(r.returncode, 2, r.log_text)
                 self.assertEqual(r.box_ids(), [1070])
-                if size < 1024 * 1024:
+                if earlier:
                     self.assertIn(r"file E:\LUMO\BIN\BIG.BIN disk-full", r.lines)
                 self.assertIn("component big 0", r.lines)
                 self.assertNotIn("After", em.read_text(LUMO_INI) or "")
                 self.assertFalse(os.path.exists(os.path.join(self.mount, "LUMO", "tempfile.tmp")))
 
+    def test_a_new_file_needs_room_for_one_copy(self):
+        # Placed where it belongs as it is extracted, a new file is never on
+        # the disk twice: 600 KB fit on the 1 MB drive.
+        self.install_big(600 * 1024, False)
+        r = em.run_probe(self.medium, ["+prepare", "+install=big"], [r"-DIR=E:\LUMO"])
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertIn(r"file E:\LUMO\BIN\BIG.BIN installed", r.lines)
+        self.assertEqual(os.path.getsize(os.path.join(self.mount, "LUMO", "BIN", "BIG.BIN")), 600 * 1024)
+        self.assertEqual(sorted(os.listdir(os.path.join(self.mount, "LUMO", "BIN"))), ["BIG.BIN"])
+
+    def install_big(self, size, earlier):
+        """The medium's component "big": one file of `size` random bytes,
+        on an empty drive E: (or over an earlier one-byte BIG.BIN)."""
+        for name in os.listdir(self.mount):
+            shutil.rmtree(os.path.join(self.mount, name), ignore_errors=True)
+        if earlier:
+            os.makedirs(os.path.join(self.mount, "LUMO", "BIN"))
+            with open(os.path.join(self.mount, "LUMO", "BIN", "BIG.BIN"), "wb") as f:
+                f.write(b"x")
+        em.full_edition(self.medium)
+        em.component(self.medium, "big", "md BIN\nfile big.bin BIN\nregentry After Full 1\n",
+                     {"big.bin": os.urandom(size)})
 
 if __name__ == "__main__":
     unittest.main()

@@ -312,6 +312,7 @@ void CheckCopy(ReadBack& rb, const engine::ScriptLine& l, const PlannedLine& p) 
     case engine::EntryResult::Corrupted:
       Fail(line, "the setup cannot extract " + where + " from the data file (it would report a corrupted source)");
     case engine::EntryResult::NotWritten:
+    case engine::EntryResult::Compressed:  // only where it is refused, never here
       Fail(0, "cannot write the scratch file " + rb.scratch);
   }
   std::string extracted;

@@ -314,6 +314,7 @@ void FakeFiles::put(const std::string& path, const std::string& content) {
   }
   announce(p);
   files[p] = content;
+  if (onChange) onChange();
 }
 
 bool FakeFiles::has(const std::string& path) const { return files.count(Fold(path)) != 0; }
@@ -385,10 +386,12 @@ std::size_t FakeFiles::write(plat::FileId id, const void* buf, std::size_t n) {
   if (data.size() < it->second.pos + take) data.resize(it->second.pos + take);
   std::memcpy(&data[it->second.pos], buf, take);
   it->second.pos += take;
+  if (onChange) onChange();
   return take;
 }
 
 bool FakeFiles::seek(plat::FileId id, long offset) {
+  seeks.push_back(offset);
   auto it = open_.find(id);
   if (it == open_.end() || offset < 0) return false;
   it->second.pos = static_cast<std::size_t>(offset);
@@ -431,15 +434,6 @@ bool FakeFiles::exists(const std::string& path) {
   return files.count(p) || dirs.count(p) || IsRoot(p);
 }
 
-std::vector<std::string> FakeFiles::filesIn(const std::string& dir) {
-  std::string d = Fold(dir);
-  while (!d.empty() && d.back() == '\\') d.pop_back();
-  std::vector<std::string> names;
-  for (const auto& [path, content] : files)
-    if (ParentOf(path) == d) names.push_back(path.substr(d.size() + 1));
-  return names;
-}
-
 bool FakeFiles::createDirectory(const std::string& path) {
   std::string p = Fold(path);
   while (!p.empty() && p.back() == '\\') p.pop_back();
@@ -464,6 +458,7 @@ bool FakeFiles::copy(const std::string& from, const std::string& to, bool overwr
   if (!files.count(t) && !canCreateIn(t)) return false;
   announce(t);
   files[t] = files[f];
+  if (onChange) onChange();
   return true;
 }
 
@@ -474,10 +469,12 @@ bool FakeFiles::rename(const std::string& from, const std::string& to) {
   files.erase(f);
   announce(t);
   files[t] = content;
+  if (onChange) onChange();
   return true;
 }
 
 bool FakeFiles::clearReadOnly(const std::string& path) {
+  attributeChanges.push_back(path);
   std::string p = Fold(path);
   if (!files.count(p) && !dirs.count(p)) return false;
   readOnly.erase(p);
@@ -520,6 +517,40 @@ plat::Removal FakeFiles::removeDirectory(const std::string& path) {
   return plat::Removal::Removed;
 }
 
+plat::FileId FakeFiles::openLog(const std::string& path, bool truncate, bool) {
+  logOpens.push_back(path);
+  std::string p = Fold(path);
+  if (dirs.count(p) || readOnly.count(p) || (!files.count(p) && !canCreateIn(p))) return 0;
+  announce(p);
+  if (truncate) files[p].clear();
+  files[p];
+  plat::FileId id = next_++;
+  logs_[id] = p;
+  return id;
+}
+
+bool FakeFiles::appendLog(plat::FileId id, std::string_view bytes) {
+  auto it = logs_.find(id);
+  if (it == logs_.end()) return false;
+  files[it->second].append(bytes.data(), bytes.size());
+  if (onChange) onChange();
+  return true;
+}
+
+void FakeFiles::closeLog(plat::FileId id) { logs_.erase(id); }
+
+bool FakeFiles::listDirectory(const std::string& dir, std::vector<std::string>& names) {
+  listings.push_back(dir);
+  std::string d = Fold(dir);
+  while (!d.empty() && d.back() == '\\') d.pop_back();
+  if (!dirs.count(d) && !IsRoot(d)) return false;
+  for (const auto& [path, content] : files)
+    if (ParentOf(path) == d) names.push_back(path.substr(d.size() + 1));
+  for (const std::string& sub : dirs)
+    if (ParentOf(sub) == d) names.push_back(sub.substr(d.size() + 1));
+  return true;
+}
+
 bool FakeFiles::removeAtRestart(const std::string& path) {
   if (!files.count(Fold(path))) return false;
   atRestart.push_back(path);
@@ -534,8 +565,48 @@ bool FakeVersion::fileVersionText(const std::string& path, std::string& out) {
   return true;
 }
 
-plat::VerFindResult FakeVersion::findFile(unsigned, const std::string&, const std::string&,
-                                          const std::string& appDir) {
+namespace {
+
+constexpr unsigned kModelSrcOld = 0x0004, kModelTempFile = 0x0001, kModelWriteProt = 0x0002,
+                   kModelOutOfSpace = 0x0100, kModelAccess = 0x0200, kModelCannotReadSrc = 0x0020;
+const char kSzdd[] = "SZDD\x88\xF0\x27\x33";
+
+std::string Slash(std::string dir) {
+  if (!dir.empty() && dir.back() != '\\') dir += '\\';
+  return dir;
+}
+
+long ContentVersion(const std::string& content) {
+  if (content.size() < 3 || content[0] != 'v') return -1;
+  std::size_t colon = content.find(':');
+  if (colon == std::string::npos || colon == 1) return -1;
+  return std::strtol(content.substr(1, colon - 1).c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+plat::VerFindResult FakeVersion::findFile(unsigned flags, const std::string& fileName,
+                                          const std::string& windowsDir, const std::string& appDir) {
+  if (model && placeFiles) {
+    // As the version library looks: a shared file belongs in the system
+    // directory, a private one in the application's.
+    plat::VerFindResult r;
+    auto has = [&](const std::string& dir) { return !dir.empty() && placeFiles->has(Slash(dir) + fileName); };
+    if (flags & 1u) {
+      r.destDir = systemDir;
+      if (has(systemDir)) r.currentDir = systemDir;
+      else if (has(appDir)) r.currentDir = appDir;
+      if (!has(systemDir)) r.flags |= 0x0001;
+    } else {
+      r.destDir = appDir;
+      if (has(appDir)) r.currentDir = appDir;
+      else if (has(windowsDir)) r.currentDir = windowsDir;
+      else if (has(systemDir)) r.currentDir = systemDir;
+      if (!has(appDir)) r.flags |= 0x0001;
+    }
+    if (!r.currentDir.empty() && placeFiles->inUse.count(Fold(Slash(r.currentDir) + fileName))) r.flags |= 0x0002;
+    return r;
+  }
   if (findResults.empty()) {
     plat::VerFindResult r;
     r.destDir = appDir;
@@ -550,6 +621,29 @@ unsigned FakeVersion::installFile(unsigned flags, const std::string& srcName,
                                   const std::string& destName, const std::string& srcDir,
                                   const std::string& destDir, const std::string& curDir) {
   installCalls.push_back({flags, srcName, destName, srcDir, destDir, curDir});
+  if (model && placeFiles) {
+    lastTemp.clear();
+    std::string src = Slash(srcDir) + srcName, dest = Slash(destDir.empty() ? srcDir : destDir) + destName;
+    if (!placeFiles->has(src)) return kModelCannotReadSrc;
+    std::string content = placeFiles->get(src);
+    if (content.compare(0, 8, kSzdd, 8) == 0) content = content.size() > 14 ? content.substr(14) : "";
+    if (placeFiles->has(dest) && !(flags & 1u)) {
+      long mine = ContentVersion(content), theirs = ContentVersion(placeFiles->get(dest));
+      unsigned r = 0;
+      if (mine >= 0 && theirs >= 0 && mine < theirs) r = kModelSrcOld;
+      else if (placeFiles->readOnly.count(Fold(dest))) r = kModelWriteProt;
+      if (r) {
+        lastTemp = "VER1.TMP";
+        placeFiles->put(Slash(destDir) + lastTemp, content);
+        return r | kModelTempFile;
+      }
+    }
+    if (!placeFiles->has(dest) && placeFiles->unwritable.count(ParentOf(Fold(dest)))) return kModelAccess;
+    if (content.size() > placeFiles->writeLimit) return kModelOutOfSpace;
+    placeFiles->readOnly.erase(Fold(dest));
+    placeFiles->put(dest, content);
+    return 0;
+  }
   unsigned r = 0;
   if (!installResults.empty()) {
     r = installResults.front();

@@ -175,6 +175,9 @@ class FakeFiles final : public plat::FileApi {
   // Told the folded path of every file or directory just before it comes
   // into existence (what was there before is not reported).
   std::function<void(const std::string&)> onCreate;
+  // Called after every change of a file's name or content, so a test can
+  // look at the disk at each instant a process could be killed.
+  std::function<void()> onChange;
 
   void put(const std::string& path, const std::string& content);
   bool has(const std::string& path) const;
@@ -195,13 +198,25 @@ class FakeFiles final : public plat::FileApi {
   bool copy(const std::string& from, const std::string& to, bool overwrite) override;
   bool rename(const std::string& from, const std::string& to) override;
   bool clearReadOnly(const std::string& path) override;
+  bool isReadOnly(const std::string& path) override { return readOnly.count(Fold(path)) != 0; }
+  std::vector<std::string> attributeChanges;  // every clearReadOnly, as given
   bool shortPath(const std::string& path, std::string& out) override;
   plat::Removal removeFile(const std::string& path) override;
   plat::Removal removeDirectory(const std::string& path) override;
   bool removeAtRestart(const std::string& path) override;
-  std::vector<std::string> filesIn(const std::string& dir) override;
 
   int openCount() const { return static_cast<int>(open_.size()); }
+
+  // Logs kept open: every openLog, as given; a log's bytes reach `files`
+  // with each append (line feeds are kept as they are, as in open()).
+  plat::FileId openLog(const std::string& path, bool truncate, bool text) override;
+  bool appendLog(plat::FileId f, std::string_view bytes) override;
+  void closeLog(plat::FileId f) override;
+  std::vector<std::string> logOpens;
+  bool listDirectory(const std::string& dir, std::vector<std::string>& names) override;
+  std::vector<std::string> listings;  // every listDirectory, as given
+  std::vector<long> seeks;             // every seek's offset, in turn
+  int openLogCount() const { return static_cast<int>(logs_.size()); }
 
  private:
   struct OpenFile {
@@ -215,6 +230,7 @@ class FakeFiles final : public plat::FileApi {
     if (onCreate && !files.count(folded) && !dirs.count(folded)) onCreate(folded);
   }
   std::map<plat::FileId, OpenFile> open_;
+  std::map<plat::FileId, std::string> logs_;  // folded paths of the open logs
   plat::FileId next_ = 1;
 };
 
@@ -237,6 +253,22 @@ class FakeVersion final : public plat::VersionApi {
   // lastTempFile(); an empty name or no entry: none.
   std::deque<std::string> tempFiles;
   std::string lastTemp;
+  // With `model` (and placeFiles), findFile and installFile behave as the
+  // version library does instead of following the queues above: the file is
+  // looked for in the application, Windows and system directories; a
+  // compressed source (content starting "SZDD\x88\xF0\x27\x33", then six
+  // header bytes) is expanded to the rest of its content; versions are the
+  // number after a leading "v" up to ':' in the content ("v3:..."); an older
+  // source is not installed (VIF_SRCOLD, a temporary copy "VER1.TMP" left)
+  // unless forced; a read-only destination is write-protected; a directory
+  // where nothing can be made is an access violation and a file over the
+  // fake's write limit a full disk.
+  bool model = false;
+  std::string systemDir = "C:\\WINDOWS\\system32";
+  // Whether the model lets the engine place new files itself, as the
+  // platform's library does; off, every file goes through the library.
+  bool modelAllowsDirect = true;
+  bool placesNewFilesUnchanged() override { return model && modelAllowsDirect; }
 
   bool fileVersionText(const std::string& path, std::string& out) override;
   plat::VerFindResult findFile(unsigned flags, const std::string& fileName,
@@ -263,7 +295,9 @@ class FakeUi final : public plat::UiApi {
     return main;
   }
   plat::WindowId mainWindow() override { return main; }
-  void repaint(plat::WindowId) override {}
+  std::vector<plat::WindowId> repaints, updates;  // every call, in turn
+  void repaint(plat::WindowId w) override { repaints.push_back(w); }
+  void update(plat::WindowId w) override { updates.push_back(w); }
   void postQuit(int code) override { quitCode = code; }
   int runMessageLoop() override { return quitCode; }
   void setWaitCursor(bool) override {}

@@ -1,7 +1,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/win32/win32_platform.h"
 
@@ -62,10 +64,65 @@ bool AddWininitDeletion(const std::string& path) {
   return std::fclose(out) == 0 && ok;
 }
 
+constexpr std::size_t kBinaryBuffer = 64 * 1024;
+
+// A staged file: its handle (with the right to rename it) and what is held
+// back for the next write.
+struct StagedFile {
+  HANDLE handle;
+  std::string pending;
+};
+
+bool WriteAll(HANDLE h, const char* data, std::size_t n) {
+  DWORD written = 0;
+  return WriteFile(h, data, static_cast<DWORD>(n), &written, nullptr) && written == n;
+}
+
+// SetFileInformationByHandle(FileRenameInfo) renames a file through the
+// handle that wrote it, without opening it again; Windows before Vista has
+// no such call, so it is looked up and MoveFile stands in.
+using SetFileInfoFn = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
+constexpr int kFileRenameInfo = 3;
+struct RenameInfo {
+  DWORD replaceIfExists;  // a BOOLEAN in a union with a DWORD of flags
+  HANDLE rootDirectory;
+  DWORD fileNameLength;   // bytes
+  WCHAR fileName[MAX_PATH + 8];
+};
+
+SetFileInfoFn SetFileInfo() {
+  static SetFileInfoFn fn = reinterpret_cast<SetFileInfoFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle")));
+  return fn;
+}
+
+bool RenameByHandle(HANDLE h, const std::string& finalPath) {
+  SetFileInfoFn set = SetFileInfo();
+  // Only a drive path becomes an NT path by its prefix alone.
+  if (!set || finalPath.size() < 3 || finalPath[1] != ':' || finalPath[2] != '\\') return false;
+  RenameInfo info = {};
+  std::string nt = std::string("\\?" "?\\") + finalPath;  // \\??\\ (no trigraph)
+  int chars = MultiByteToWideChar(CP_ACP, 0, nt.c_str(), static_cast<int>(nt.size()), info.fileName,
+                                  MAX_PATH + 7);
+  if (chars <= 0) return false;
+  info.fileNameLength = static_cast<DWORD>(chars) * sizeof(WCHAR);
+  return set(h, kFileRenameInfo, &info, sizeof info) != 0;
+}
+
+// A kept-open log: its handle and whether line feeds become CR LF.
+struct LogFile {
+  HANDLE handle;
+  bool text;
+};
+
 class Win32Files final : public FileApi {
  public:
   FileId open(const std::string& path, const char* mode) override {
-    return reinterpret_cast<FileId>(std::fopen(path.c_str(), mode));
+    FILE* f = std::fopen(path.c_str(), mode);
+    // Data files and extracted entries go in large pieces: each read or
+    // write of the C library's buffer is a call into the system.
+    if (f && std::strchr(mode, 'b')) std::setvbuf(f, nullptr, _IOFBF, kBinaryBuffer);
+    return reinterpret_cast<FileId>(f);
   }
   void close(FileId f) override {
     if (f) std::fclose(F(f));
@@ -113,7 +170,13 @@ class Win32Files final : public FileApi {
   bool clearReadOnly(const std::string& path) override {
     DWORD a = GetFileAttributesA(path.c_str());
     if (a == INVALID_FILE_ATTRIBUTES) return false;
+    // Setting attributes opens the file; reading them does not.
+    if (!(a & FILE_ATTRIBUTE_READONLY)) return true;
     return SetFileAttributesA(path.c_str(), a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) != 0;
+  }
+  bool isReadOnly(const std::string& path) override {
+    DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
   }
   bool shortPath(const std::string& path, std::string& out) override {
     char buf[MAX_PATH] = {};
@@ -137,16 +200,89 @@ class Win32Files final : public FileApi {
     if (RemoveDirectoryA(path.c_str())) return Removal::Removed;
     return RemovalOf(GetLastError());
   }
-  std::vector<std::string> filesIn(const std::string& dir) override {
-    std::vector<std::string> names;
+  FileId openStaged(const std::string& path) override {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    StagedFile* f = new StagedFile{h, {}};
+    f->pending.reserve(kBinaryBuffer);
+    return reinterpret_cast<FileId>(f);
+  }
+  bool writeStaged(FileId id, const void* buf, std::size_t n) override {
+    StagedFile* f = reinterpret_cast<StagedFile*>(id);
+    f->pending.append(static_cast<const char*>(buf), n);
+    return f->pending.size() < kBinaryBuffer || flushStaged(id);
+  }
+  bool flushStaged(FileId id) override {
+    StagedFile* f = reinterpret_cast<StagedFile*>(id);
+    bool ok = f->pending.empty() || WriteAll(f->handle, f->pending.data(), f->pending.size());
+    f->pending.clear();
+    return ok;
+  }
+  bool commitStaged(FileId id, const std::string& path, const std::string& finalPath) override {
+    StagedFile* f = reinterpret_cast<StagedFile*>(id);
+    bool renamed = RenameByHandle(f->handle, finalPath);
+    CloseHandle(f->handle);
+    delete f;
+    if (renamed) return true;
+    // MoveFile keeps its meaning: a file of that name is never replaced.
+    return GetFileAttributesA(finalPath.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           MoveFileA(path.c_str(), finalPath.c_str()) != 0;
+  }
+  void discardStaged(FileId id, const std::string& path) override {
+    StagedFile* f = reinterpret_cast<StagedFile*>(id);
+    CloseHandle(f->handle);
+    delete f;
+    DeleteFileA(path.c_str());
+  }
+  bool listDirectory(const std::string& dir, std::vector<std::string>& names) override {
+    std::string pattern = dir;
+    if (pattern.empty() || pattern.back() != '\\') pattern += '\\';
+    pattern += '*';
     WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return names;
+    HANDLE h = FindFirstFileA(pattern.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return false;
     do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
+      names.emplace_back(found.cFileName);
     } while (FindNextFileA(h, &found));
     FindClose(h);
-    return names;
+    return true;
+  }
+  FileId openLog(const std::string& path, bool truncate, bool text) override {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    if (!truncate && SetFilePointer(h, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
+        GetLastError() != NO_ERROR) {
+      CloseHandle(h);
+      return 0;
+    }
+    LogFile* log = new LogFile{h, text};
+    return reinterpret_cast<FileId>(log);
+  }
+  bool appendLog(FileId f, std::string_view bytes) override {
+    LogFile* log = reinterpret_cast<LogFile*>(f);
+    if (!log) return false;
+    std::string crlf;
+    if (log->text) {
+      crlf.reserve(bytes.size() + 8);
+      for (char c : bytes) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+      }
+      bytes = crlf;
+    }
+    // One write from this process's only handle on the file: the position
+    // stays at the end.
+    DWORD written = 0;
+    return WriteFile(log->handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+  }
+  void closeLog(FileId f) override {
+    LogFile* log = reinterpret_cast<LogFile*>(f);
+    if (!log) return;
+    CloseHandle(log->handle);
+    delete log;
   }
   bool removeAtRestart(const std::string& path) override {
     if (GetVersion() & 0x80000000u) return AddWininitDeletion(path);

@@ -1,6 +1,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <map>
+#include <string>
+
 #include "platform/win32/win32_platform.h"
 #include "resources/resource_ids.h"
 
@@ -32,6 +35,21 @@ INT_PTR CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM) {
   }
 }
 
+// The engine sets the status and gauge for every file, hundreds of times a
+// second; each text set paints the control at once. What the eye cannot
+// follow is kept back: a text or position is shown at once when the last
+// one shown is older than kShowEveryMs, else when the window is next
+// brought up to date (repaint), which the engine does every tenth file and
+// at the end of each component.
+constexpr DWORD kShowEveryMs = 40;
+
+struct Shown {
+  std::string text, pendingText;
+  int percent = 0, pendingPercent = 0;
+  bool textPending = false, percentPending = false;
+  DWORD at = 0;
+};
+
 class Win32Progress final : public ProgressApi {
  public:
   WindowId create(WindowId parent, const std::string& aviPath) override {
@@ -51,17 +69,46 @@ class Win32Progress final : public ProgressApi {
     if (w) SetWindowTextA(H(w), title.c_str());
   }
   void setText(WindowId w, const std::string& text) override {
-    if (w) SetDlgItemTextA(H(w), IDC_PROGRESS_STATUS, text.c_str());
+    if (!w) return;
+    Shown& s = shown_[w];
+    s.textPending = text != s.text;
+    s.pendingText = text;
+    if (Due(s)) Show(w, s);
   }
   void setPercent(WindowId w, int percent) override {
-    if (w) SendDlgItemMessageA(H(w), IDC_PROGRESS_GAUGE, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+    if (!w) return;
+    Shown& s = shown_[w];
+    s.percentPending = percent != s.percent;
+    s.pendingPercent = percent;
+    if (Due(s)) Show(w, s);
   }
   void repaint(WindowId w) override {
-    if (w) RedrawWindow(H(w), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (!w) return;
+    Show(w, shown_[w]);
+    // Only what changed or was uncovered is painted.
+    RedrawWindow(H(w), nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
   }
   void destroy(WindowId w) override {
-    if (w) DestroyWindow(H(w));
+    if (!w) return;
+    shown_.erase(w);
+    DestroyWindow(H(w));
   }
+
+ private:
+  static bool Due(const Shown& s) { return GetTickCount() - s.at >= kShowEveryMs; }
+  static void Show(WindowId w, Shown& s) {
+    if (s.textPending) {
+      s.text = s.pendingText;
+      SetDlgItemTextA(H(w), IDC_PROGRESS_STATUS, s.text.c_str());
+    }
+    if (s.percentPending) {
+      s.percent = s.pendingPercent;
+      SendDlgItemMessageA(H(w), IDC_PROGRESS_GAUGE, PBM_SETPOS, static_cast<WPARAM>(s.percent), 0);
+    }
+    if (s.textPending || s.percentPending) s.at = GetTickCount();
+    s.textPending = s.percentPending = false;
+  }
+  std::map<WindowId, Shown> shown_;
 };
 
 }  // namespace

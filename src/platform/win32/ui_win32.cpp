@@ -141,6 +141,10 @@ class Win32Ui final : public UiApi {
     if (!h) return;
     RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   }
+  void update(WindowId w) override {
+    HWND h = reinterpret_cast<HWND>(w);
+    if (h) RedrawWindow(h, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
   void postQuit(int code) override { PostQuitMessage(code); }
   int runMessageLoop() override {
     MSG msg;

@@ -61,6 +61,7 @@ class Win32Version final : public VersionApi {
     return r;
   }
   std::string lastTempFile() override { return lastTemp_; }
+  bool placesNewFilesUnchanged() override { return true; }
 
  private:
   std::string lastTemp_;

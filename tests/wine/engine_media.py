@@ -3,8 +3,10 @@ and DLLs with real version resources (from winekit), the version words of a
 file, and engine_probe.exe, a test-only program that runs the engine's steps
 without the wizard's pages."""
 
+import contextlib
 import os
 import shutil
+import subprocess
 
 import harness as h
 
@@ -44,3 +46,37 @@ def read_text(path):
         return None
     with open(found, "rb") as f:
         return f.read().decode("cp1252")
+
+
+def small_drive(testcase, name, letter="e", size="1m"):
+    """A tmpfs of `size` mounted under build/<name> and mapped as drive
+    `letter` for the test (skipped where no tmpfs can be mounted); returns
+    its host path."""
+    mount = os.path.join(h.BUILD, name)
+    os.makedirs(mount, exist_ok=True)
+    r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", mount],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if r.returncode != 0:
+        testcase.skipTest("cannot mount a tmpfs here")
+    testcase.addCleanup(subprocess.run, ["umount", mount])
+    h.map_drive(letter, mount, cdrom=False)
+    return mount
+
+
+RUN_LOG = r"C:\lumo-test-run.log"
+
+
+def start_probe(testcase, medium, steps):
+    """engine_probe.exe of the medium started unattended as drive D:, not
+    waited for (the test acts while it runs, and it is killed should the
+    test end first); returns (the process, the host path of its run log)."""
+    shutil.copy(PROBE_EXE, medium.path("engine_probe.exe"))
+    h.map_drive("d", medium.root)
+    log = h.drive_c("lumo-test-run.log")
+    with contextlib.suppress(FileNotFoundError):
+        os.remove(log)
+    with open(os.devnull, "wb") as null:
+        run = subprocess.Popen([h.WINE, r"D:\engine_probe.exe", "-SILENT", "-LOG=" + RUN_LOG] + list(steps),
+                               env=h.wine_env(), stdin=subprocess.DEVNULL, stdout=null, stderr=null)
+    testcase.addCleanup(lambda: run.poll() is None and run.kill())
+    return run, log

@@ -5,7 +5,6 @@ components and the uninstall log."""
 
 import os
 import shutil
-import subprocess
 import unittest
 
 import engine_media as em
@@ -215,14 +214,7 @@ class DiskFullTest(WineTestCase):
 
     def setUp(self):
         super().setUp()
-        self.mount = os.path.join(h.BUILD, "tmpfs-full")
-        os.makedirs(self.mount, exist_ok=True)
-        r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", self.mount],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if r.returncode != 0:
-            self.skipTest("cannot mount a tmpfs here")
-        self.addCleanup(subprocess.run, ["umount", self.mount])
-        h.map_drive("e", self.mount, cdrom=False)
+        self.mount = em.small_drive(self, "tmpfs-full")
 
     def test_full_destination_gives_1070_and_exit_code_2(self):
         # 1.5 MB cannot even be extracted. 600 KB over an earlier file goes

@@ -127,14 +127,7 @@ class DiskFullFaultTest(FaultTestCase):
 
     def setUp(self):
         super().setUp()
-        self.mount = os.path.join(h.BUILD, "tmpfs-faults")
-        os.makedirs(self.mount, exist_ok=True)
-        r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", self.mount],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if r.returncode != 0:
-            self.skipTest("cannot mount a tmpfs here")
-        self.addCleanup(subprocess.run, ["umount", self.mount])
-        h.map_drive("e", self.mount, cdrom=False)
+        self.mount = em.small_drive(self, "tmpfs-faults")
 
     def test_full_disk_half_way_gives_1070_exit_2_and_a_complete_log(self):
         big_component(self.medium)
@@ -252,16 +245,7 @@ class InUseFaultTest(FaultTestCase):
     def test_files_replaced_while_the_component_installs(self):
         placed = big_component(self.medium, dirs=6)
         first, last = r"SAMPLES\S0\SUB\F0_01.DAT", r"DOC\LAST.TXT"
-        shutil.copy(em.PROBE_EXE, self.medium.path("engine_probe.exe"))
-        h.map_drive("d", self.medium.root)
-        log = h.drive_c("lumo-test-run.log")
-        with contextlib.suppress(FileNotFoundError):
-            os.remove(log)
-        with open(os.devnull, "wb") as null:
-            run = subprocess.Popen([h.WINE, r"D:\engine_probe.exe", "-SILENT", r"-LOG=C:\lumo-test-run.log",
-                                    "+prepare", "+install=big"],
-                                   env=h.wine_env(), stdin=subprocess.DEVNULL, stdout=null, stderr=null)
-        self.addCleanup(lambda: run.poll() is None and run.kill())
+        run, log = em.start_probe(self, self.medium, ["+prepare", "+install=big"])
         # Another program replaces a file the setup has put in place, and
         # puts its own file where a later one is to go.
         h.wait_until(lambda: (r"file c:\LUMO\%s installed" % first) in h.read_log(log).lines,
@@ -306,16 +290,7 @@ class DamagedMediumFaultTest(FaultTestCase):
     def test_medium_taken_away_in_the_middle_of_a_component(self):
         big_component(self.medium, dirs=6)
         em.component(self.medium, "second", "md SECOND\nfile s.txt SECOND\n", {"s.txt": "s"})
-        shutil.copy(em.PROBE_EXE, self.medium.path("engine_probe.exe"))
-        h.map_drive("d", self.medium.root)
-        log = h.drive_c("lumo-test-run.log")
-        with contextlib.suppress(FileNotFoundError):
-            os.remove(log)
-        with open(os.devnull, "wb") as null:
-            run = subprocess.Popen([h.WINE, r"D:\engine_probe.exe", "-SILENT", r"-LOG=C:\lumo-test-run.log",
-                                    "+prepare", "+install=big", "+install=second"],
-                                   env=h.wine_env(), stdin=subprocess.DEVNULL, stdout=null, stderr=null)
-        self.addCleanup(lambda: run.poll() is None and run.kill())
+        run, log = em.start_probe(self, self.medium, ["+prepare", "+install=big", "+install=second"])
         h.wait_until(lambda: h.read_log(log).lines_starting("file "), "the first file to be installed")
         os.remove(os.path.join(h.PREFIX, "dosdevices", "d:"))
         self.addCleanup(h.map_drive, "d", self.medium.root)

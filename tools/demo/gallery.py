@@ -21,7 +21,6 @@ PAGE_NAMES = {0: "Presentation", 1: "License Agreement", 2: "Readme", 3: "User I
 # How each page is left: Next, except the Readme page (its Next opens the
 # readme: Skip) and the finish page (Exit).
 LEAVE_WITH = {2: 105, 8: 103}
-BUTTON_SKIP = 105
 # The installation's progress is photographed this many times, a few
 # components apart, whenever a component's window is on the screen.
 PROGRESS_SHOTS = 3
@@ -30,14 +29,6 @@ YES_NO_QUESTIONS = (1086, 1236)
 STILL_SECONDS = 120
 LANGUAGES = (("English", "en", prefix.LANG_ENGLISH, "english"),
              ("French", "fr", prefix.LANG_FRENCH, "french"))
-
-
-class KitMedium(media.Medium):
-    """A medium the kit generator already wrote."""
-
-    def __init__(self, root):
-        self._tmp = None
-        self.root = root
 
 
 class Gallery:
@@ -137,7 +128,7 @@ def bilingual_medium(kit_dir):
         if other != kit_dir:
             folder = other.capitalize()
             shutil.copytree(os.path.join(prefix.BUILD, "kit", other, folder), os.path.join(root, folder))
-    medium = KitMedium(root)
+    medium = media.Medium(root)
     medium.code("INSTLUMO.INI", "31")  # LUMO with ENGLISH and FRENCH
     return medium
 
@@ -184,7 +175,7 @@ def drawn_box(frame, background):
 
 
 def driver_installer(gallery):
-    medium = KitMedium(os.path.join(prefix.BUILD, "kit", "english"))
+    medium = media.Medium(os.path.join(prefix.BUILD, "kit", "english"))
     gallery.section("pardrvinst, the parallel-port driver installer (STMDRV\\Setup.exe)")
     with screen.GuiRun(gallery.desktop, medium, exe_name=r"STMDRV\Setup.exe") as run:
         background = gallery.desktop.background

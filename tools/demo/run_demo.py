@@ -32,14 +32,6 @@ DEMO = os.path.join(prefix.BUILD, "demo")
 EXIT_MEANING = {0: "installed", 1: "refused", 2: "incomplete", 3: "cancelled"}
 
 
-class KitMedium(media.Medium):
-    """A medium the kit generator already wrote."""
-
-    def __init__(self, root):
-        self._tmp = None
-        self.root = root
-
-
 def tree_stats(root):
     files = size = 0
     for base, _, names in os.walk(root):
@@ -134,12 +126,13 @@ def uninstall():
 
 
 def main(argv):
-    english = KitMedium(os.path.join(prefix.BUILD, "kit", "english"))
-    sp1 = KitMedium(os.path.join(prefix.BUILD, "kit", "sp1"))
-    if not os.path.isdir(english.root):
-        kit.build_kit(english.root, "English")
-        kit.build_kit(os.path.join(prefix.BUILD, "kit", "french"), "French")
-        kit.build_service_pack(sp1.root)
+    kits = os.path.join(prefix.BUILD, "kit")
+    if not os.path.isdir(os.path.join(kits, "english")):
+        kit.build_kit(os.path.join(kits, "english"), "English")
+        kit.build_kit(os.path.join(kits, "french"), "French")
+        kit.build_service_pack(os.path.join(kits, "sp1"))
+    english = media.Medium(os.path.join(kits, "english"))
+    sp1 = media.Medium(os.path.join(kits, "sp1"))
     # Its wineserver must not outlive an earlier run's prefix files.
     prefix.run_captured([prefix.WINESERVER, "-k"])
     shutil.rmtree(DEMO_PREFIX, ignore_errors=True)

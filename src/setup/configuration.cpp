@@ -53,7 +53,12 @@ bool CheckAdminRights() {
   // The last three characters are the ANSI bytes 0xA3 'Q' 0xA3: a name no
   // other program would leave behind.
   std::string probe = Ctx().SystemDir.str() + "\\Q$$1.\xA3Q\xA3";
-  if (!plat::files().createNew(probe)) return false;
+  // A setup stopped between creating the probe and removing it leaves it
+  // behind; whoever may remove it may create it, so it is no sign of
+  // missing rights and must not warn every later run.
+  if (!plat::files().createNew(probe) &&
+      !(plat::files().remove(probe) && plat::files().createNew(probe)))
+    return false;
   plat::files().remove(probe);
   bool nt = (plat::sys().version() & 0x80000000u) == 0;
   const char* path = nt ? "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment"

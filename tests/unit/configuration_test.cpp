@@ -211,7 +211,14 @@ TEST_F(ConfigurationTest, AdminRightsNeedTheProbeFileAndTheSystemKey) {
   p.system.versionWord = 0xC0000A04;  // Windows 98 opens "SYSTEM"
   p.registry.keys[Fold("HKLM\\SYSTEM")];
   EXPECT_TRUE(CheckAdminRights());
-  p.files.put(Ctx().SystemDir.str() + "\\Q$$1.\xA3Q\xA3", "");
+  // A probe left by a run killed before it removed it is no refusal; one
+  // that cannot be removed is.
+  const std::string probe = Ctx().SystemDir.str() + "\\Q$$1.\xA3Q\xA3";
+  p.files.put(probe, "");
+  EXPECT_TRUE(CheckAdminRights());
+  EXPECT_FALSE(p.files.has(probe));
+  p.files.put(probe, "");
+  p.files.readOnly.insert(Fold(probe));
   EXPECT_FALSE(CheckAdminRights());
 }
 

@@ -323,7 +323,11 @@ class KillFaultTest(FaultTestCase):
 
         def run_to_end(over_earlier_run=False):
             r = h.run_captured(argv, timeout=300)
-            self.assertEqual(r.returncode, 0, h.read_log(h.drive_c("lumo-test-run.log")).log_text)
+            log = h.read_log(h.drive_c("lumo-test-run.log"))
+            self.assertEqual(r.returncode, 0, log.log_text)
+            # Nothing a killed run left behind makes the next one complain
+            # (the rights probe in the system folder, say).
+            self.assertEqual(log.box_ids(), [], log.log_text)
             self.assertLogComplete(by_chain=over_earlier_run)
 
         run_to_end()  # the first run also warms the prefix's caches

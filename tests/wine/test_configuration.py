@@ -169,10 +169,17 @@ class LanguageAndModesTest(WineTestCase):
         self.assertIn("config EditionMask=0x00000001", r.lines)
 
     def test_missing_admin_rights_warn_and_go_on(self):
+        # A probe file the setup can neither create nor remove (read-only):
+        # one it can remove is what a killed run left, and no refusal.
         probe = h.drive_c("windows", "system32", "Q$$1.\u00a3Q\u00a3")
-        open(probe, "w").close()
-        self.addCleanup(os.remove, probe)
         self.medium.code("INSTLUMO.INI", "1")
+        open(probe, "w").close()
+        r = h.run_install(self.medium)
+        self.assertEqual(r.box_ids(), [1104])
+        self.assertFalse(os.path.exists(probe))
+        open(probe, "w").close()
+        os.chmod(probe, 0o444)
+        self.addCleanup(os.remove, probe)
         r = h.run_install(self.medium)
         # The warning does not stop the setup: the media check after the
         # configuration still runs (and refuses this component-less medium).

@@ -106,7 +106,7 @@ Step DoEndEntry(ComponentRun& run) {
 
 // Copies the entry at P (name header, then L bytes) to DestDir\tempfile.tmp.
 Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view storedName) {
-  switch (ExtractEntry(plat::files(), run.data, a, storedName, TempPath(), false, &run.dataPosition)) {
+  switch (ExtractEntry(plat::files(), run.data, a, storedName, TempPath(), &run.dataPosition)) {
     case EntryResult::Extracted:
       return Step::Next;
     case EntryResult::Corrupted:

@@ -114,10 +114,9 @@ EntryResult Extract(plat::FileApi& fs, plat::FileId data, const CopyAttributes& 
 }  // namespace
 
 EntryResult ExtractEntry(plat::FileApi& fs, plat::FileId data, const CopyAttributes& a,
-                         std::string_view storedName, const std::string& outPath,
-                         bool refuseCompressed, long* position) {
+                         std::string_view storedName, const std::string& outPath, long* position) {
   PlainOutput out(fs, outPath);
-  return Extract(fs, data, a, storedName, out, refuseCompressed, position);
+  return Extract(fs, data, a, storedName, out, false, position);
 }
 
 EntryResult ExtractEntryStaged(plat::FileApi& fs, plat::FileId data, const CopyAttributes& a,

@@ -25,17 +25,16 @@ bool IsCompressedContent(const char* start, std::size_t n);
 // Copies the entry that `a` (P and L) locates in `data` to `outPath`,
 // created or truncated, in chunks of 2048 bytes. The header must be
 // `storedName` (case-insensitively) and its zero byte.
-// With `refuseCompressed`, compressed content is left unread and nothing is
-// written (Compressed). `position`, when given, is where the data file
-// stands (-1: unknown), kept current: an entry that starts there is read
-// without a seek.
+// `position`, when given, is where the data file stands (-1: unknown),
+// kept current: an entry that starts there is read without a seek.
 EntryResult ExtractEntry(plat::FileApi& files, plat::FileId data, const CopyAttributes& a,
                          std::string_view storedName, const std::string& outPath,
-                         bool refuseCompressed = false, long* position = nullptr);
-// As ExtractEntry, refusing compressed content, into a new file staged at
-// `stagedPath` (FileApi::openStaged): on Extracted `staged` is that file,
-// all written and still open for the caller to commit; otherwise nothing
-// is left open or on the disk.
+                         long* position = nullptr);
+// As ExtractEntry, into a new file staged at `stagedPath`
+// (FileApi::openStaged), except that compressed content is left unread and
+// nothing is written (Compressed). On Extracted `staged` is that file, all
+// written and still open for the caller to commit; otherwise nothing is
+// left open or on the disk.
 EntryResult ExtractEntryStaged(plat::FileApi& files, plat::FileId data, const CopyAttributes& a,
                                std::string_view storedName, const std::string& stagedPath,
                                plat::FileId& staged, long* position = nullptr);

@@ -61,27 +61,28 @@ bool FromManifest(const char* key, const char* section, std::string& value) {
                                  "\\BUILD.INI") == 1;
 }
 
-// The manifest is named in the log before the first write can create it
-// (once a run of WriteBuildManifest), so it is in the log whenever it exists.
-bool manifestNamed = false;
-
-void WriteManifest(std::string_view key, std::string_view section, const std::string& value) {
-  if (!manifestNamed) {
-    AppendUninstallLine("copy", core::Ctx().DestDir.str() + "\\BUILD.INI");
-    manifestNamed = true;
+// The installation's BUILD.INI, named in the log before the first write can
+// create it, so it is in the log whenever it exists.
+class Manifest {
+ public:
+  explicit Manifest(bool alreadyNamed) : named_(alreadyNamed) {}
+  void Write(std::string_view key, std::string_view section, const std::string& value) {
+    if (!named_) {
+      AppendUninstallLine("copy", core::Ctx().DestDir.str() + "\\BUILD.INI");
+      named_ = true;
+    }
+    core::WriteLumoProfile(key, section, value, "BUILD.INI");
   }
-  core::WriteLumoProfile(key, section, value, "BUILD.INI");
-}
 
-void Record(const char* key, const char* section, const std::string& value) {
-  WriteManifest(key, section, value);
-}
+ private:
+  bool named_;
+};
 
-void WriteVersion(std::string_view name) {
+void WriteVersion(Manifest& manifest, std::string_view name) {
   std::string value;
   if (core::ReadSetupProfile(core::Ctx().SourceDir.view(), "VERSION", name, value, kValueSize,
                               VersionFileFor(name)) == 1)
-    WriteManifest("VERSION", ManifestSection(name), value);
+    manifest.Write("VERSION", ManifestSection(name), value);
 }
 
 void WriteDefaultMicro(const std::string& micro) {
@@ -97,18 +98,18 @@ void WriteDefaultMicro(const std::string& micro) {
   plat::reg().close(lumo);
 }
 
-void WriteFullEditionValues() {
+void WriteFullEditionValues(Manifest& manifest) {
   const core::SetupContext& c = core::Ctx();
-  Record("Name", "User", c.UserName.str());
-  Record("Company", "User", c.Company.str());
+  manifest.Write("Name", "User", c.UserName.str());
+  manifest.Write("Company", "User", c.Company.str());
   std::string v;
   if (FromMedium("BN", "BuildNumber", v)) {
-    Record("BN", "BuildNumber", v);
+    manifest.Write("BN", "BuildNumber", v);
     core::WriteMiscValue(core::kMiscBuildNumber, v.c_str());
   }
-  if (FromMedium("DATE", "BuildNumber", v)) Record("DATE", "BuildNumber", v);
+  if (FromMedium("DATE", "BuildNumber", v)) manifest.Write("DATE", "BuildNumber", v);
   if (FromMedium("TARGET", "Miscellaneous", v)) {
-    Record("TARGET", "Miscellaneous", v);
+    manifest.Write("TARGET", "Miscellaneous", v);
     core::WriteMiscValue(core::kMiscTarget, v.c_str());
   }
   const struct {
@@ -118,14 +119,14 @@ void WriteFullEditionValues() {
   for (const auto& logo : logos) {
     if (!FromMedium(logo.key, "Miscellaneous", v)) continue;
     std::string path = c.DestDir.str() + "\\BIN\\" + v;
-    Record(logo.key, "Miscellaneous", path);
+    manifest.Write(logo.key, "Miscellaneous", path);
     core::WriteMiscValue(logo.kind, path.c_str());
   }
   if (FromMedium("DEFAULTMICRO", "Miscellaneous", v)) WriteDefaultMicro(v);
 }
 
 // Add-ons, tool releases and patches extend the installed build number.
-void ExtendBuildNumber() {
+void ExtendBuildNumber(Manifest& manifest) {
   const core::SetupContext& c = core::Ctx();
   std::string installed, medium;
   if (FromManifest("BN", "BuildNumber", installed) && FromMedium("BN", "BuildNumber", medium) &&
@@ -138,11 +139,11 @@ void ExtendBuildNumber() {
     std::string extended = installed;
     extended += " + ";
     extended += medium;
-    Record("BN", "BuildNumber", extended);
+    manifest.Write("BN", "BuildNumber", extended);
     core::WriteMiscValue(core::kMiscBuildNumber, extended.c_str());
   }
   if (FromManifest("DATE", "BuildNumber", installed) && FromMedium("DATE", "BuildNumber", medium))
-    Record("DATE", "BuildNumber", installed + " + " + medium);
+    manifest.Write("DATE", "BuildNumber", installed + " + " + medium);
 }
 
 }  // namespace
@@ -174,20 +175,20 @@ void CopyReleaseDocuments() {
 void WriteBuildManifest() {
   // A full edition names the manifest and VERSIONS.TXT first; any other
   // package names the manifest when it first writes to it.
-  manifestNamed = false;
-  if (core::IsFullEdition()) {
+  const bool full = core::IsFullEdition();
+  if (full) {
     const core::SetupContext& c = core::Ctx();
     AppendUninstallLine("copy", c.DestDir.str() + "\\BUILD.INI");
     AppendUninstallLine("copy", c.DestDir.str() + "\\VERSIONS.TXT");
-    manifestNamed = true;
   }
-  for (const char* name : core::kToolNames) WriteVersion(name);
-  for (const char* name : kUtilityNames) WriteVersion(name);
-  for (const char* name : kProductNames) WriteVersion(name);
-  if (core::IsFullEdition())
-    WriteFullEditionValues();
+  Manifest manifest(full);
+  for (const char* name : core::kToolNames) WriteVersion(manifest, name);
+  for (const char* name : kUtilityNames) WriteVersion(manifest, name);
+  for (const char* name : kProductNames) WriteVersion(manifest, name);
+  if (full)
+    WriteFullEditionValues(manifest);
   else
-    ExtendBuildNumber();
+    ExtendBuildNumber(manifest);
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@ winekit.pages) and how each must look."""
 
 import harness  # noqa: F401  (puts the tools on the path)
 from winekit.pages import *  # noqa: F401,F403
-from winekit.pages import page_picture  # noqa: F401
 
 
 def check_page(tc, frame, log, page, picture):

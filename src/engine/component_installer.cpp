@@ -135,15 +135,19 @@ void LogCopy(const ExtractedFile& f, const std::string& dir) {
 enum class Direct { Done, Abandon, NotTaken, NotTakenLogged };
 
 // A new private file that the version library could only place as it is
-// is extracted straight beside its destination under the staging name and
-// renamed into place: the library's own result without its copies. Any
+// is extracted straight into the installation folder under a scratch name
+// and renamed into place: the library's own result without its copies. Any
 // other case, and any failure to write or rename there, is left to the
 // full sequence, which reports it as it always has.
 Direct TryDirect(ComponentRun& run, const CopyAttributes& a, const ExtractedFile& f,
                  const std::string& dir) {
   if (a.shared || a.windir || a.winsys || a.v16only || !IsNewPrivateFile(run.session, f))
     return Direct::NotTaken;
-  std::string scratch = JoinPath(dir, kStagingName);
+  // Consecutive new files alternate between the folder's two scratch names,
+  // so the next one can be made ready while this one is written.
+  bool& staging = run.session.State().stageAsStaging;
+  std::string scratch = JoinPath(core::Ctx().DestDir.view(), staging ? kStagingName : kTempName);
+  staging = !staging;
   plat::FileId staged = 0;
   switch (ExtractEntryStaged(plat::files(), run.data, a, f.storedName, scratch, staged, &run.dataPosition)) {
     case EntryResult::Compressed:

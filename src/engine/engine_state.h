@@ -26,6 +26,9 @@ struct EngineState {
   // puts there. Only a hint: a name that turns up there after all makes
   // the rename of a new file fail, and the file takes the full sequence.
   std::map<std::string, std::set<std::string>> directoryNames;
+  // Which of the installation folder's two scratch names the next new file
+  // is extracted to ("tempdest.des" when true, "tempfile.tmp" when false).
+  bool stageAsStaging = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/staged_file_ahead.h"
 #include "platform/win32/win32_platform.h"
 
 namespace plat::win32 {
@@ -118,6 +119,7 @@ struct LogFile {
 class Win32Files final : public FileApi {
  public:
   FileId open(const std::string& path, const char* mode) override {
+    ahead_.Settle();
     FILE* f = std::fopen(path.c_str(), mode);
     // Data files and extracted entries go in large pieces: each read or
     // write of the C library's buffer is a call into the system.
@@ -139,20 +141,27 @@ class Win32Files final : public FileApi {
     return std::fgets(buf, size, F(f)) != nullptr;
   }
   bool createNew(const std::string& path) override {
+    ahead_.Settle();
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     CloseHandle(h);
     return true;
   }
-  bool remove(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
+  bool remove(const std::string& path) override {
+    ahead_.Settle();
+    return DeleteFileA(path.c_str()) != 0;
+  }
   bool exists(const std::string& path) override {
+    ahead_.Settle();
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
   bool createDirectory(const std::string& path) override {
+    ahead_.Settle();
     return CreateDirectoryA(path.c_str(), nullptr) != 0;
   }
   bool createOpenDirectory(const std::string& path) override {
+    ahead_.Settle();
     // A null DACL (not an empty one) grants everyone full access.
     SECURITY_DESCRIPTOR sd;
     if (!InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION) ||
@@ -162,12 +171,15 @@ class Win32Files final : public FileApi {
     return CreateDirectoryA(path.c_str(), &sa) != 0;
   }
   bool copy(const std::string& from, const std::string& to, bool overwrite) override {
+    ahead_.Settle();
     return CopyFileA(from.c_str(), to.c_str(), overwrite ? FALSE : TRUE) != 0;
   }
   bool rename(const std::string& from, const std::string& to) override {
+    ahead_.Settle();
     return MoveFileA(from.c_str(), to.c_str()) != 0;
   }
   bool clearReadOnly(const std::string& path) override {
+    ahead_.Settle();
     DWORD a = GetFileAttributesA(path.c_str());
     if (a == INVALID_FILE_ATTRIBUTES) return false;
     // Setting attributes opens the file; reading them does not.
@@ -175,10 +187,12 @@ class Win32Files final : public FileApi {
     return SetFileAttributesA(path.c_str(), a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) != 0;
   }
   bool isReadOnly(const std::string& path) override {
+    ahead_.Settle();
     DWORD a = GetFileAttributesA(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
   }
   bool shortPath(const std::string& path, std::string& out) override {
+    ahead_.Settle();
     char buf[MAX_PATH] = {};
     DWORD n = GetShortPathNameA(path.c_str(), buf, sizeof buf);
     if (n == 0 || n >= sizeof buf) return false;
@@ -186,6 +200,7 @@ class Win32Files final : public FileApi {
     return true;
   }
   Removal removeFile(const std::string& path) override {
+    ahead_.Settle();
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return RemovalOf(GetLastError());
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Removal::Denied;
@@ -197,12 +212,15 @@ class Win32Files final : public FileApi {
     return RemovalOf(error);
   }
   Removal removeDirectory(const std::string& path) override {
+    ahead_.Settle();
     if (RemoveDirectoryA(path.c_str())) return Removal::Removed;
     return RemovalOf(GetLastError());
   }
   FileId openStaged(const std::string& path) override {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = ahead_.Take(path);
+    if (h == INVALID_HANDLE_VALUE)
+      h = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return 0;
     StagedFile* f = new StagedFile{h, {}};
     f->pending.reserve(kBinaryBuffer);
@@ -221,13 +239,19 @@ class Win32Files final : public FileApi {
   }
   bool commitStaged(FileId id, const std::string& path, const std::string& finalPath) override {
     StagedFile* f = reinterpret_cast<StagedFile*>(id);
-    bool renamed = RenameByHandle(f->handle, finalPath);
-    CloseHandle(f->handle);
+    HANDLE h = f->handle;
     delete f;
-    if (renamed) return true;
+    if (RenameByHandle(h, finalPath)) {
+      ahead_.Prepare(h, path);
+      return true;
+    }
+    CloseHandle(h);
     // MoveFile keeps its meaning: a file of that name is never replaced.
-    return GetFileAttributesA(finalPath.c_str()) == INVALID_FILE_ATTRIBUTES &&
-           MoveFileA(path.c_str(), finalPath.c_str()) != 0;
+    if (GetFileAttributesA(finalPath.c_str()) != INVALID_FILE_ATTRIBUTES ||
+        !MoveFileA(path.c_str(), finalPath.c_str()))
+      return false;
+    ahead_.Prepare(nullptr, path);
+    return true;
   }
   void discardStaged(FileId id, const std::string& path) override {
     StagedFile* f = reinterpret_cast<StagedFile*>(id);
@@ -236,6 +260,7 @@ class Win32Files final : public FileApi {
     DeleteFileA(path.c_str());
   }
   bool listDirectory(const std::string& dir, std::vector<std::string>& names) override {
+    ahead_.Settle();
     std::string pattern = dir;
     if (pattern.empty() || pattern.back() != '\\') pattern += '\\';
     pattern += '*';
@@ -249,6 +274,7 @@ class Win32Files final : public FileApi {
     return true;
   }
   FileId openLog(const std::string& path, bool truncate, bool text) override {
+    ahead_.Settle();
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return 0;
@@ -285,9 +311,12 @@ class Win32Files final : public FileApi {
     delete log;
   }
   bool removeAtRestart(const std::string& path) override {
+    ahead_.Settle();
     if (GetVersion() & 0x80000000u) return AddWininitDeletion(path);
     return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
   }
+ private:
+  StagedFileAhead ahead_;
 };
 
 }  // namespace

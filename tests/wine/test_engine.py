@@ -4,6 +4,7 @@ long and renamed names, corrupted and hostile data files, missing
 components and the uninstall log."""
 
 import os
+import random
 import shutil
 import unittest
 
@@ -106,6 +107,72 @@ endsimentry
                       em.read_text(LUMO_INI))
         self.assertNotIn("LUMOSHR", em.read_text(h.drive_c("LUMO", "uninst.ins")))
         os.remove(h.find_case_insensitive(system))
+
+
+class NewFilesAheadTest(WineTestCase):
+    """New files are extracted into scratch files made ready ahead of them
+    while the file before is written. Whatever comes between them (a folder
+    made, a file the version library places, a compressed or long-named
+    one, a component abandoned), each file keeps its own content and no
+    scratch file outlives the run."""
+
+    def mixed_component(self, corrupt_after=None):
+        rng = random.Random(7)
+        lines, files, expect = ["md D0", "md D1"], {}, {}
+        for i in range(40):
+            if i == corrupt_after:
+                lines.append("unchecked copy WRONG.TXT D0 P0 L4")
+            if i == 12:
+                lines.append("md LATE")
+            name, folder = "F%02d.BIN" % i, ("D0", "D1", "LATE")[i % 3] if i >= 12 else ("D0", "D1")[i % 2]
+            if i == 20:
+                name = "OLD.TXT"  # over an earlier file: the full sequence
+            if i == 25:
+                lines.append("file comp.dll D0 compress")
+                files["comp.dll"] = expect["D0/COMP.DLL"] = os.urandom(3000)
+            if i == 30:
+                name = "LongFileName%d.txt" % i
+            # empty, small, and larger than one write of the staged file
+            size = (0, 1, 70000)[i % 3] if i < 6 else rng.randrange(1, 20000)
+            files[name] = expect["%s/%s" % (folder, name.upper())] = os.urandom(size)
+            lines.append("file %s %s" % (name, folder))
+        lines.append("regentry After Files 1")
+        em.component(self.medium, "many", "\n".join(lines) + "\n", files)
+        os.makedirs(h.drive_c("LUMO", "D0"), exist_ok=True)
+        with open(h.drive_c("LUMO", "D0", "OLD.TXT"), "wb") as f:
+            f.write(b"the earlier file")
+        return expect
+
+    def assert_no_scratch(self):
+        for dirpath, _, names in os.walk(h.drive_c("LUMO")):
+            for name in names:
+                self.assertNotIn(name.lower(), ("tempfile.tmp", "tempdest.des"), dirpath)
+
+    def test_each_new_file_keeps_its_content(self):
+        em.full_edition(self.medium)
+        expect = self.mixed_component()
+        r = em.run_probe(self.medium, ["+prepare", "+install=many"])
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertIn("component many 1", r.lines)
+        log = em.read_text(h.drive_c("LUMO", "uninst.ins")).lower()
+        for rel, data in expect.items():
+            with open(lumo(*rel.split("/")), "rb") as f:
+                self.assertEqual(f.read(), data, rel)
+            self.assertIn("copy c:\\lumo\\%s\r\n" % rel.replace("/", "\\").lower(), log)
+        self.assert_no_scratch()
+
+    def test_an_abandoned_component_leaves_no_scratch_file(self):
+        em.full_edition(self.medium)
+        expect = self.mixed_component(corrupt_after=8)
+        r = em.run_probe(self.medium, ["+prepare", "+install=many"])
+        self.assertEqual(r.returncode, 2, r.log_text)
+        self.assertEqual(r.box_ids(), [1069])
+        for i in range(8):
+            rel = "%s/F%02d.BIN" % (("D0", "D1")[i % 2], i)
+            with open(lumo(*rel.split("/")), "rb") as f:
+                self.assertEqual(f.read(), expect[rel], rel)
+        self.assertIsNone(lumo("D0", "F08.BIN"))
+        self.assert_no_scratch()
 
 
 class EngineFailureTest(WineTestCase):

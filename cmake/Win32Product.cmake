@@ -33,7 +33,7 @@ file(GLOB LUMO_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/
 add_executable(lumo_install WIN32 ${CMAKE_SOURCE_DIR}/src/app/winmain.cpp ${LUMO_WIN32_SOURCES}
   ${CMAKE_BINARY_DIR}/install_res.o)
 set_target_properties(lumo_install PROPERTIES OUTPUT_NAME install)
-target_link_libraries(lumo_install PRIVATE lumo_all version comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
+target_link_libraries(lumo_install PRIVATE lumo_all version comctl32 shell32 uuid advapi32 gdi32 user32 kernel32)
 target_link_options(lumo_install PRIVATE -static -static-libgcc -static-libstdc++)
 target_compile_definitions(lumo_install PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400 _WIN32_IE=0x0400)
 
@@ -43,7 +43,7 @@ file(GLOB LUMO_WIN32_TEST_PROGRAMS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/w
 foreach(src ${LUMO_WIN32_TEST_PROGRAMS})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} WIN32 ${src} ${LUMO_WIN32_SOURCES} ${CMAKE_BINARY_DIR}/install_res.o)
-  target_link_libraries(${name} PRIVATE lumo_all version comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
+  target_link_libraries(${name} PRIVATE lumo_all version comctl32 shell32 uuid advapi32 gdi32 user32 kernel32)
   target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
   target_compile_definitions(${name} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400 _WIN32_IE=0x0400)
 endforeach()
@@ -101,6 +101,6 @@ lumo_resource_object(uninstall_res.o uninstall.rc)
 add_executable(lumo_uninstaller WIN32 ${CMAKE_SOURCE_DIR}/src/uninstall/win32/pavormv_main.cpp
   ${LUMO_WIN32_SOURCES} ${CMAKE_BINARY_DIR}/uninstall_res.o)
 set_target_properties(lumo_uninstaller PROPERTIES OUTPUT_NAME PAVORMV SUFFIX .EXE)
-target_link_libraries(lumo_uninstaller PRIVATE lumo_all version comctl32 shell32 ole32 uuid advapi32 gdi32 user32 kernel32)
+target_link_libraries(lumo_uninstaller PRIVATE lumo_all version comctl32 shell32 uuid advapi32 gdi32 user32 kernel32)
 target_link_options(lumo_uninstaller PRIVATE -static -static-libgcc -static-libstdc++)
 target_compile_definitions(lumo_uninstaller PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400 _WIN32_IE=0x0400)

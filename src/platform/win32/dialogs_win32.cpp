@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/win32/com_library.h"
 #include "platform/win32/win32_platform.h"
 
 namespace plat::win32 {
@@ -331,7 +332,9 @@ class Win32Dialogs final : public DialogApi {
   }
 
   bool browseFolder(WindowId owner, const std::string& title, std::string& path) override {
-    static bool comReady = SUCCEEDED(CoInitialize(nullptr));
+    const ComLibrary* com = Com();
+    if (!com) return false;
+    static bool comReady = SUCCEEDED(com->initialize(nullptr));
     (void)comReady;
     char name[MAX_PATH] = {};
     lstrcpynA(name, path.c_str(), sizeof name);
@@ -344,7 +347,7 @@ class Win32Dialogs final : public DialogApi {
     if (!pidl) return false;
     char chosen[MAX_PATH] = {};
     BOOL ok = SHGetPathFromIDListA(pidl, chosen);
-    CoTaskMemFree(pidl);
+    com->taskMemFree(pidl);
     if (!ok) return false;
     path = chosen;
     return true;

@@ -2,6 +2,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include "platform/win32/com_library.h"
 #include "platform/win32/win32_platform.h"
 
 namespace plat::win32 {
@@ -29,10 +30,12 @@ class Win32Shell final : public ShellApi {
   }
 
   std::int32_t createShortcut(const ShellLink& link, const std::string& linkPath) override {
-    HRESULT init = CoInitialize(nullptr);
+    const ComLibrary* com = Com();
+    if (!com) return static_cast<std::int32_t>(HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND));
+    HRESULT init = com->initialize(nullptr);
     IShellLinkA* shellLink = nullptr;
-    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                  reinterpret_cast<void**>(&shellLink));
+    HRESULT hr = com->createInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                     reinterpret_cast<void**>(&shellLink));
     if (SUCCEEDED(hr) && shellLink) {
       shellLink->SetPath(link.target.c_str());
       shellLink->SetDescription(link.description.c_str());
@@ -55,7 +58,7 @@ class Win32Shell final : public ShellApi {
       shellLink->Release();
     }
     // S_FALSE (already initialised) needs its CoUninitialize as well.
-    if (SUCCEEDED(init)) CoUninitialize();
+    if (SUCCEEDED(init)) com->uninitialize();
     return static_cast<std::int32_t>(hr);
   }
 };

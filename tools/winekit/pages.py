@@ -64,13 +64,24 @@ class ProbeLog:
                 self.controls[(page, ctl)] = (x, y, bool(visible), bool(enabled))
 
 
+# The buttons every page may have at its foot (Back, Next, Exit, Help).
+FOOT_BUTTONS = range(101, 105)
+
+
 def painted(frame, log, page, picture=True):
     """Whether the frame shows the page painted: its separator, its face at
-    the corner, and its own picture in place (or no picture)."""
+    the corner, a button's label (a page's controls paint after the page
+    itself), and its own picture in place (or no picture)."""
     x0, y0, w, hgt = log.client[page]
     face, shadow, light = log.colours[page]
     if (frame.at(x0 + w // 2, y0 + hgt - 60) != shadow or frame.at(x0 + w // 2, y0 + hgt - 59) != light
             or frame.at(x0 + 2, y0 + 2) != face):
+        return False
+    # The template's buttons, some of which the wizard hides: one of them
+    # drawn says the controls have painted.
+    buttons = [(cx, cy) for (p, ctl), (cx, cy, visible, _) in log.controls.items()
+               if p == page and visible and ctl in FOOT_BUTTONS]
+    if buttons and all(frame.count(face, (30, 6, cx - 15, cy - 3)) == 180 for cx, cy in buttons):
         return False
     bw, bh, rows = page_picture(page)
     if picture:

@@ -36,7 +36,23 @@ struct ComponentRun {
   ScriptLine line;
   int copies = 0;
   long dataPosition = -1;  // where the data file stands; -1 unknown
+  bool refreshed = false;  // the screen was brought up to date in this component
+  std::uint32_t refreshedAt = 0;
 };
+
+// The screen is brought up to date every tenth file, as the files go by,
+// but not more often than the eye can follow: new files can go by a
+// thousand a second, and each update is a round of calls into the system.
+constexpr std::uint32_t kRefreshEveryMs = 40;
+
+bool RefreshDue(ComponentRun& run) {
+  if (++run.copies % 10 != 0) return false;
+  std::uint32_t now = plat::sys().milliseconds();
+  if (run.refreshed && now - run.refreshedAt < kRefreshEveryMs) return false;
+  run.refreshed = true;
+  run.refreshedAt = now;
+  return true;
+}
 
 std::string TempPath() { return JoinPath(core::Ctx().DestDir.view(), kTempName); }
 
@@ -167,7 +183,7 @@ Direct TryDirect(ComponentRun& run, const CopyAttributes& a, const ExtractedFile
 }
 
 Step DoCopy(ComponentRun& run) {
-  if (++run.copies % 10 == 0) {
+  if (RefreshDue(run)) {
     // Brought up to date, not painted afresh: what changed or was uncovered.
     plat::ui().update(plat::ui().mainWindow());
     run.progress.Repaint();

@@ -28,6 +28,8 @@ class SystemApi {
   virtual std::string modulePath() = 0;  // full path of the running program
   virtual std::uint16_t systemDefaultLangId() = 0;
   virtual std::uint32_t version() = 0;  // as GetVersion() reports it
+  // A clock in milliseconds (GetTickCount), for spacing screen updates.
+  virtual std::uint32_t milliseconds() = 0;
   virtual std::string windowsDirectory() = 0;
   virtual std::string systemDirectory() = 0;
   // Makes `drive` (a letter) the current drive, at the directory the process

@@ -334,24 +334,33 @@ TEST_F(ComponentTest, UnattendedRunsCreateNoWindowAndCancelThePrompt) {
 namespace {
 
 // The main window is painted afresh once a component; every tenth file
-// only brings it and the progress window up to date, and the end of the
-// component leaves the last status on the screen.
+// only brings it and the progress window up to date, at most once in 40 ms,
+// and the end of the component leaves the last status on the screen.
 TEST_F(ComponentTest, LongComponentsBringTheScreenUpToDateEveryTenthFile) {
   DataFile d;
   std::string script = "md BIN\r\n";
-  for (int i = 0; i < 25; ++i) {
+  for (int i = 0; i < 35; ++i) {
     std::string name = "F" + std::to_string(i) + ".TXT";
-    script += "copy " + name + " BIN P" + std::to_string(d.Add(name, "x")) + " L1 " + std::to_string(4 * i) + "\r\n";
+    script += "copy " + name + " BIN P" + std::to_string(d.Add(name, "x")) + " L1 " + std::to_string(2 * i) + "\r\n";
   }
-  Component("long", script, d.bytes);
-  p.ui.main = 0x77;
-  EXPECT_EQ(InstallComponent(session, "long"), 1);
-  EXPECT_EQ(p.ui.repaints, std::vector<plat::WindowId>{0x77});
-  EXPECT_EQ(p.ui.updates, (std::vector<plat::WindowId>{0x77, 0x77}));
-  ASSERT_EQ(p.progress.windows.size(), 1u);
-  EXPECT_EQ(p.progress.windows[0].repaints, 3);
-  EXPECT_EQ(p.progress.windows[0].text, "Copying the file :\nC:\\LUMO\\BIN\\F24.TXT");
-  EXPECT_EQ(p.progress.windows[0].percent, 96);
+  struct Case {
+    std::uint32_t msBetweenTenths;
+    std::size_t updates;  // at files 10, 20 and 30 when they are far enough apart
+  };
+  for (const Case& c : {Case{1000, 3}, Case{40, 3}, Case{20, 2}, Case{0, 1}}) {
+    SCOPED_TRACE(c.msBetweenTenths);
+    Fresh();
+    Component("long", script, d.bytes);
+    p.ui.main = 0x77;
+    p.system.clockStep = c.msBetweenTenths;
+    EXPECT_EQ(InstallComponent(session, "long"), 1);
+    EXPECT_EQ(p.ui.repaints, std::vector<plat::WindowId>{0x77});
+    EXPECT_EQ(p.ui.updates, std::vector<plat::WindowId>(c.updates, 0x77));
+    ASSERT_EQ(p.progress.windows.size(), 1u);
+    EXPECT_EQ(p.progress.windows[0].repaints, static_cast<int>(c.updates) + 1);
+    EXPECT_EQ(p.progress.windows[0].text, "Copying the file :\nC:\\LUMO\\BIN\\F34.TXT");
+    EXPECT_EQ(p.progress.windows[0].percent, 68);
+  }
 }
 
 }  // namespace

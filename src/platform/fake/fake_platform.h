@@ -43,10 +43,14 @@ class FakeSystem final : public plat::SystemApi {
   std::string tempDir = "C:\\TEMP\\";
   std::string currentDir = "C:\\";
   int environmentBroadcasts = 0;
+  // The clock: `clockStep` further on at every reading.
+  std::uint32_t clock = 0;
+  std::uint32_t clockStep = 1000;
 
   std::string modulePath() override { return module; }
   std::uint16_t systemDefaultLangId() override { return langId; }
   std::uint32_t version() override { return versionWord; }
+  std::uint32_t milliseconds() override { return clock += clockStep; }
   std::string windowsDirectory() override { return windowsDir; }
   std::string systemDirectory() override { return systemDir; }
   bool setCurrentDrive(char d) override {

@@ -15,6 +15,7 @@ class Win32System final : public SystemApi {
   }
   std::uint16_t systemDefaultLangId() override { return GetSystemDefaultLangID(); }
   std::uint32_t version() override { return GetVersion(); }
+  std::uint32_t milliseconds() override { return GetTickCount(); }
   std::string windowsDirectory() override {
     char buf[MAX_PATH] = {};
     UINT n = GetWindowsDirectoryA(buf, sizeof buf);

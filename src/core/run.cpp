@@ -18,10 +18,26 @@ Run::~Run() {
   // Handles close with the process anyway; a test's run closes its own so
   // the next one starts from closed files.
   if (plat::current().files) {
-    for (KeptLog* log : {&runLog, &uninstallLog})
-      if (log->file) plat::files().closeLog(log->file);
+    runLog.Close();
+    uninstallLog.Close();
   }
   g_current = nullptr;
+}
+
+bool KeptLog::Open(const std::string& logPath, bool truncate, bool text) {
+  Close();
+  file = plat::files().openLog(logPath, truncate, text);
+  if (file) path = logPath;
+  return file != 0;
+}
+
+void KeptLog::Append(std::string_view bytes) const {
+  if (file) plat::files().appendLog(file, bytes);
+}
+
+void KeptLog::Close() {
+  if (file) plat::files().closeLog(file);
+  *this = KeptLog{};
 }
 
 Run& CurrentRun() {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "core/entry_counters.h"
 #include "core/run_options.h"
@@ -26,10 +27,16 @@ struct BoxRepeats {
 };
 
 // A log kept open from its first line to the end of the run, so a line
-// costs one write and no open and close.
+// costs one write and no open and close (FileApi::openLog).
 struct KeptLog {
   plat::FileId file = 0;
   std::string path;  // the path it was opened with
+
+  // Closes what was open, then opens `path`; false (and closed) when it
+  // cannot be opened.
+  bool Open(const std::string& logPath, bool truncate, bool text);
+  void Append(std::string_view bytes) const;
+  void Close();
 };
 
 class Run {
@@ -41,8 +48,7 @@ class Run {
 
   SetupContext context;
   RunOptions options;
-  std::string logPath;  // empty: no run log
-  KeptLog runLog;
+  KeptLog runLog;  // closed: no run log
   KeptLog uninstallLog;  // "uninst.ins", written by the engine
   BoxRepeats boxRepeats;
   bool profileFailureReported = false;

@@ -7,29 +7,19 @@ namespace core {
 
 void OpenRunLog(const std::string& path) {
   CloseRunLog();
-  if (path.empty()) return;
-  Run& run = CurrentRun();
-  run.runLog.file = plat::files().openLog(path, true, false);
-  if (!run.runLog.file) return;
-  run.runLog.path = path;
-  run.logPath = path;
+  if (!path.empty()) CurrentRun().runLog.Open(path, true, false);
 }
 
-void CloseRunLog() {
-  Run& run = CurrentRun();
-  if (run.runLog.file) plat::files().closeLog(run.runLog.file);
-  run.runLog = KeptLog{};
-  run.logPath.clear();
-}
+void CloseRunLog() { CurrentRun().runLog.Close(); }
 
 void LogLine(std::string_view line) {
-  KeptLog& log = CurrentRun().runLog;
+  const KeptLog& log = CurrentRun().runLog;
   if (!log.file) return;
   // Kept open, each line one unbuffered write: nothing waits in a buffer
   // if the process is killed.
   std::string text(line);
   text += "\r\n";
-  plat::files().appendLog(log.file, text);
+  log.Append(text);
 }
 
 std::string EscapeForLog(std::string_view text) {

@@ -46,7 +46,7 @@ struct ComponentRun {
 constexpr std::uint32_t kRefreshEveryMs = 40;
 
 bool RefreshDue(ComponentRun& run) {
-  if (++run.copies % 10 != 0) return false;
+  if (run.copies % 10 != 0) return false;
   std::uint32_t now = plat::sys().milliseconds();
   if (run.refreshed && now - run.refreshedAt < kRefreshEveryMs) return false;
   run.refreshed = true;
@@ -183,6 +183,7 @@ Direct TryDirect(ComponentRun& run, const CopyAttributes& a, const ExtractedFile
 }
 
 Step DoCopy(ComponentRun& run) {
+  ++run.copies;
   if (RefreshDue(run)) {
     // Brought up to date, not painted afresh: what changed or was uncovered.
     plat::ui().update(plat::ui().mainWindow());

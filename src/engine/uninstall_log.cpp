@@ -25,12 +25,7 @@ const char kHeaderFrench[] =
 // unbuffered write, so the file on disk holds every line written so far
 // whenever the setup stops.
 bool OpenLog(const std::string& path, bool truncate) {
-  CloseUninstallLog();
-  core::KeptLog& log = core::CurrentRun().uninstallLog;
-  log.file = plat::files().openLog(path, truncate, true);
-  if (!log.file) return false;
-  log.path = path;
-  return true;
+  return core::CurrentRun().uninstallLog.Open(path, truncate, true);
 }
 
 }  // namespace
@@ -58,15 +53,10 @@ void StartUninstallLog(bool startAfresh) {
     c.UninstallLogPath.clear();
     return;
   }
-  plat::files().appendLog(core::CurrentRun().uninstallLog.file,
-                          c.LanguageOffset ? kHeaderFrench : kHeaderEnglish);
+  core::CurrentRun().uninstallLog.Append(c.LanguageOffset ? kHeaderFrench : kHeaderEnglish);
 }
 
-void CloseUninstallLog() {
-  core::KeptLog& log = core::CurrentRun().uninstallLog;
-  if (log.file) plat::files().closeLog(log.file);
-  log = core::KeptLog{};
-}
+void CloseUninstallLog() { core::CurrentRun().uninstallLog.Close(); }
 
 void AppendUninstallLine(std::string_view verb, std::string_view path) {
   const core::SetupContext& c = core::Ctx();
@@ -79,7 +69,7 @@ void AppendUninstallLine(std::string_view verb, std::string_view path) {
   line += ' ';
   line += path;
   line += '\n';
-  plat::files().appendLog(log.file, line);
+  log.Append(line);
 }
 
 }  // namespace engine

@@ -36,12 +36,6 @@ bool OfferOverwrite(const ExtractedFile& f) {
 constexpr unsigned kVifRefused = kVifAccessViolation | kVifSharingViolation | kVifWriteProt | kVifFileInUse |
                                  kVifCannotCreate | kVifCannotRename | kVifCannotReadSrc | kVifCannotReadDst;
 
-// Changing attributes costs a request of its own (the file is opened for
-// it); most installed files are not read-only, so they are only looked at.
-void ClearReadOnly(const std::string& path) {
-  if (plat::files().isReadOnly(path)) plat::files().clearReadOnly(path);
-}
-
 // The word the run log gives the outcome.
 const char* Outcome(unsigned r) {
   if (r & kVifOutOfSpace) return "disk-full";
@@ -108,7 +102,7 @@ unsigned PathA(const ExtractedFile& f, const std::string& destDir, const std::st
   unsigned r = temps.Install(kViffDontDeleteOld, f, f.installName, destDir, curDir);
   if ((r & kVifSrcOld) && OfferOverwrite(f) && core::Ask(core::Box::OlderFile, {f.installName}) == plat::kIdYes)
     r = temps.Install(kViffForceInstall, f, f.installName, destDir, curDir);
-  if (ReportResult(r)) ClearReadOnly(JoinPath(destDir, f.installName));
+  if (ReportResult(r)) plat::files().clearReadOnly(JoinPath(destDir, f.installName));
   if (f.shared || DifferentDirectory(curDir, f.computedDir)) {
     if (core::Ask(core::Box::OtherCopy, {core::LowerAnsi(f.installName), curDir}) == plat::kIdYes)
       temps.Install(kViffForceInstall, f, f.installName, curDir, curDir);
@@ -130,12 +124,12 @@ unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::st
   std::string finalPath = JoinPath(destDir, f.installName);
   if (staged && !(r & kVifSrcOld)) {
     std::string stagingPath = JoinPath(destDir, kStagingName);
-    ClearReadOnly(stagingPath);
+    plat::files().clearReadOnly(stagingPath);
     if (!plat::files().copy(stagingPath, finalPath, true)) r |= FailedFileOperation();
     plat::files().remove(stagingPath);
     if (!ReportResult(r)) return r;
   }
-  ClearReadOnly(finalPath);
+  plat::files().clearReadOnly(finalPath);
   return r;
 }
 
@@ -144,7 +138,7 @@ unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::st
 unsigned Rename(const std::string& from, const std::string& to) {
   if (plat::files().rename(from, to)) return 0;
   if (!plat::files().exists(to)) return FailedFileOperation();
-  ClearReadOnly(to);
+  plat::files().clearReadOnly(to);
   if (!plat::files().copy(from, to, true)) return FailedFileOperation();
   plat::files().remove(from);
   return 0;

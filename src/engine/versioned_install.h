@@ -49,7 +49,9 @@ struct ExtractedFile {
 // also when the file was not installed for another reason.
 int InstallExtractedFile(Session& session, const ExtractedFile& f);
 
-// The name the engine stages files under in the destination directory.
+// The name the engine stages long-named files under in the destination
+// directory; new files are also extracted under it in the installation
+// folder.
 inline constexpr char kStagingName[] = "tempdest.des";
 
 // True when the version library could do nothing but place the file as it
@@ -58,8 +60,8 @@ inline constexpr char kStagingName[] = "tempdest.des";
 // directory. (Whether it is compressed is up to the caller to see.)
 bool IsNewPrivateFile(Session& session, const ExtractedFile& f);
 // Puts a new private file, extracted uncompressed into the staged file
-// `staged` at `scratchPath` in the computed directory (all written, still
-// open), in place by renaming it as it is closed, then goes on as
+// `staged` at `scratchPath` on the computed directory's volume (all
+// written, still open), in place by renaming it as it is closed, then goes on as
 // InstallExtractedFile does (status line, target name, run log): 1. -1 when
 // it could not be renamed: nothing was done, the closed scratch file is
 // still there.

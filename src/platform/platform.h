@@ -173,10 +173,10 @@ class FileApi {
   virtual bool createOpenDirectory(const std::string& path) { return createDirectory(path); }
   virtual bool copy(const std::string& from, const std::string& to, bool overwrite) = 0;
   virtual bool rename(const std::string& from, const std::string& to) = 0;
+  // Clears the read-only attribute of a file or directory; where it is not
+  // set nothing is changed (changing attributes opens the file, reading them
+  // does not). False when there is none of that name.
   virtual bool clearReadOnly(const std::string& path) = 0;
-  // Whether the file (or directory) carries the read-only attribute; false
-  // when there is none of that name.
-  virtual bool isReadOnly(const std::string&) { return false; }
   // Short (8.3) form of an existing path.
   virtual bool shortPath(const std::string& path, std::string& out) = 0;
   // Removes one file, read-only or not (never a directory), or one

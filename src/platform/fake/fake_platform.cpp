@@ -474,10 +474,9 @@ bool FakeFiles::rename(const std::string& from, const std::string& to) {
 }
 
 bool FakeFiles::clearReadOnly(const std::string& path) {
-  attributeChanges.push_back(path);
   std::string p = Fold(path);
   if (!files.count(p) && !dirs.count(p)) return false;
-  readOnly.erase(p);
+  if (readOnly.erase(p)) attributeChanges.push_back(path);
   return true;
 }
 

@@ -202,8 +202,7 @@ class FakeFiles final : public plat::FileApi {
   bool copy(const std::string& from, const std::string& to, bool overwrite) override;
   bool rename(const std::string& from, const std::string& to) override;
   bool clearReadOnly(const std::string& path) override;
-  bool isReadOnly(const std::string& path) override { return readOnly.count(Fold(path)) != 0; }
-  std::vector<std::string> attributeChanges;  // every clearReadOnly, as given
+  std::vector<std::string> attributeChanges;  // every attribute cleared, as given
   bool shortPath(const std::string& path, std::string& out) override;
   plat::Removal removeFile(const std::string& path) override;
   plat::Removal removeDirectory(const std::string& path) override;

@@ -186,11 +186,6 @@ class Win32Files final : public FileApi {
     if (!(a & FILE_ATTRIBUTE_READONLY)) return true;
     return SetFileAttributesA(path.c_str(), a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) != 0;
   }
-  bool isReadOnly(const std::string& path) override {
-    ahead_.Settle();
-    DWORD a = GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
-  }
   bool shortPath(const std::string& path, std::string& out) override {
     ahead_.Settle();
     char buf[MAX_PATH] = {};

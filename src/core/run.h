@@ -49,7 +49,7 @@ class Run {
   SetupContext context;
   RunOptions options;
   KeptLog runLog;  // closed: no run log
-  KeptLog uninstallLog;  // "uninst.ins", written by the engine
+  KeptLog uninstallLog;  // the installation's uninstall log, written by the engine
   BoxRepeats boxRepeats;
   bool profileFailureReported = false;
   // The last text read of each user-information and Miscellaneous value:

@@ -17,13 +17,14 @@
 #include "core/profile_io.h"
 #include "core/run_log.h"
 #include "core/setup_context.h"
+#include "core/shared_names.h"
 #include "core/text_rules.h"
 
 namespace engine {
 
 namespace {
 
-constexpr char kTempName[] = "tempfile.tmp";
+constexpr const char* kTempName = core::kExtractionFileName;
 
 enum class Step { Next, Abandon };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine_text.h"
+#include "core/shared_names.h"
 #include "platform/platform.h"
 
 namespace engine {
@@ -10,7 +11,7 @@ namespace engine {
 namespace {
 
 bool LevelIsWritable(const std::string& dir) {
-  std::string probe = JoinPath(dir, "test.tmp");
+  std::string probe = JoinPath(dir, core::kProbeFileName);
   plat::FileId f = plat::files().open(probe, "w");
   if (!f) return false;
   plat::files().close(f);

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// Walks every level below the root: a level where "test.tmp" can be created
+// Walks every level below the root: a level where the probe file can be created
 // exists and is writable; any other level is created, and a failure there
 // ends the walk with false. A last level without a trailing backslash is
 // created too and decides the result (an existing one gives false); a path

@@ -27,7 +27,7 @@ struct EngineState {
   // the rename of a new file fail, and the file takes the full sequence.
   std::map<std::string, std::set<std::string>> directoryNames;
   // Which of the installation folder's two scratch names the next new file
-  // is extracted to ("tempdest.des" when true, "tempfile.tmp" when false).
+  // is extracted to (the staging name when true, the extraction name when false).
   bool stageAsStaging = false;
 };
 

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/run.h"
 #include "core/setup_context.h"
+#include "core/shared_names.h"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ bool OpenLog(const std::string& path, bool truncate) {
 
 void PrepareDestination() {
   core::SetupContext& c = core::Ctx();
-  std::string probe = JoinPath(c.DestDir.view(), "test.tmp");
+  std::string probe = JoinPath(c.DestDir.view(), core::kProbeFileName);
   plat::FileId f = plat::files().open(probe, "w+");
   if (f) {
     plat::files().close(f);
@@ -48,7 +49,7 @@ void PrepareDestination() {
 
 void StartUninstallLog(bool startAfresh) {
   core::SetupContext& c = core::Ctx();
-  c.UninstallLogPath = JoinPath(c.DestDir.view(), "uninst.ins");
+  c.UninstallLogPath = JoinPath(c.DestDir.view(), core::kUninstallLogName);
   if (!OpenLog(c.UninstallLogPath.str(), startAfresh)) {
     c.UninstallLogPath.clear();
     return;

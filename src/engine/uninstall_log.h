@@ -1,4 +1,4 @@
-// The uninstall log "uninst.ins" in the installation directory.
+// The uninstall log in the installation directory (core::kUninstallLogName).
 #pragma once
 
 #include <string_view>
@@ -7,7 +7,7 @@ namespace engine {
 
 // Probes and creates DestDir and starts the log (after the Destination page).
 void PrepareDestination();
-// Points the log at DestDir's "uninst.ins" and writes its header line,
+// Points the log at DestDir's uninstall log and writes its header line,
 // truncating an earlier log or extending it.
 void StartUninstallLog(bool startAfresh);
 // Closes the log (it stays open from its start to the end of the run).

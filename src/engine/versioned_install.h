@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/shared_names.h"
+
 #include "platform/platform.h"
 
 namespace engine {
@@ -33,7 +35,7 @@ enum : unsigned { kErrorHandleDiskFull = 39, kErrorDiskFull = 112 };
 
 struct ExtractedFile {
   std::string sourceDir;    // DestDir + "\" (where the temporary file lies)
-  std::string sourceName;   // "tempfile.tmp"
+  std::string sourceName;   // the extraction file's name
   std::string installName;  // base + restored extension
   std::string restoredExt;  // dot included
   std::string computedDir;  // with trailing backslash
@@ -52,7 +54,7 @@ int InstallExtractedFile(Session& session, const ExtractedFile& f);
 // The name the engine stages long-named files under in the destination
 // directory; new files are also extracted under it in the installation
 // folder.
-inline constexpr char kStagingName[] = "tempdest.des";
+inline constexpr const char* kStagingName = core::kStagingFileName;
 
 // True when the version library could do nothing but place the file as it
 // is: a private file (not shared) of which no copy exists under its install

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/messages.h"
+#include "core/shared_names.h"
 #include "core/text_rules.h"
 #include "environment/lumo_profile.h"
 #include "environment/registry_writer.h"
@@ -11,8 +12,7 @@ namespace environment {
 
 namespace {
 
-constexpr const char* kEnvironmentKey =
-    "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+constexpr const char* kEnvironmentKey = core::kSystemEnvironmentKey;
 constexpr std::size_t kFirstReadSize = 260;
 
 std::string_view WithoutTrailingBackslash(std::string_view s) {

@@ -2,6 +2,7 @@
 
 #include "core/run_log.h"
 #include "core/setup_context.h"
+#include "core/shared_names.h"
 #include "environment/fixed_paths.h"
 #include "platform/platform.h"
 
@@ -9,12 +10,12 @@ namespace environment {
 
 namespace {
 
-constexpr const char* kShellFoldersKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+using core::kShellFoldersKey;
 
-// One link of the group: its name (also its description), the target below
+// One link of the group: its name (also its description), the target in
 // the installation directory, the working directory and the argument (both
-// below it too, or none).
+// there too, or none); all three below the directory without a leading
+// separator.
 struct LinkRow {
   const char* name;
   const char* target;
@@ -23,9 +24,9 @@ struct LinkRow {
 };
 
 const LinkRow kLinks[] = {
-    {"Lumo IDE", "\\BIN\\Lumo.exe", "\\examples", nullptr},
-    {"Lumo Reference", "\\HELP\\Lumo32.Hlp", nullptr, nullptr},
-    {"Pavo Uninstall", "\\PAVORMV.EXE", nullptr, "\\uninst.ins"},
+    {core::kIdeLinkName, "BIN\\Lumo.exe", "examples", nullptr},
+    {core::kReferenceLinkName, "HELP\\Lumo32.Hlp", nullptr, nullptr},
+    {core::kUninstallLinkName, core::kUninstallerFileName, nullptr, core::kUninstallLogName},
 };
 
 bool ReadShellFolder(plat::RegKey root, const char* name, std::string& folder) {
@@ -62,18 +63,18 @@ bool FindProgramsFolder(std::string& folder) {
 void CreateProgramGroup() {
   std::string folder;
   if (!FindProgramsFolder(folder)) return;
-  std::string group = folder + "\\Corvane Kit " + "6.1";
+  std::string group = folder + "\\" + core::kProgramGroupName;
   if (!PathFits(group.size())) return;
   if (!plat::files().exists(group)) plat::files().createOpenDirectory(group);
   std::string_view dest = core::Ctx().DestDir.view();
   for (const LinkRow& row : kLinks) {
-    std::string linkPath = group + "\\" + row.name + ".lnk";
-    std::string target = PathText(dest, row.target);
-    std::string workDir = row.workingDirectory ? PathText(dest, row.workingDirectory) : "";
+    std::string linkPath = group + "\\" + row.name + core::kLinkExtension;
+    std::string target = PathText(dest, "\\", row.target);
+    std::string workDir = row.workingDirectory ? PathText(dest, "\\", row.workingDirectory) : "";
     std::string argument;
     if (row.quotedArgument) {
       argument = '"';
-      argument += PathText(dest, row.quotedArgument);
+      argument += PathText(dest, "\\", row.quotedArgument);
       argument += '"';
     }
     // A link path the shell cannot take whole is not cut into another name.

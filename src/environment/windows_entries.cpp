@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/profile_io.h"
+#include "core/shared_names.h"
 #include "environment/lumo_profile.h"
 #include "environment/registry_writer.h"
 
@@ -10,14 +11,12 @@ namespace environment {
 
 namespace {
 
-constexpr const char* kCurrentVersion = "Software\\Microsoft\\Windows\\CurrentVersion\\";
-
 std::string SharedKeyName(int n) { return "Shared" + std::to_string(n); }
 
 }  // namespace
 
 void WriteUninstallEntry() {
-  WriteKey key = WriteKey::Create(plat::kLocalMachine, std::string(kCurrentVersion) + "Uninstall\\Lumo");
+  WriteKey key = WriteKey::Create(plat::kLocalMachine, core::kUninstallEntryKey);
   std::string command;
   if (!key || !ReadLumoProfile("Path", "Uninstall", command)) return;
   key.Text("DisplayName", "Pavo 6.1");
@@ -26,7 +25,7 @@ void WriteUninstallEntry() {
 
 void WriteApplicationPath(const std::string& ideProgram) {
   WriteKey key =
-      WriteKey::Create(plat::kLocalMachine, std::string(kCurrentVersion) + "App Paths\\Lumo.exe");
+      WriteKey::Create(plat::kLocalMachine, core::kAppPathKey);
   std::string bin;
   if (!key || !ReadLumoProfile("PavoBin", "Default Directories", bin)) return;
   key.Text("", ideProgram);
@@ -40,7 +39,7 @@ void UpdateSharedLibraryCounts(bool earlierInstallation) {
       core::WriteLumoProfile(SharedKeyName(n), "Shared Dlls", "");
     return;
   }
-  WriteKey counts = WriteKey::Create(plat::kLocalMachine, std::string(kCurrentVersion) + "SharedDlls");
+  WriteKey counts = WriteKey::Create(plat::kLocalMachine, core::kSharedDllsKey);
   if (!counts) return;
   std::string path;
   for (int n = 0; ReadLumoProfile(SharedKeyName(n), "Shared Dlls", path); ++n) {

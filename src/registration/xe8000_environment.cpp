@@ -5,6 +5,7 @@
 
 #include "core/path_rules.h"
 #include "core/setup_context.h"
+#include "core/shared_names.h"
 #include "core/text_rules.h"
 #include "platform/platform.h"
 
@@ -12,7 +13,7 @@ namespace registration {
 
 namespace {
 
-constexpr char kEnvironmentKey[] = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+constexpr const char* kEnvironmentKey = core::kSystemEnvironmentKey;
 constexpr char kGccLibDir[] = "\\win32\\lib\\gcc-lib\\c816\\egcs-2.91.02";
 constexpr int kSpecsLineBuffer = 512;
 constexpr int kAutoexecLineBuffer = 1024;

@@ -10,6 +10,7 @@
 #include "core/registry_values.h"
 #include "core/run_log.h"
 #include "core/setup_context.h"
+#include "core/shared_names.h"
 #include "core/text_rules.h"
 
 namespace setup {
@@ -61,7 +62,7 @@ bool CheckAdminRights() {
     return false;
   plat::files().remove(probe);
   bool nt = (plat::sys().version() & 0x80000000u) == 0;
-  const char* path = nt ? "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment"
+  const char* path = nt ? core::kSystemEnvironmentKey
                         : "SYSTEM";
   plat::RegKey key = plat::reg().open(plat::kLocalMachine, path, plat::RegAccess::All);
   if (!key) return false;

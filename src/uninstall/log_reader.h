@@ -1,4 +1,4 @@
-// Reading the uninstall log "uninst.ins": comment lines (";"), then "md
+// Reading the uninstall log (core::kUninstallLogName): comment lines (";"), then "md
 // <directory>" and "copy <file>" lines, in the order the setup wrote them.
 // Add-on runs and service packs append to the same log, so a path may come
 // more than once.

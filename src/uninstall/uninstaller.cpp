@@ -9,6 +9,7 @@
 #include "core/run_log.h"
 #include "core/run_options.h"
 #include "core/setup_context.h"
+#include "core/shared_names.h"
 #include "core/text_rules.h"
 #include "platform/platform.h"
 #include "uninstall/outcome.h"
@@ -19,11 +20,10 @@ namespace uninstall {
 namespace {
 
 constexpr std::uint16_t kFrenchLanguageId = 1036;
-constexpr const char* kUninstallerName = "PAVORMV.EXE";
 // Files the engine writes while it works and removes when it is done.
-constexpr const char* kExtractionFile = "tempfile.tmp";  // in the installation folder
-constexpr const char* kProbeFile = "test.tmp";           // in the installation folder
-constexpr const char* kStagingFile = "tempdest.des";     // beside the file being installed
+constexpr const char* kExtractionFile = core::kExtractionFileName;  // in the installation folder
+constexpr const char* kProbeFile = core::kProbeFileName;            // in the installation folder
+constexpr const char* kStagingFile = core::kStagingFileName;        // beside the file being installed
 // The version library copies each file to a temporary "VER<hex>.TMP" of
 // the folder it installs to (as GetTempFileName names it) before it takes
 // the file's name; a setup stopped then leaves that copy behind.
@@ -333,7 +333,7 @@ Plan MakePlan(const UninstallLog& log, const RemovalPath& logFile, const Machine
   plan.logFile = logFile;
   plan.destination = logFile.parent();
   const RemovalPath& dest = plan.destination;
-  RemovalPath uninstaller = dest.child(kUninstallerName);
+  RemovalPath uninstaller = dest.child(core::kUninstallerFileName);
   std::set<std::string> seenFiles, seenRefused, seenDirs, seenScratch;
   std::vector<RemovalPath> dirs;
   std::vector<RemovalPath> fileDirs;  // folders the listed files are in

@@ -170,10 +170,10 @@ void RemovePathVariableEntry(const std::string& binDir, Outcome& outcome) {
   plat::sys().broadcastEnvironmentChange();
 }
 
-void RemoveLinks(const std::vector<RemovalPath>& groups, const std::vector<const char*>& names,
+void RemoveLinks(const std::vector<RemovalPath>& groups, const std::vector<std::string>& names,
                  Outcome& outcome) {
   for (const RemovalPath& group : groups) {
-    for (const char* name : names) {
+    for (const std::string& name : names) {
       std::string link = group.child(name).text();
       switch (plat::files().removeFile(link)) {
         case plat::Removal::Removed: outcome.Removed(link); break;

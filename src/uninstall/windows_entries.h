@@ -11,25 +11,22 @@
 #include <string_view>
 #include <vector>
 
+#include "core/shared_names.h"
 #include "uninstall/outcome.h"
 #include "uninstall/removal_paths.h"
 
 namespace uninstall {
 
-inline constexpr const char* kUninstallEntryKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Lumo";
-inline constexpr const char* kAppPathKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Lumo.exe";
-inline constexpr const char* kEnvironmentKey =
-    "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
-inline constexpr const char* kShellFoldersKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-inline constexpr const char* kSharedDllsKey =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDlls";
-inline constexpr const char* kProgramGroupName = "Corvane Kit 6.1";
-inline constexpr const char* kIdeLink = "Lumo IDE.lnk";
-inline constexpr const char* kReferenceLink = "Lumo Reference.lnk";
-inline constexpr const char* kUninstallLink = "Pavo Uninstall.lnk";
+using core::kAppPathKey;
+using core::kProgramGroupName;
+using core::kSharedDllsKey;
+using core::kShellFoldersKey;
+using core::kUninstallEntryKey;
+inline constexpr const char* kEnvironmentKey = core::kSystemEnvironmentKey;
+// The group's link files.
+inline const std::string kIdeLink = std::string(core::kIdeLinkName) + core::kLinkExtension;
+inline const std::string kReferenceLink = std::string(core::kReferenceLinkName) + core::kLinkExtension;
+inline const std::string kUninstallLink = std::string(core::kUninstallLinkName) + core::kLinkExtension;
 
 // The PATH rule of the setup, undone: removes the last entry of `value`
 // that is `dir` as a whole (without regard to case, one trailing backslash
@@ -58,7 +55,7 @@ void RemoveAppPath(const RemovalPath& destination, Outcome& outcome);
 // changes it nowhere else); running programs are told of the change.
 void RemovePathVariableEntry(const std::string& binDir, Outcome& outcome);
 // The link files `names` in each group.
-void RemoveLinks(const std::vector<RemovalPath>& groups, const std::vector<const char*>& names,
+void RemoveLinks(const std::vector<RemovalPath>& groups, const std::vector<std::string>& names,
                  Outcome& outcome);
 // Each group folder, when nothing else is in it.
 void RemoveGroupFolders(const std::vector<RemovalPath>& groups, Outcome& outcome);

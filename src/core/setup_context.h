@@ -27,6 +27,10 @@ enum FeatureWord : int {
   kFeatureWordCount
 };
 
+// A bit of PatchMask: the patch clears PreviousInstall, so the environment
+// configuration treats the machine as a first installation.
+inline constexpr std::uint32_t kPatchIsFreshInstallation = 0x10u;
+
 struct SetupContext {
   bool DebugMode = false;
   FixedText<kPathSize> SourceDir;

@@ -44,7 +44,7 @@ struct ComponentRun {
 // The screen is brought up to date every tenth file, as the files go by,
 // but not more often than the eye can follow: new files can go by a
 // thousand a second, and each update is a round of calls into the system.
-constexpr std::uint32_t kRefreshEveryMs = 40;
+constexpr std::uint32_t kRefreshEveryMs = plat::kScreenUpdateMs;
 
 bool RefreshDue(ComponentRun& run) {
   if (run.copies % 10 != 0) return false;

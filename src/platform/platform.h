@@ -22,6 +22,14 @@ using WindowId = std::uintptr_t;  // an opaque window handle; 0 = none
 constexpr WindowId kNoWindow = 0;
 
 // ---- System facts ----------------------------------------------------------
+// Windows NT, from what version() reports: the high bit is set on Windows
+// 95 and 98 (and Win32s) only.
+inline bool IsNtVersion(std::uint32_t version) { return (version & 0x80000000u) == 0; }
+
+// Milliseconds between two updates of a window on the screen during a long
+// operation: often enough to look alive, seldom enough to cost nothing.
+inline constexpr std::uint32_t kScreenUpdateMs = 40;
+
 class SystemApi {
  public:
   virtual ~SystemApi() = default;

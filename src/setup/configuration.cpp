@@ -61,7 +61,7 @@ bool CheckAdminRights() {
       !(plat::files().remove(probe) && plat::files().createNew(probe)))
     return false;
   plat::files().remove(probe);
-  bool nt = (plat::sys().version() & 0x80000000u) == 0;
+  bool nt = plat::IsNtVersion(plat::sys().version());
   const char* path = nt ? core::kSystemEnvironmentKey
                         : "SYSTEM";
   plat::RegKey key = plat::reg().open(plat::kLocalMachine, path, plat::RegAccess::All);
@@ -117,8 +117,7 @@ bool LoadSetupConfiguration() {
     }
   } else {
     if (c.PatchMask != 0) return Fail(Box::IdeMissing);
-    if (!HasFeature("LUMO") && !HasFeature("MX-Tools") && !HasFeature("LUMOST6") &&
-        !HasFeature("LUMOPHILIPS") && !HasFeature("LUMOINFINEON") && !HasFeature("XE-Tools"))
+    if (!IsFullEdition() && !HasFeature("MX-Tools") && !HasFeature("XE-Tools"))
       return Fail(Box::IdeMissing);
   }
 

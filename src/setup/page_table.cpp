@@ -39,33 +39,37 @@ void RunDestination(SetupApp& a) {
   // The directory and the uninstall log are prepared however the page was
   // left, except when an unattended run refused the destination itself.
   if (!RunPage(page)) {
-    a.WizardState = -1;
+    a.WizardState = kStateEnd;
     return;
   }
   engine::PrepareDestination();
 }
 
-void RunInstallation(SetupApp& a) { a.WizardState = registration::RegisterToolChains(a) ? 8 : 9; }
+void RunInstallation(SetupApp& a) {
+  a.WizardState = registration::RegisterToolChains(a) ? kStateFinish : kStateNotComplete;
+}
 
 void RunFinish(SetupApp& a) {
   FinishPage page(a);
   RunPage(page);
   engine::CopyReleaseDocuments();
   engine::WriteBuildManifest();
-  // Finish moved the state on: the system changes take effect at the next
-  // session. Exit, Escape and unattended runs without -RESTART stay logged on.
-  if (a.WizardState == 9) {
+  // Finish moved the state on (Next, one past the finish phase): the system
+  // changes take effect at the next session. Exit, Escape and unattended
+  // runs without -RESTART stay logged on.
+  bool finishPressed = a.WizardState == kStateFinish + 1;
+  if (finishPressed) {
     LogLine("logoff requested");
     plat::ui().requestLogoff();
   }
-  a.WizardState = -1;
+  a.WizardState = kStateEnd;
   plat::ui().postQuit(a.ExitCode);
 }
 
 void RunNotComplete(SetupApp& a) {
   Ask(Box::NotComplete);
   a.ExitCode = kExitIncomplete;
-  a.WizardState = -1;
+  a.WizardState = kStateEnd;
 }
 
 constexpr unsigned kNoHelp = kHasBack | kHasNext | kHasExit;

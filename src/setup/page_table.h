@@ -20,6 +20,21 @@ enum PageButtons : unsigned {
   kAllButtons = kHasBack | kHasNext | kHasExit | kHasHelp,
 };
 
+// The states by name: the index of each row of kWizardStates, and the end.
+enum WizardStateId : int {
+  kStateEnd = -1,
+  kStatePresentation = 0,
+  kStateLicense = 1,
+  kStateReadme = 2,
+  kStateUserInfo = 3,
+  kStateSetupType = 4,
+  kStateDestination = 5,
+  kStateSettings = 6,
+  kStateInstallation = 7,
+  kStateFinish = 8,
+  kStateNotComplete = 9,
+};
+
 struct PageRow {
   const char* name;
   int resource;        // dialog template and picture; 0 for a phase

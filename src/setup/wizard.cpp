@@ -31,15 +31,15 @@ void Refuse(SetupApp& app, Box box) {
 void RunPatch(SetupApp& app) {
   SetupContext& c = Ctx();
   LogLine("state 0");
-  kWizardStates[0].run(app);
-  if (app.WizardState == -1) return;  // the user left: nothing is installed
+  kWizardStates[kStatePresentation].run(app);
+  if (app.WizardState == kStateEnd) return;  // the user left: nothing is installed
   // What a service pack adds goes with the installation it patches, so its
   // lines extend that installation's log.
   engine::StartUninstallLog(false);
   bool installed = registration::InstallPatch(app);
-  if (c.PatchMask & 0x10u) c.PreviousInstall = false;
+  if (c.PatchMask & kPatchIsFreshInstallation) c.PreviousInstall = false;
   environment::ConfigureEnvironment();
-  app.WizardState = installed ? 8 : 9;
+  app.WizardState = installed ? kStateFinish : kStateNotComplete;
   app.WizardStep = 1;
 }
 
@@ -47,7 +47,7 @@ void RunPatch(SetupApp& app) {
 
 void SetupApp::RunWizard() {
   SetupContext& c = Ctx();
-  WizardState = 0;
+  WizardState = kStatePresentation;
   WizardStep = 1;
   c.UserName.clear();
   c.Company.clear();
@@ -62,7 +62,7 @@ void SetupApp::RunWizard() {
   }
 
   std::uint32_t version = plat::sys().version();
-  c.IsNT = (version & 0x80000000u) == 0;
+  c.IsNT = plat::IsNtVersion(version);
   LogLine(std::string("config IsNT=") + (c.IsNT ? "1" : "0"));
   if (!c.IsNT && (version & 0xFFu) < 4) return Refuse(*this, Box::WindowsTooOld);
 
@@ -76,13 +76,13 @@ void SetupApp::DriveWizard() {
   SetupContext& c = Ctx();
   // A test medium goes straight to the installation phase, patch or not.
   if (HasFeature("TEST"))
-    WizardState = 7;
+    WizardState = kStateInstallation;
   else if (c.PatchMask)
     RunPatch(*this);
 
-  while (WizardState != -1) {
+  while (WizardState != kStateEnd) {
     if (static_cast<std::size_t>(WizardState) >= kWizardStateCount) {
-      WizardState = -1;
+      WizardState = kStateEnd;
       break;
     }
     const PageRow& row = kWizardStates[WizardState];

@@ -70,12 +70,12 @@ void WizardPage::Back(plat::PageView& view) {
 }
 
 void WizardPage::Exit(plat::PageView& view) {
-  if (*state_ < 8) {
+  if (*state_ < kStateFinish) {
     if (Ask(Box::ExitQuestion, {}, view.window()) == plat::kIdCancel)
       return;
     *exitCode_ = kExitCancelled;
   }
-  *state_ = -1;
+  *state_ = kStateEnd;
   *step_ = 1;
   view.end(kButtonExit);
 }

@@ -32,7 +32,7 @@ class WizardPage : public plat::PageController {
   WizardPage(const PageRow& row, int* state, int* step, int* exitCode);
 
   int resource() const { return row_.resource; }
-  bool showsPicture() const override { return *state_ != -1; }
+  bool showsPicture() const override { return *state_ != kStateEnd; }
   void onInit(plat::PageView& view) override;
   void onCommand(plat::PageView& view, int id) override;
 

@@ -324,7 +324,7 @@ Machine Machine::Current() {
   RemovalPath::Parse(plat::sys().windowsDirectory(), m.windowsDir);
   RemovalPath::Parse(plat::sys().systemDirectory(), m.systemDir);
   RemovalPath::Parse(plat::sys().modulePath(), m.ownImage);
-  m.isNT = (plat::sys().version() & 0x80000000u) == 0;
+  m.isNT = plat::IsNtVersion(plat::sys().version());
   return m;
 }
 

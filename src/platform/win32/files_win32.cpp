@@ -307,7 +307,7 @@ class Win32Files final : public FileApi {
   }
   bool removeAtRestart(const std::string& path) override {
     ahead_.Settle();
-    if (GetVersion() & 0x80000000u) return AddWininitDeletion(path);
+    if (!IsNtVersion(GetVersion())) return AddWininitDeletion(path);
     return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
   }
  private:

@@ -41,7 +41,7 @@ INT_PTR CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM) {
 // one shown is older than kShowEveryMs, else when the window is next
 // brought up to date (repaint), which the engine does every tenth file and
 // at the end of each component.
-constexpr DWORD kShowEveryMs = 40;
+constexpr DWORD kShowEveryMs = kScreenUpdateMs;
 
 struct Shown {
   std::string text, pendingText;

@@ -141,10 +141,16 @@ def _payload(rel, version):
     return "%s: a file of the Pavo 6.1 sample kit\r\n" % name, ""
 
 
+# The kit's one file for the system folder, and its version.
+SYSTEM_LIBRARY = "CRVRT32.DLL"
+SYSTEM_LIBRARY_VERSION = "6.1.0.0"
+
 # What components carry besides the files the setup registers.
 EXTRA = {
     "lumo_1": [("BIN", "Lumo.exe", "ide")],
-    "version": [(".", "VERSIONS.TXT", "Pavo 6.1 sample kit: versions of its tools\r\n")],
+    "version": [(".", "VERSIONS.TXT", "Pavo 6.1 sample kit: versions of its tools\r\n"),
+                # A runtime library the IDE loads from the system folder.
+                ("BIN", SYSTEM_LIBRARY, "system")],
     "headers": [("INC\\51", "REG51.H", "/* 8051 registers */\r\nsfr P0 = 0x80;\r\n"),
                 ("INC\\51", "REG52.H", "/* 8052 registers */\r\nsfr T2CON = 0xC8;\r\n")],
     "samples": [("SAMPLES\\HELLO", "HELLO.C", "void main(void) { for (;;); }\r\n"),
@@ -169,6 +175,8 @@ def build_kit(root, language="English"):
                 dirs.append(subdir)
             if content == "ide":
                 content, attrs = ide, "compress VERSION"
+            elif content == "system":
+                content, attrs = versioned_dll(SYSTEM_LIBRARY_VERSION), "compress VERSION WINSYS"
             elif content is None:
                 content, attrs = _payload((subdir + "\\" + fname) if subdir != "." else fname,
                                           "6.1.%d.0" % (index % 7))

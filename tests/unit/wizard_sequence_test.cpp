@@ -137,6 +137,34 @@ TEST_F(PatchTest, ExtendsTheInstallationsUninstallLog) {
   EXPECT_NE(log.find("copy C:\\LUMO\\bin\\FIX.TXT\n", earlier.size()), std::string::npos) << log;
 }
 
+// The installation's folder was deleted since: the service pack makes it
+// again and starts a log there, and everything it makes inside is in that
+// log before it exists.
+TEST_F(PatchTest, OverADeletedFolderMakesItAgainAndLogsEverything) {
+  enginetest::DataFile d;
+  long at = d.Add("FIX.TXT", "fixed");
+  Component("SP1", "md bin\\sub\r\ncopy FIX.TXT bin\\sub P" + std::to_string(at) + " L5\r\n", d.bytes);
+  p.files.dirs.erase(fake::Fold("C:\\LUMO"));
+  std::vector<std::string> unlogged;
+  p.files.onCreate = [&](const std::string& folded) {
+    std::string name = folded.substr(folded.find_last_of('\\') + 1);
+    if (folded == fake::Fold("C:\\LUMO") || name == "uninst.ins" || name == "tempfile.tmp" ||
+        name == "tempdest.des" || name == "test.tmp" || folded.rfind("c:\\lumo\\", 0) != 0)
+      return;
+    std::string log = fake::Fold(p.files.get("C:\\LUMO\\uninst.ins"));
+    if (log.find(" " + folded + "\n") == std::string::npos) unlogged.push_back(folded);
+  };
+  EXPECT_EQ(Drive(), kExitInstalled);
+  p.files.onCreate = nullptr;
+  EXPECT_TRUE(unlogged.empty()) << unlogged.front();
+  EXPECT_EQ(p.files.get("C:\\LUMO\\uninst.ins"),
+            ";The Uninstall program uses this file to remove Pavo 6.1 from your computer.\n"
+            "md C:\\LUMO\\BIN\nmd C:\\LUMO\\BIN\\SUB\ncopy C:\\LUMO\\bin\\sub\\FIX.TXT\n"
+            "copy C:\\LUMO\\license.txt\ncopy C:\\LUMO\\readme.txt\ncopy C:\\LUMO\\BIN\\HF.csv\n");
+  EXPECT_EQ(p.files.get("C:\\LUMO\\bin\\sub\\FIX.TXT"), "fixed");
+  EXPECT_TRUE(BoxIds().empty());
+}
+
 TEST_F(PatchTest, FailedComponentEndsIncompleteAndBit10ClearsThePreviousInstall) {
   Ctx().PatchMask = 0x11;
   Act({Press({kButtonNext}), Press({kButtonCancel})});  // the disk prompt is cancelled

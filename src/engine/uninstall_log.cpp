@@ -5,6 +5,7 @@
 #include "engine/directory_chain.h"
 #include "engine/engine_text.h"
 #include "platform/platform.h"
+#include "core/destination_rules.h"
 #include "core/features.h"
 #include "core/messages.h"
 #include "core/run.h"
@@ -35,6 +36,15 @@ void PrepareDestination() { PrepareInstallationFolder(core::IsFullEdition()); }
 
 void PrepareInstallationFolder(bool startAfresh) {
   core::SetupContext& c = core::Ctx();
+  // A folder that holds the system or a whole drive is never made an
+  // installation (a service pack finds it in the registry, unchecked): no
+  // folder, no log, so nothing is installed.
+  if (core::RefuseDestination(c.DestDir.view()) != core::DestinationRefusal::None) {
+    core::Ask(core::Box::DestinationRefused);
+    CloseUninstallLog();
+    c.UninstallLogPath.clear();
+    return;
+  }
   // The probe never touches a file it did not make (see DirectoryIsWritable).
   if (!DirectoryIsWritable(c.DestDir.view()) && !CreateDirectoryChain(c.DestDir.view()))
     core::Ask(core::Box::DirectoryFailed);

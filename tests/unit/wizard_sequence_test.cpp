@@ -250,6 +250,8 @@ TEST_F(SilentTest, StopsThatSayWhy) {
       {"a lone backslash", true, "\\", 0, {0, 1, 3, 5}, kExitRefused, "destination directory is empty"},
       {"long name for the XE tools", true, "C:\\Program Files\\Pavo", 1, {0, 1, 3, 5},
        kExitRefused, "8.3"},
+      {"the Windows folder", true, "c:\\windows\\", 0, {0, 1, 3, 5}, kExitRefused, "the Windows folder"},
+      {"a drive's root", true, "D:\\\\", 0, {0, 1, 3, 5}, kExitRefused, "a drive's root"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -268,7 +270,8 @@ TEST_F(SilentTest, StopsThatSayWhy) {
     auto stops = LogLines("silent stop");
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_NE(stops[0].find(c.why), std::string::npos) << stops[0];
-    EXPECT_FALSE(p.files.has("C:\\uninst.ins"));
+    for (const char* log : {"C:\\uninst.ins", "C:\\WINDOWS\\uninst.ins", "D:\\uninst.ins"})
+      EXPECT_FALSE(p.files.has(log)) << log;
     EXPECT_FALSE(p.ui.logoffRequested);
   }
 }

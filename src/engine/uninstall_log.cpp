@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "core/destination_rules.h"
 #include "core/features.h"
+#include "core/machine_record.h"
 #include "core/messages.h"
 #include "core/run.h"
 #include "core/setup_context.h"
@@ -61,7 +62,9 @@ void StartUninstallLog(bool startAfresh) {
       !core::CurrentRun().uninstallLog.Append(c.LanguageOffset ? kHeaderFrench : kHeaderEnglish)) {
     CloseUninstallLog();
     c.UninstallLogPath.clear();
+    return;
   }
+  core::RecordUninstallLog(c.UninstallLogPath.str(), startAfresh);
 }
 
 void CloseUninstallLog() { core::CurrentRun().uninstallLog.Close(); }

@@ -1,7 +1,10 @@
 #include "registration/xe8000_environment.h"
 
+#include <iterator>
+#include <utility>
 #include <vector>
 
+#include "core/machine_record.h"
 #include "core/path_rules.h"
 #include "core/setup_context.h"
 #include "core/shared_names.h"
@@ -121,17 +124,27 @@ void SetNtEnvironment(const std::string& root) {
   std::string path;
   std::uint32_t type = plat::kRegSz;
   // The type is kept: a Path of REG_EXPAND_SZ must stay expandable.
-  if (ReadGrowing(key, "Path", 260, path, type) && !Contains(path, "%C816_PATH%"))
+  // Each change is in the machine's record before it is made: the
+  // uninstaller takes back what this setup set, and nothing else.
+  if (ReadGrowing(key, "Path", 260, path, type) && !Contains(path, "%C816_PATH%")) {
+    core::RecordPathElement("%C816_PATH%");
     reg.setText(key, "Path", core::Format("%s;%s;", "%C816_PATH%", path.c_str()), type);
+  }
   std::string old;
   std::uint32_t oldType = plat::kRegSz;
   std::string tcl = ReadGrowing(key, "C816_PATH", 1024, old, oldType) ? KeptTclElement(old) : "";
   std::string slashRoot = SlashRoot(root);
-  reg.setText(key, "C816_PATH", C816Path(root, tcl), plat::kRegSz);
-  reg.setText(key, "GCC_EXEC_PREFIX", root + "\\win32\\lib\\gcc-lib\\", plat::kRegSz);
-  reg.setText(key, "C816_ROOT", slashRoot, plat::kRegSz);
-  reg.setText(key, "C816_GCCLIB", slashRoot + "/win32/lib/gcc-lib/c816/egcs-2.91.02", plat::kRegSz);
-  reg.setText(key, "C816_CLIB", slashRoot + "/win32/c816/lib", plat::kRegSz);
+  const std::pair<const char*, std::string> variables[] = {
+      {"C816_PATH", C816Path(root, tcl)},
+      {"GCC_EXEC_PREFIX", root + "\\win32\\lib\\gcc-lib\\"},
+      {"C816_ROOT", slashRoot},
+      {"C816_GCCLIB", slashRoot + "/win32/lib/gcc-lib/c816/egcs-2.91.02"},
+      {"C816_CLIB", slashRoot + "/win32/c816/lib"},
+  };
+  for (const auto& [name, value] : variables) {
+    core::RecordEnvironmentVariable(name, value);
+    reg.setText(key, name, value, plat::kRegSz);
+  }
   reg.close(key);
 }
 
@@ -178,6 +191,8 @@ void RewriteAutoexec(const std::string& root) {
   for (const std::string& a : added) ok = WriteLine(out, a) && ok;
   ok = fs.flush(out) && ok;
   fs.close(out);
+  // The lines are in the machine's record before the batch file holds them.
+  if (ok) core::RecordBatchLines(batch, existed ? backup : std::string(), added, std::size(added));
   if (!ok || (existed && !fs.remove(batch))) {
     fs.remove(fresh);
     return;

@@ -51,13 +51,10 @@ bool IsRootOnly(const std::string& canonical) {
   return root == 0 || root >= canonical.size();
 }
 
-// The same folder, one inside the other, or the other inside the one.
-bool Related(const std::string& a, const std::string& b) {
-  auto inside = [](const std::string& inner, const std::string& outer) {
-    return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
-           (outer.back() == '\\' || inner[outer.size()] == '\\');
-  };
-  return a == b || inside(a, b) || inside(b, a);
+// `inner` is `outer` or lies inside it.
+bool Within(const std::string& inner, const std::string& outer) {
+  return inner.size() >= outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+         (inner.size() == outer.size() || outer.back() == '\\' || inner[outer.size()] == '\\');
 }
 
 }  // namespace
@@ -66,8 +63,13 @@ DestinationRefusal RefuseDestination(std::string_view dir) {
   std::string dest = Canonical(dir);
   if (IsRootOnly(dest)) return DestinationRefusal::DriveRoot;
   const SetupContext& c = Ctx();
-  if (!c.WindowsDir.empty() && Related(dest, Canonical(c.WindowsDir.view()))) return DestinationRefusal::WindowsFolder;
-  if (!c.SystemDir.empty() && Related(dest, Canonical(c.SystemDir.view()))) return DestinationRefusal::SystemFolder;
+  std::string windows = c.WindowsDir.empty() ? std::string() : Canonical(c.WindowsDir.view());
+  std::string system = c.SystemDir.empty() ? std::string() : Canonical(c.SystemDir.view());
+  // The system folder usually lies inside the Windows folder: a folder in
+  // it is named by the nearer of the two.
+  if (!system.empty() && Within(dest, system)) return DestinationRefusal::SystemFolder;
+  if (!windows.empty() && (Within(dest, windows) || Within(windows, dest))) return DestinationRefusal::WindowsFolder;
+  if (!system.empty() && Within(system, dest)) return DestinationRefusal::SystemFolder;
   return DestinationRefusal::None;
 }
 

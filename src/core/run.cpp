@@ -31,8 +31,8 @@ bool KeptLog::Open(const std::string& logPath, bool truncate, bool text) {
   return file != 0;
 }
 
-void KeptLog::Append(std::string_view bytes) const {
-  if (file) plat::files().appendLog(file, bytes);
+bool KeptLog::Append(std::string_view bytes) const {
+  return file && plat::files().appendLog(file, bytes);
 }
 
 void KeptLog::Close() {

@@ -35,7 +35,8 @@ struct KeptLog {
   // Closes what was open, then opens `path`; false (and closed) when it
   // cannot be opened.
   bool Open(const std::string& logPath, bool truncate, bool text);
-  void Append(std::string_view bytes) const;
+  // False when the log is not open or the bytes did not all reach it.
+  bool Append(std::string_view bytes) const;
   void Close();
 };
 

@@ -79,17 +79,21 @@ Step DoMd(ComponentRun& run) {
   if (!LinePathsAreSafe(run.line)) return Corrupted();
   std::string path = core::UpperAscii(JoinPath(core::Ctx().DestDir.view(), rel));
   // Every level the chain creates is in the log before it exists, so a run
-  // stopped at any instant leaves no directory the uninstaller cannot find.
-  // The line's own path keeps its one line, as written, new or not.
+  // stopped at any instant leaves no directory the uninstaller cannot find;
+  // a level whose line cannot be written is not made, and the component
+  // stops as on a full disk. The line's own path keeps its one line, as
+  // written, new or not.
   std::string_view own = path;
   if (!own.empty() && own.back() == '\\') own.remove_suffix(1);
   bool ownLogged = false;
+  bool logFailed = false;
   CreateDirectoryChain(path, [&](const std::string& level) {
     bool isOwn = core::EqualsNoCase(level, own);
     ownLogged = ownLogged || isOwn;
-    AppendUninstallLine("md", isOwn ? path : level);
+    logFailed = !AppendUninstallLine("md", isOwn ? path : level);
+    return !logFailed;
   });  // an existing directory is no failure
-  if (!ownLogged) AppendUninstallLine("md", path);
+  if (logFailed || (!ownLogged && !AppendUninstallLine("md", path))) return DiskFull();
   core::LogLine("md " + path);
   run.progress.SetStatus(core::Str(core::Text::MakingDirectory, {ShortenPathForDisplay(path, 34)}), -1);
   return Step::Next;
@@ -137,16 +141,18 @@ Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view stored
 
 // The "copy" line of the uninstall log, written before the file is placed,
 // whatever the outcome: a file appears under its name only once its line
-// is on disk.
-void LogCopy(const ExtractedFile& f, const std::string& dir) {
+// is on disk. False when a line could not be written: the file is then not
+// placed at all.
+bool LogCopy(const ExtractedFile& f, const std::string& dir) {
   // The line names the file where it went, the Windows or system
   // directory included, so the uninstaller finds it.
   std::string target = core::SplitPath(f.targetName).name + f.restoredExt;
   // A file renamed to its target name at the end exists under its install
   // name first (and stays so when the rename fails): that name is logged
   // too, before the file can exist under either.
-  if (!core::EqualsNoCase(f.installName, target)) AppendUninstallLine("copy", JoinPath(dir, f.installName));
-  AppendUninstallLine("copy", JoinPath(dir, target));
+  if (!core::EqualsNoCase(f.installName, target) && !AppendUninstallLine("copy", JoinPath(dir, f.installName)))
+    return false;
+  return AppendUninstallLine("copy", JoinPath(dir, target));
 }
 
 enum class Direct { Done, Abandon, NotTaken, NotTakenLogged };
@@ -176,7 +182,11 @@ Direct TryDirect(ComponentRun& run, const CopyAttributes& a, const ExtractedFile
     case EntryResult::Extracted:
       break;
   }
-  LogCopy(f, dir);
+  if (!LogCopy(f, dir)) {
+    plat::files().discardStaged(staged, scratch);
+    DiskFull();
+    return Direct::Abandon;
+  }
   int placed = InstallNewFile(run.session, f, staged, scratch);
   if (placed >= 0) return placed ? Direct::Done : Direct::Abandon;
   plat::files().remove(scratch);
@@ -197,6 +207,9 @@ Step DoCopy(ComponentRun& run) {
   // A medium may only write below the destination: a name or directory that
   // leaves it is a corrupted source, refused before anything is written.
   if (!LinePathsAreSafe(l)) return Corrupted();
+  // Without a log that takes every line, nothing more is installed: a file
+  // the uninstaller cannot know of would stay for good.
+  if (core::Ctx().UninstallLogPath.empty()) return DiskFull();
 
   const core::SetupContext& c = core::Ctx();
   core::PathParts parts = core::SplitPath(UnTilde(stored));
@@ -226,7 +239,7 @@ Step DoCopy(ComponentRun& run) {
 
   if (Extract(run, a, stored) == Step::Abandon) return Step::Abandon;
   if (a.v16only) return Step::Next;
-  if (!a.shared && !logged) LogCopy(f, dir);
+  if (!a.shared && !logged && !LogCopy(f, dir)) return DiskFull();
   return InstallExtractedFile(run.session, f) ? Step::Next : Step::Abandon;
 }
 

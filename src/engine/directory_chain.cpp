@@ -2,43 +2,55 @@
 
 #include <string>
 
-#include "engine/engine_text.h"
+#include "core/path_rules.h"
 #include "core/shared_names.h"
+#include "core/unused_file.h"
 #include "platform/platform.h"
 
 namespace engine {
 
 namespace {
 
-bool LevelIsWritable(const std::string& dir) {
-  std::string probe = JoinPath(dir, core::kProbeFileName);
-  plat::FileId f = plat::files().open(probe, "w");
-  if (!f) return false;
-  plat::files().close(f);
-  plat::files().remove(probe);
-  return true;
+// Where the levels of a path start: after "C:\" or after the share of
+// "\\server\share\" (neither the server nor the share is a level one can
+// create). npos when the path names no level below its root.
+std::size_t FirstLevelSeparator(std::string_view path) {
+  if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
+    std::size_t server = path.find('\\', 2);
+    if (server == std::string_view::npos) return std::string_view::npos;
+    return path.find('\\', server + 1);
+  }
+  std::size_t start = 0;
+  if (path.size() >= 2 && path[1] == ':') start = 2;
+  if (start < path.size() && path[start] == '\\') ++start;
+  return start;
 }
 
 }  // namespace
 
+bool DirectoryIsWritable(std::string_view dir) {
+  static const core::PathParts probe = core::SplitPath(core::kProbeFileName);
+  std::string made = core::CreateUnusedFile(dir, probe.name, probe.ext);
+  if (made.empty()) return false;
+  plat::files().remove(made);  // only the file this call made
+  return true;
+}
+
 bool CreateDirectoryChain(std::string_view path,
-                          const std::function<void(const std::string&)>& beforeCreating) {
+                          const std::function<bool(const std::string&)>& beforeCreating) {
   // Only a level that is not there is announced: an existing one that cannot
   // be written to is tried (and refused) without being reported as new.
   auto create = [&](const std::string& level) {
-    if (beforeCreating && !plat::files().exists(level)) beforeCreating(level);
+    if (beforeCreating && !plat::files().exists(level) && !beforeCreating(level)) return false;
     return plat::files().createDirectory(level);
   };
-  // The first separator after the root ("C:\" or "\\server\share\" are not
-  // levels of their own).
-  std::size_t start = 0;
-  if (path.size() >= 2 && path[1] == ':') start = 2;
-  if (start < path.size() && path[start] == '\\') ++start;
+  std::size_t start = FirstLevelSeparator(path);
+  if (start == std::string_view::npos) return false;  // a server or a share alone
   for (std::size_t i = start; i < path.size(); ++i) {
     if (path[i] != '\\' || i == start) continue;
     if (path[i - 1] == '\\') continue;  // an empty level of a doubled separator
     std::string level(path.substr(0, i));
-    if (LevelIsWritable(level)) continue;
+    if (DirectoryIsWritable(level)) continue;
     if (!create(level)) return false;
   }
   if (path.empty() || path.back() == '\\') return true;

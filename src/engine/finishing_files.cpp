@@ -47,7 +47,7 @@ std::string_view ManifestSection(std::string_view name) {
 // The line goes first: a setup stopped half-way through the copy leaves no
 // file the uninstaller cannot find.
 void CopyDocument(std::string_view from, const std::string& to) {
-  AppendUninstallLine("copy", to);
+  if (!AppendUninstallLine("copy", to)) return;
   plat::files().copy(core::Ctx().SourceDir.str() + std::string(from), to, true);
 }
 
@@ -67,10 +67,8 @@ class Manifest {
  public:
   explicit Manifest(bool alreadyNamed) : named_(alreadyNamed) {}
   void Write(std::string_view key, std::string_view section, const std::string& value) {
-    if (!named_) {
-      AppendUninstallLine("copy", core::Ctx().DestDir.str() + "\\BUILD.INI");
-      named_ = true;
-    }
+    if (!named_ && !(named_ = AppendUninstallLine("copy", core::Ctx().DestDir.str() + "\\BUILD.INI")))
+      return;  // never a file the log does not name
     core::WriteLumoProfile(key, section, value, "BUILD.INI");
   }
 
@@ -176,12 +174,13 @@ void WriteBuildManifest() {
   // A full edition names the manifest and VERSIONS.TXT first; any other
   // package names the manifest when it first writes to it.
   const bool full = core::IsFullEdition();
+  bool named = false;
   if (full) {
     const core::SetupContext& c = core::Ctx();
-    AppendUninstallLine("copy", c.DestDir.str() + "\\BUILD.INI");
+    named = AppendUninstallLine("copy", c.DestDir.str() + "\\BUILD.INI");
     AppendUninstallLine("copy", c.DestDir.str() + "\\VERSIONS.TXT");
   }
-  Manifest manifest(full);
+  Manifest manifest(named);
   for (const char* name : core::kToolNames) WriteVersion(manifest, name);
   for (const char* name : kUtilityNames) WriteVersion(manifest, name);
   for (const char* name : kProductNames) WriteVersion(manifest, name);

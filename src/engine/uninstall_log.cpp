@@ -5,7 +5,9 @@
 #include "engine/directory_chain.h"
 #include "engine/engine_text.h"
 #include "platform/platform.h"
+#include "core/destination_rules.h"
 #include "core/features.h"
+#include "core/machine_record.h"
 #include "core/messages.h"
 #include "core/run.h"
 #include "core/setup_context.h"
@@ -31,46 +33,57 @@ bool OpenLog(const std::string& path, bool truncate) {
 
 }  // namespace
 
-void PrepareDestination() {
-  core::SetupContext& c = core::Ctx();
-  std::string probe = JoinPath(c.DestDir.view(), core::kProbeFileName);
-  plat::FileId f = plat::files().open(probe, "w+");
-  if (f) {
-    plat::files().close(f);
-    plat::files().remove(probe);
-  } else if (!CreateDirectoryChain(c.DestDir.view())) {
-    core::Ask(core::Box::DirectoryFailed);
-  }
+void PrepareDestination() { PrepareInstallationFolder(core::IsFullEdition()); }
 
-  // A full edition starts a new log; add-ons and tool kits extend the log
-  // of the installation they extend.
-  StartUninstallLog(core::IsFullEdition());
+void PrepareInstallationFolder(bool startAfresh) {
+  core::SetupContext& c = core::Ctx();
+  // A folder that holds the system or a whole drive is never made an
+  // installation (a service pack finds it in the registry, unchecked): no
+  // folder, no log, so nothing is installed.
+  if (core::RefuseDestination(c.DestDir.view()) != core::DestinationRefusal::None) {
+    core::Ask(core::Box::DestinationRefused);
+    CloseUninstallLog();
+    c.UninstallLogPath.clear();
+    return;
+  }
+  // The probe never touches a file it did not make (see DirectoryIsWritable).
+  if (!DirectoryIsWritable(c.DestDir.view()) && !CreateDirectoryChain(c.DestDir.view()))
+    core::Ask(core::Box::DirectoryFailed);
+
+  // A full edition starts a new log; add-ons, tool kits and service packs
+  // extend the log of the installation they extend.
+  StartUninstallLog(startAfresh);
 }
 
 void StartUninstallLog(bool startAfresh) {
   core::SetupContext& c = core::Ctx();
   c.UninstallLogPath = JoinPath(c.DestDir.view(), core::kUninstallLogName);
-  if (!OpenLog(c.UninstallLogPath.str(), startAfresh)) {
+  if (!OpenLog(c.UninstallLogPath.str(), startAfresh) ||
+      !core::CurrentRun().uninstallLog.Append(c.LanguageOffset ? kHeaderFrench : kHeaderEnglish)) {
+    CloseUninstallLog();
     c.UninstallLogPath.clear();
     return;
   }
-  core::CurrentRun().uninstallLog.Append(c.LanguageOffset ? kHeaderFrench : kHeaderEnglish);
+  core::RecordUninstallLog(c.UninstallLogPath.str(), startAfresh);
 }
 
 void CloseUninstallLog() { core::CurrentRun().uninstallLog.Close(); }
 
-void AppendUninstallLine(std::string_view verb, std::string_view path) {
-  const core::SetupContext& c = core::Ctx();
-  if (c.UninstallLogPath.empty()) return;
+bool AppendUninstallLine(std::string_view verb, std::string_view path) {
+  core::SetupContext& c = core::Ctx();
+  if (c.UninstallLogPath.empty()) return false;
   // A log named but not started here (another run's) is opened at its end.
   core::KeptLog& log = core::CurrentRun().uninstallLog;
   if ((!log.file || log.path != c.UninstallLogPath.str()) && !OpenLog(c.UninstallLogPath.str(), false))
-    return;
+    return false;
   std::string line(verb);
   line += ' ';
   line += path;
   line += '\n';
-  log.Append(line);
+  if (log.Append(line)) return true;
+  CloseUninstallLog();
+  c.UninstallLogPath.clear();
+  return false;
 }
 
 }  // namespace engine

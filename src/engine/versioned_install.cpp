@@ -8,6 +8,7 @@
 #include "engine/install_names.h"
 #include "engine/progress_window.h"
 #include "platform/platform.h"
+#include "core/machine_record.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
 #include "core/profile_io.h"
@@ -228,6 +229,13 @@ int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, c
       placed = target;
     }
   }
+  // A private file this run put into the Windows or system folder (not one
+  // the library kept) is the installation's to take away again; the
+  // record says so where only administrators can write.
+  const core::SetupContext& c = core::Ctx();
+  if (!f.shared && InPlace(r) &&
+      (core::EqualsNoCase(destDir, c.WindowsDir.view()) || core::EqualsNoCase(destDir, c.SystemDir.view())))
+    core::RecordPlacedFile(placed);
   // Whichever name it ends under, and the install name a failed rename
   // leaves it under.
   NoteInstalledName(session, destDir, f.installName);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/machine_record.h"
 #include "core/messages.h"
 #include "core/shared_names.h"
 #include "core/text_rules.h"
@@ -52,10 +53,17 @@ void AddIdeToSystemPath() {
   bool staged = ReadStagedText("PavoBin", "Default Directories", bin);
   if (read == plat::RegRead::Ok) {
     if (!staged) return;
-    if (std::optional<std::string> extended = PathWithDirectory(path, bin))
+    // Recorded before it is made: the uninstaller takes away only an entry
+    // this setup added, never one the user had.
+    if (std::optional<std::string> extended = PathWithDirectory(path, bin)) {
+      core::RecordPathEntry(bin);
       plat::reg().setText(key.handle(), "Path", *extended, type);
+    }
   } else if (read == plat::RegRead::Missing && !plat::reg().valueExists(key.handle(), "Path")) {
-    if (staged) plat::reg().setText(key.handle(), "Path", bin + ";", plat::kRegSz);
+    if (staged) {
+      core::RecordPathEntry(bin);
+      plat::reg().setText(key.handle(), "Path", bin + ";", plat::kRegSz);
+    }
   } else {
     // There is a Path, but not one this step can read as text (another type,
     // or a value that kept growing): it is reported and never overwritten.

@@ -1,12 +1,16 @@
 #include "registration/xe8000_environment.h"
 
-#include <cstring>
+#include <iterator>
+#include <utility>
 #include <vector>
 
+#include "core/machine_record.h"
 #include "core/path_rules.h"
 #include "core/setup_context.h"
 #include "core/shared_names.h"
 #include "core/text_rules.h"
+#include "core/unused_file.h"
+#include "engine/uninstall_log.h"
 #include "platform/platform.h"
 
 namespace registration {
@@ -15,8 +19,6 @@ namespace {
 
 constexpr const char* kEnvironmentKey = core::kSystemEnvironmentKey;
 constexpr char kGccLibDir[] = "\\win32\\lib\\gcc-lib\\c816\\egcs-2.91.02";
-constexpr int kSpecsLineBuffer = 512;
-constexpr int kAutoexecLineBuffer = 1024;
 
 // The lines the setup owns in AUTOEXEC.BAT; an earlier run's are dropped.
 constexpr const char* kOwnSetLines[] = {"SET C816_PATH", "SET GCC_EXEC_PREFIX", "SET C816_ROOT",
@@ -32,22 +34,28 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// One whole line without its line feed. The reader's buffer only sets the
-// size of the pieces: a longer line is joined again, never split in two.
-bool ReadWholeLine(plat::FileId f, int bufferSize, std::string& line) {
-  line.clear();
-  std::vector<char> buf(static_cast<std::size_t>(bufferSize));
-  bool any = false;
-  while (plat::files().readLine(f, buf.data(), bufferSize)) {
-    any = true;
-    std::size_t n = strnlen(buf.data(), buf.size());
-    line.append(buf.data(), n);
-    if (n && buf[n - 1] == '\n') {
-      line.pop_back();
-      break;
-    }
+// The lines of a file, each without its line end ("\n", or "\r\n" as text
+// mode reads it), false when it cannot be opened. The file is read as bytes:
+// a zero byte or a Ctrl-Z inside a line is copied like any other, so a
+// user's line is never cut, dropped or joined to its neighbour; a line of
+// any length is kept whole.
+bool ReadLinesAsBytes(const std::string& path, std::vector<std::string>& lines) {
+  plat::FileApi& fs = plat::files();
+  plat::FileId f = fs.open(path, "rb");
+  if (!f) return false;
+  std::string all;
+  char buf[4096];
+  for (std::size_t n; (n = fs.read(f, buf, sizeof buf)) > 0;) all.append(buf, n);
+  fs.close(f);
+  for (std::size_t at = 0; at < all.size();) {
+    std::size_t end = all.find('\n', at);
+    if (end == std::string::npos) end = all.size();
+    std::string line = all.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    at = end + 1;
   }
-  return any;
+  return true;
 }
 
 bool WriteLine(plat::FileId f, const std::string& line) {
@@ -84,20 +92,29 @@ std::string KeptTclElement(std::string_view value) {
 
 void RewriteSpecsFile(const std::string& root) {
   std::string dir = root + kGccLibDir;
+  std::string specs = dir + "\\specs";
   plat::FileApi& fs = plat::files();
-  plat::FileId in = fs.open(dir + "\\specs-2.txt", "rt");
-  plat::FileId out = fs.open(dir + "\\specs", "wt");
-  if (in && out) {
-    std::string slashRoot = SlashRoot(root);
-    std::string line;
-    while (ReadWholeLine(in, kSpecsLineBuffer, line)) {
-      std::size_t at = line.find("/coolsoft");
-      if (at != std::string::npos) line.replace(at, 9, slashRoot);
-      WriteLine(out, line);
-    }
+  std::vector<std::string> lines;
+  // Without its source the old file stays as it is.
+  if (!ReadLinesAsBytes(dir + "\\specs-2.txt", lines)) return;
+  // The file is the installation's: in the log before it can exist.
+  if (!engine::AppendUninstallLine("copy", specs)) return;
+
+  // Written whole under the folder's scratch name first, so the old file
+  // is replaced only by a complete one.
+  std::string scratch = dir + "\\" + core::kStagingFileName;
+  plat::FileId out = fs.open(scratch, "wt");
+  if (!out) return;
+  std::string slashRoot = SlashRoot(root);
+  bool ok = true;
+  for (std::string& line : lines) {
+    std::size_t at = line.find("/coolsoft");
+    if (at != std::string::npos) line.replace(at, 9, slashRoot);
+    ok = WriteLine(out, line) && ok;
   }
-  fs.close(in);
+  ok = fs.flush(out) && ok;
   fs.close(out);
+  if (!ok || (fs.exists(specs) && !fs.remove(specs)) || !fs.rename(scratch, specs)) fs.remove(scratch);
 }
 
 void SetNtEnvironment(const std::string& root) {
@@ -107,17 +124,27 @@ void SetNtEnvironment(const std::string& root) {
   std::string path;
   std::uint32_t type = plat::kRegSz;
   // The type is kept: a Path of REG_EXPAND_SZ must stay expandable.
-  if (ReadGrowing(key, "Path", 260, path, type) && !Contains(path, "%C816_PATH%"))
+  // Each change is in the machine's record before it is made: the
+  // uninstaller takes back what this setup set, and nothing else.
+  if (ReadGrowing(key, "Path", 260, path, type) && !Contains(path, "%C816_PATH%")) {
+    core::RecordPathElement("%C816_PATH%");
     reg.setText(key, "Path", core::Format("%s;%s;", "%C816_PATH%", path.c_str()), type);
+  }
   std::string old;
   std::uint32_t oldType = plat::kRegSz;
   std::string tcl = ReadGrowing(key, "C816_PATH", 1024, old, oldType) ? KeptTclElement(old) : "";
   std::string slashRoot = SlashRoot(root);
-  reg.setText(key, "C816_PATH", C816Path(root, tcl), plat::kRegSz);
-  reg.setText(key, "GCC_EXEC_PREFIX", root + "\\win32\\lib\\gcc-lib\\", plat::kRegSz);
-  reg.setText(key, "C816_ROOT", slashRoot, plat::kRegSz);
-  reg.setText(key, "C816_GCCLIB", slashRoot + "/win32/lib/gcc-lib/c816/egcs-2.91.02", plat::kRegSz);
-  reg.setText(key, "C816_CLIB", slashRoot + "/win32/c816/lib", plat::kRegSz);
+  const std::pair<const char*, std::string> variables[] = {
+      {"C816_PATH", C816Path(root, tcl)},
+      {"GCC_EXEC_PREFIX", root + "\\win32\\lib\\gcc-lib\\"},
+      {"C816_ROOT", slashRoot},
+      {"C816_GCCLIB", slashRoot + "/win32/lib/gcc-lib/c816/egcs-2.91.02"},
+      {"C816_CLIB", slashRoot + "/win32/c816/lib"},
+  };
+  for (const auto& [name, value] : variables) {
+    core::RecordEnvironmentVariable(name, value);
+    reg.setText(key, name, value, plat::kRegSz);
+  }
   reg.close(key);
 }
 
@@ -126,31 +153,32 @@ void RewriteAutoexec(const std::string& root) {
   std::string drive = core::SplitPath(core::Ctx().WindowsDir.view()).drive;
   std::string batch = drive + "\\autoexec.bat";
   std::string backup = drive + "\\autoexec.bak";
-  std::string fresh = drive + "\\autoexec.tmp";
 
   // Without its backup the batch file is left as it is: the new one is
   // made from the backup, and a failed copy must not cost the old lines.
   bool existed = fs.exists(batch);
   if (existed && !fs.copy(batch, backup, true)) return;
-  plat::FileId in = 0;
-  if (existed && !(in = fs.open(backup, "rt"))) return;
+  std::vector<std::string> lines;
+  if (existed && !ReadLinesAsBytes(backup, lines)) return;
 
   // The new batch file is written completely beside the old one first, so
-  // a full disk never leaves a cut AUTOEXEC.BAT behind.
+  // a full disk never leaves a cut AUTOEXEC.BAT behind; under a name no
+  // other file has, so nobody's file is overwritten or removed on the way.
+  std::string fresh = core::CreateUnusedFile(drive + "\\", "autoexec", ".tmp");
+  if (fresh.empty()) return;
   plat::FileId out = fs.open(fresh, "wt");
   if (!out) {
-    fs.close(in);
+    fs.remove(fresh);
     return;
   }
   bool ok = true;
-  std::string line, lastC816Path;
-  while (in && ReadWholeLine(in, kAutoexecLineBuffer, line)) {
+  std::string lastC816Path;
+  for (const std::string& line : lines) {
     if (Contains(line, "SET C816_PATH")) lastC816Path = line;
     bool own = Contains(line, "SET PATH") && Contains(line, "C816_PATH");
     for (const char* set : kOwnSetLines) own = own || Contains(line, set);
     if (!own) ok = WriteLine(out, line) && ok;
   }
-  fs.close(in);
   std::string slashRoot = SlashRoot(root);
   const std::string added[] = {
       "SET C816_PATH=" + C816Path(root, KeptTclElement(lastC816Path)),
@@ -163,6 +191,8 @@ void RewriteAutoexec(const std::string& root) {
   for (const std::string& a : added) ok = WriteLine(out, a) && ok;
   ok = fs.flush(out) && ok;
   fs.close(out);
+  // The lines are in the machine's record before the batch file holds them.
+  if (ok) core::RecordBatchLines(batch, existed ? backup : std::string(), added, std::size(added));
   if (!ok || (existed && !fs.remove(batch))) {
     fs.remove(fresh);
     return;

@@ -1,5 +1,6 @@
 // Destination Location, Setup Settings and Finish pages.
 #include "platform/platform.h"
+#include "core/destination_rules.h"
 #include "core/features.h"
 #include "core/messages.h"
 #include "setup/page_rules.h"
@@ -54,6 +55,13 @@ bool DestinationPage::CanClose(plat::PageView& view) {
   // whatever the current directory is.
   if (c.DestDir.empty()) {
     Refuse("the destination directory is empty");
+    return false;
+  }
+  // The uninstaller removes what lies below the installation folder: never
+  // a whole drive or the system.
+  if (DestinationRefusal why = RefuseDestination(c.DestDir.view()); why != DestinationRefusal::None) {
+    Ask(Box::DestinationRefused, {}, view.window());
+    Refuse("\"" + c.DestDir.str() + "\" is " + RefusalText(why));
     return false;
   }
   if (HasFeature("XE-Tools")) {

@@ -34,8 +34,9 @@ void RunPatch(SetupApp& app) {
   kWizardStates[kStatePresentation].run(app);
   if (app.WizardState == kStateEnd) return;  // the user left: nothing is installed
   // What a service pack adds goes with the installation it patches, so its
-  // lines extend that installation's log.
-  engine::StartUninstallLog(false);
+  // lines extend that installation's log; a folder deleted since is made
+  // again first, or the log could not be started and nothing be installed.
+  engine::PrepareInstallationFolder(false);
   bool installed = registration::InstallPatch(app);
   if (c.PatchMask & kPatchIsFreshInstallation) c.PreviousInstall = false;
   environment::ConfigureEnvironment();

@@ -2,9 +2,12 @@
 // files, prompts, corrupted and hostile media, full disks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/component_installer.h"
+#include "engine/directory_chain.h"
+#include "engine/uninstall_log.h"
 #include "engine/finishing_files.h"
 #include "engine_fixture.h"
 
@@ -385,6 +388,102 @@ TEST_F(ComponentTest, EntriesInOrderAreReadWithoutSeeking) {
   EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\A.TXT"), "aaa");
   EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\B.TXT"), "bb");
   EXPECT_EQ(p.files.get("C:\\LUMO\\BIN\\C.TXT"), "c");
+}
+
+}  // namespace
+
+namespace {
+
+// The writability probe of every level, and the destination's own, never
+// opens a file that is there: a user's "test.tmp" keeps its content, and
+// nothing but what the probe made is removed.
+TEST_F(ComponentTest, TheProbeNeverTouchesAFileThatIsThere) {
+  const struct {
+    const char* what;
+    void (*act)();
+  } cases[] = {
+      {"the levels of a new directory", [] { engine::CreateDirectoryChain("C:\\WORK\\LUMO\\BIN"); }},
+      {"the destination", [] { engine::PrepareDestination(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    core::Ctx().DestDir = "C:\\WORK\\LUMO";
+    for (const char* dir : {"C:\\WORK\\", "C:\\WORK\\LUMO\\"}) {
+      p.files.put(std::string(dir) + "test.tmp", "a user's notes");
+      p.files.put(std::string(dir) + "test1.tmp", "more notes");
+    }
+    std::vector<std::string> probes;
+    p.files.onCreate = [&](const std::string& folded) { probes.push_back(folded); };
+    c.act();
+    p.files.onCreate = nullptr;
+    for (const char* dir : {"C:\\WORK\\", "C:\\WORK\\LUMO\\"}) {
+      EXPECT_EQ(p.files.get(std::string(dir) + "test.tmp"), "a user's notes") << dir;
+      EXPECT_EQ(p.files.get(std::string(dir) + "test1.tmp"), "more notes") << dir;
+      EXPECT_FALSE(p.files.has(std::string(dir) + "test2.tmp")) << dir;
+    }
+    // Each existing level was probed with a name of its own, inside it.
+    EXPECT_NE(std::find(probes.begin(), probes.end(), fake::Fold("C:\\WORK\\LUMO\\test2.tmp")), probes.end());
+    EXPECT_TRUE(BoxTexts().empty());
+  }
+}
+
+// A network destination is walked from below its share: neither the server
+// nor the share is a level to make.
+TEST_F(ComponentTest, ANetworkPathIsMadeBelowItsShare) {
+  p.files.dirs.insert(fake::Fold("\\\\server\\share"));
+  std::vector<std::string> announced;
+  EXPECT_TRUE(engine::CreateDirectoryChain("\\\\server\\share\\LUMO\\BIN\\", [&](const std::string& level) {
+    announced.push_back(level);
+    return true;
+  }));
+  EXPECT_EQ(announced, (std::vector<std::string>{"\\\\server\\share\\LUMO", "\\\\server\\share\\LUMO\\BIN"}));
+  EXPECT_TRUE(p.files.dirs.count(fake::Fold("\\\\server\\share\\LUMO\\BIN")));
+}
+
+// A line that does not reach the log whole stops the component before what
+// it names exists, whichever way the file would have been placed; nothing
+// is appended after a cut line.
+TEST_F(ComponentTest, NothingIsMadeWhoseLogLineFailed) {
+  const std::string mdLine = "md C:\\LUMO\\BIN\n";
+  const std::string aLine = "copy C:\\LUMO\\BIN\\A.TXT\n";
+  const struct {
+    const char* what;
+    std::size_t room;  // bytes the log still takes; npos: no log at all
+    bool binMade, aPlaced;
+  } cases[] = {
+      {"the md line is cut", 4, false, false},
+      {"the second copy line is cut", mdLine.size() + aLine.size() + 6, true, true},
+      {"no log", std::string::npos, false, false},
+  };
+  for (const auto& c : cases) {
+    for (bool direct : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (direct ? ", placed directly" : ", through the library"));
+      Fresh();
+      p.version.model = true;
+      p.version.modelAllowsDirect = direct;
+      DataFile d;
+      long a = d.Add("A.TXT", "aa");
+      long b = d.Add("B.TXT", "bb");
+      Component("two",
+                "md BIN\r\ncopy A.TXT BIN P" + std::to_string(a) + " L2\r\ncopy B.TXT BIN P" + std::to_string(b) +
+                    " L2\r\ncopy C.TXT BIN P" + std::to_string(b) + " L2\r\n",
+                d.bytes);
+      if (c.room == std::string::npos)
+        core::Ctx().UninstallLogPath.clear();
+      else
+        p.files.logRoom = c.room;
+      EXPECT_EQ(InstallComponent(session, "two"), 0);
+      EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"});
+      EXPECT_EQ(p.files.dirs.count(fake::Fold("C:\\LUMO\\BIN")) != 0, c.binMade);
+      EXPECT_EQ(p.files.has("C:\\LUMO\\BIN\\A.TXT"), c.aPlaced);
+      EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\B.TXT"));
+      EXPECT_FALSE(p.files.has("C:\\LUMO\\tempfile.tmp"));
+      EXPECT_FALSE(p.files.has("C:\\LUMO\\tempdest.des"));
+      if (c.room != std::string::npos) EXPECT_EQ(UninstallLog().size(), c.room);
+      EXPECT_FALSE(engine::AppendUninstallLine("copy", "C:\\LUMO\\X"));
+    }
+  }
 }
 
 }  // namespace

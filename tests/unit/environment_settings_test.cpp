@@ -325,6 +325,34 @@ TEST_F(PathStepTest, NoChangeOffNtWithoutStagedDirectoryOrWithoutTheKey) {
   EXPECT_TRUE(p.ui.boxes.empty());
 }
 
+// The machine's record names the Path entry only when this setup added it
+// (the uninstaller takes away nothing the user had), and only in the
+// record of this run's uninstall log.
+TEST_F(PathStepTest, TheRecordNamesOnlyAnEntryThisSetupAdded) {
+  const std::string record = "HKLM\\Software\\Pavo Setup\\6.1";
+  const struct {
+    const char* what;
+    const char* path;
+    const char* recordLog;
+    bool recorded;
+  } cases[] = {
+      {"added", "C:\\WINNT", "C:\\LUMO\\uninst.ins", true},
+      {"the user's own entry", "C:\\WINNT;c:\\lumo\\bin\\", "C:\\LUMO\\uninst.ins", false},
+      {"another installation's record", "C:\\WINNT", "D:\\OTHER\\uninst.ins", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Arrange();
+    p.registry.setString(kEnvironment, "Path", c.path);
+    p.registry.setString(record, "UninstallLog", c.recordLog);
+    core::Ctx().UninstallLogPath = "C:\\LUMO\\uninst.ins";
+    ApplyIdeSettings();
+    EXPECT_EQ(p.registry.hasValue(record, "PathEntry"), c.recorded);
+    if (c.recorded) EXPECT_EQ(p.registry.getString(record, "PathEntry"), "C:\\LUMO\\Bin");
+  }
+}
+
 class ShortcutTest : public EnvironmentTest {
  protected:
   const std::string common = "C:\\Documents and Settings\\All Users\\Start Menu\\Programs";

@@ -4,6 +4,7 @@
 #include "engine/finishing_files.h"
 #include "engine/media_check.h"
 #include "engine/uninstall_log.h"
+#include "core/machine_record.h"
 #include "core/run_log.h"
 #include "engine_fixture.h"
 
@@ -96,6 +97,44 @@ TEST_F(FinishingTest, MissingDestinationIsCreatedAndAnUnwritableOneHasNoLog) {
   EXPECT_TRUE(core::Ctx().UninstallLogPath.empty());
   engine::AppendUninstallLine("md", "C:\\LOCKED\\LUMO\\X");  // silently nothing
   EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
+// The machine's record belongs to one uninstall log: started with it, kept
+// and added to by later runs of the same log, replaced by a full edition
+// that starts another, and never added to by a package extending another.
+TEST_F(FinishingTest, TheMachineRecordFollowsTheLog) {
+  const std::string record = "HKLM\\Software\\Pavo Setup\\6.1";
+  const std::string placed = record + "\\Placed Files";
+  const struct {
+    const char* what;
+    const char* earlierLog;  // nullptr: no record yet
+    bool full;
+    const char* log;  // the record's log afterwards
+    const char* placed[2];  // its placed files afterwards ("" none)
+  } cases[] = {
+      {"no record yet", nullptr, false, "C:\\LUMO\\uninst.ins", {"C:\\WINDOWS\\B.DLL", "C:\\WINDOWS\\A.DLL"}},
+      {"the same log, run again", "c:\\lumo\\UNINST.INS", true, "c:\\lumo\\UNINST.INS",
+       {"C:\\WINDOWS\\A.DLL", "C:\\WINDOWS\\B.DLL"}},
+      {"another log, a full edition", "D:\\OLD\\uninst.ins", true, "C:\\LUMO\\uninst.ins",
+       {"C:\\WINDOWS\\B.DLL", "C:\\WINDOWS\\A.DLL"}},
+      {"another log, an add-on", "D:\\OLD\\uninst.ins", false, "D:\\OLD\\uninst.ins", {"C:\\WINDOWS\\A.DLL", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    if (c.earlierLog) {
+      p.registry.setString(record, "UninstallLog", c.earlierLog);
+      p.registry.setString(placed, "1", "C:\\WINDOWS\\A.DLL");
+    }
+    engine::StartUninstallLog(c.full);
+    core::RecordPlacedFile("C:\\WINDOWS\\B.DLL");
+    core::RecordPlacedFile("C:\\WINDOWS\\A.DLL");  // named once only
+    EXPECT_EQ(p.registry.getString(record, "UninstallLog"), c.log);
+    EXPECT_EQ(p.registry.getString(placed, "1"), c.placed[0]);
+    EXPECT_EQ(p.registry.getString(placed, "2"), c.placed[1]);
+    EXPECT_FALSE(p.registry.hasValue(placed, "3"));
+    EXPECT_FALSE(p.registry.keys[fake::Fold(record)].nullDacl);
+  }
 }
 
 TEST_F(FinishingTest, MediaCheck) {

@@ -9,6 +9,8 @@
 
 #include "core/text_rules.h"
 #include "core/tool_names.h"
+#include "engine/uninstall_log.h"
+#include "environment/ide_settings.h"
 #include "registration/catalogue.h"
 #include "registration/writers.h"
 #include "registration_fixture.h"
@@ -120,6 +122,71 @@ TEST_F(FullKitTest, InstallsEveryComponentInWriterOrderAndStagesTheReference) {
   EXPECT_EQ(p.system.started, std::vector<std::string>{"D:\\STMDRV\\Setup.exe"});
   // The core writer brings the main window back after its directories.
   EXPECT_EQ(p.ui.focused, std::vector<plat::WindowId>{p.ui.main});
+}
+
+// What the full kit did to the machine outside its uninstall log is in the
+// machine's record, with default rights: the log, the system files it
+// placed (not one the version library kept because it was newer), the Path
+// entry and the XE8000 environment (NT), or the batch file's lines (98).
+TEST_F(FullKitTest, TheMachineRecordNamesWhatTheRunDidToTheMachine) {
+  const std::string record = "HKLM\\Software\\Pavo Setup\\6.1";
+  const std::string environment = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+  for (bool nt : {true, false}) {
+    SCOPED_TRACE(nt ? "NT" : "Windows 98");
+    Fresh();
+    SetUp();
+    core::Ctx().IsNT = nt;
+    p.version.model = true;
+    enginetest::DataFile d;
+    long fresh = d.Add("NEW.DLL", "v3:new");
+    long older = d.Add("OLD.DLL", "v3:older");
+    Component("Lumo_1",
+              "md BIN\r\ncopy NEW.DLL BIN WINSYS P" + std::to_string(fresh) + " L6\r\ncopy OLD.DLL BIN WINSYS VERSION P" +
+                  std::to_string(older) + " L8\r\n",
+              d.bytes);
+    p.files.put("C:\\WINDOWS\\system32\\OLD.DLL", "v5:newer");
+    p.ui.answers = {plat::kIdNo};  // the newer system file is kept
+    p.files.put("C:\\LUMO\\coolrcts\\win32\\lib\\gcc-lib\\c816\\egcs-2.91.02\\specs-2.txt", "/coolsoft\r\n");
+    p.registry.setString(environment, "Path", "C:\\WINNT");
+    p.files.put("C:\\AUTOEXEC.BAT", "@ECHO OFF\r\n");
+    // An earlier installation's record elsewhere: a full edition replaces it.
+    p.registry.setString(record, "UninstallLog", "D:\\OLD\\uninst.ins");
+    p.registry.setString(record + "\\Placed Files", "1", "C:\\WINDOWS\\system32\\THEIRS.DLL");
+
+    engine::StartUninstallLog(true);
+    EXPECT_TRUE(Register());
+    environment::ConfigureEnvironment();
+
+    EXPECT_EQ(p.files.get("C:\\WINDOWS\\system32\\OLD.DLL"), "v5:newer");
+    EXPECT_EQ(p.registry.getString(record, "UninstallLog"), "C:\\LUMO\\uninst.ins");
+    EXPECT_EQ(p.registry.getString(record + "\\Placed Files", "1"), "C:\\WINDOWS\\system32\\NEW.DLL");
+    EXPECT_FALSE(p.registry.hasValue(record + "\\Placed Files", "2"));
+    EXPECT_EQ(p.registry.hasValue(record, "PathEntry"), nt);
+    if (nt) {
+      EXPECT_EQ(p.registry.getString(record, "PathEntry"), "C:\\LUMO\\Bin");
+      EXPECT_EQ(p.registry.getString(environment, "Path"), "%C816_PATH%;C:\\WINNT;C:\\LUMO\\Bin;");
+      const std::string e = record + "\\Environment";
+      EXPECT_EQ(p.registry.getString(e, "PathElement"), "%C816_PATH%");
+      EXPECT_EQ(p.registry.getString(e, "C816_PATH"), "C:\\LUMO\\coolrcts\\win32\\bin");
+      EXPECT_EQ(p.registry.getString(e, "GCC_EXEC_PREFIX"), "C:\\LUMO\\coolrcts\\win32\\lib\\gcc-lib\\");
+      EXPECT_EQ(p.registry.getString(e, "C816_ROOT"), "C:/LUMO/coolrcts");
+      EXPECT_EQ(p.registry.getString(e, "C816_GCCLIB"), "C:/LUMO/coolrcts/win32/lib/gcc-lib/c816/egcs-2.91.02");
+      EXPECT_EQ(p.registry.getString(e, "C816_CLIB"), "C:/LUMO/coolrcts/win32/c816/lib");
+      EXPECT_FALSE(p.registry.hasKey(record + "\\Batch Lines"));
+    } else {
+      const std::string b = record + "\\Batch Lines";
+      EXPECT_EQ(p.registry.getString(b, "File"), "C:\\autoexec.bat");
+      EXPECT_EQ(p.registry.getString(b, "Backup"), "C:\\autoexec.bak");
+      std::string lines;
+      for (int n = 1; n <= 6; ++n) lines += p.registry.getString(b, std::to_string(n)) + "\n";
+      EXPECT_EQ(p.files.get("C:\\autoexec.bat"), "@ECHO OFF\n" + lines);
+      EXPECT_FALSE(p.registry.hasValue(b, "7"));
+      EXPECT_FALSE(p.registry.hasKey(record + "\\Environment"));
+    }
+    // Only administrators may change it.
+    for (const std::string& key : {record, record + "\\Placed Files"})
+      EXPECT_FALSE(p.registry.keys[fake::Fold(key)].nullDacl) << key;
+  }
 }
 
 // ---- representative media --------------------------------------------------------

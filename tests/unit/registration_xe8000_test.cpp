@@ -5,6 +5,8 @@
 #include "registration/xe8000_environment.h"
 #include "registration_fixture.h"
 
+using namespace std::string_literals;
+
 namespace regtest {
 namespace {
 
@@ -15,23 +17,48 @@ constexpr char kEnvironment[] = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Sessi
 using Xe8000Test = RegistrationTest;
 
 TEST_F(Xe8000Test, TheSpecsFilePointsAtTheInstallationLineByLine) {
+  const std::string specs = std::string(kGccDir) + "\\specs";
   std::string tail(600, 'x');
   p.files.put(std::string(kGccDir) + "\\specs-2.txt",
               "*cpp:\r\n-I/coolsoft/include -L/coolsoft/lib\r\nno root here\r\n" + tail +
-                  " /coolsoft/long\r\nlast line without a line feed /coolsoft");
+                  " /coolsoft/long\r\na zero\0byte /coolsoft\r\nlast line without a line feed /coolsoft"s);
   registration::RewriteSpecsFile(kRoot);
   // Only the first "/coolsoft" of a line changes; a line longer than the
-  // reader's buffer stays one line.
-  EXPECT_EQ(p.files.get(std::string(kGccDir) + "\\specs"),
-            "*cpp:\n-IC:/LUMO/coolrcts/include -L/coolsoft/lib\nno root here\n" + tail +
-                " C:/LUMO/coolrcts/long\nlast line without a line feed C:/LUMO/coolrcts\n");
+  // reader's buffer stays one line, and a zero byte is copied like any other.
+  EXPECT_EQ(p.files.get(specs), "*cpp:\n-IC:/LUMO/coolrcts/include -L/coolsoft/lib\nno root here\n" + tail +
+                                    " C:/LUMO/coolrcts/long\na zero\0byte C:/LUMO/coolrcts\n"
+                                    "last line without a line feed C:/LUMO/coolrcts\n"s);
+  // The file is the installation's: the uninstaller must find it.
+  EXPECT_EQ(UninstallLog(), "copy " + specs + "\n");
+  EXPECT_FALSE(p.files.has(std::string(kGccDir) + "\\tempdest.des"));
+}
 
-  Fresh();
-  p.files.dirs.insert(fake::Fold(kGccDir));
-  p.files.put(std::string(kGccDir) + "\\specs", "an old specs file\n");
-  registration::RewriteSpecsFile(kRoot);
-  EXPECT_TRUE(p.files.has(std::string(kGccDir) + "\\specs"));
-  EXPECT_EQ(p.files.get(std::string(kGccDir) + "\\specs"), "") << "no specs-2.txt: an empty specs";
+// The old specs file is replaced only by a complete new one, and only once
+// the log names it.
+TEST_F(Xe8000Test, TheSpecsFileIsNeverCutNorUnlogged) {
+  const std::string specs = std::string(kGccDir) + "\\specs";
+  const struct {
+    const char* name;
+    bool source;
+    void (*arrange)(fake::FakePlatform&);
+    const char* log;
+  } cases[] = {
+      {"no specs-2.txt", false, [](fake::FakePlatform&) {}, ""},
+      {"the disk fills up", true, [](fake::FakePlatform& f) { f.files.writeLimit = 8; },
+       "copy C:\\LUMO\\coolrcts\\win32\\lib\\gcc-lib\\c816\\egcs-2.91.02\\specs\n"},
+      {"the log takes no line", true, [](fake::FakePlatform& f) { f.files.logRoom = 5; }, "copy "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    p.files.put(specs, "an old specs file\n");
+    if (c.source) p.files.put(std::string(kGccDir) + "\\specs-2.txt", "-I/coolsoft/include with more text\r\n");
+    c.arrange(p);
+    registration::RewriteSpecsFile(kRoot);
+    EXPECT_EQ(p.files.get(specs), "an old specs file\n");
+    EXPECT_EQ(UninstallLog(), c.log);
+    EXPECT_FALSE(p.files.has(std::string(kGccDir) + "\\tempdest.des"));
+  }
 }
 
 TEST_F(Xe8000Test, TheNTEnvironmentGetsTheVariablesAndKeepsThePathsType) {
@@ -92,18 +119,23 @@ TEST_F(Xe8000Test, AutoexecTwiceHoldsOneSetOfLinesAndTheBackupOfTheRunBefore) {
   const std::string longLine = "REM " + std::string(1500, 'r');
   const std::string original =
       "@ECHO OFF\r\nSET PATH=C:\\WINDOWS;C:\\DOS\r\n" + longLine +
-      "\r\nSET C816_PATH=C:\\OLD\\win32\\bin;C:\\TCL\\BIN\r\nSET C816_ROOT=C:\\OLD\r\n"
-      "SET PATH=%C816_PATH%;%PATH%;\r\n";
+      "\r\nREM a zero\0byte\r\nSET C816_PATH=C:\\OLD\\win32\\bin;C:\\TCL\\BIN\r\nSET C816_ROOT=C:\\OLD\r\n"
+      "SET PATH=%C816_PATH%;%PATH%;\r\n"s;
   p.files.put("C:\\AUTOEXEC.BAT", original);
+  // A file of the user's that happens to have the name a scratch file would.
+  p.files.put("C:\\autoexec.tmp", "the user's own");
   registration::RewriteAutoexec(kRoot);
-  const std::string once = "@ECHO OFF\nSET PATH=C:\\WINDOWS;C:\\DOS\n" + longLine + "\n" + kOwnLines;
+  // A line with a zero byte stays one line, whole.
+  const std::string once =
+      "@ECHO OFF\nSET PATH=C:\\WINDOWS;C:\\DOS\n" + longLine + "\nREM a zero\0byte\n"s + kOwnLines;
   EXPECT_EQ(p.files.get("C:\\autoexec.bat"), once);
   EXPECT_EQ(p.files.get("C:\\autoexec.bak"), original);
 
   registration::RewriteAutoexec(kRoot);
   EXPECT_EQ(p.files.get("C:\\autoexec.bat"), once);
   EXPECT_EQ(p.files.get("C:\\autoexec.bak"), once);
-  EXPECT_FALSE(p.files.has("C:\\autoexec.tmp"));
+  EXPECT_EQ(p.files.get("C:\\autoexec.tmp"), "the user's own");
+  EXPECT_FALSE(p.files.has("C:\\autoexec1.tmp"));
 }
 
 TEST_F(Xe8000Test, AutoexecIsNeverLostNorCut) {

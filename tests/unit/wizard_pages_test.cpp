@@ -168,6 +168,46 @@ TEST_F(PageTest, DestinationIsNormalisedAndCheckedBeforeItIsStored) {
   }
 }
 
+// A folder that would make the whole drive or the system "the
+// installation" is refused (1249, then the page's 1062), however it is
+// spelt; its neighbours are not.
+TEST_F(PageTest, DestinationIsNeverADriveOrTheSystem) {
+  const struct {
+    const char* typed;
+    bool refused;
+    const char* windowsDir = "C:\\WINDOWS";
+  } cases[] = {
+      {"C:\\", true},
+      {"E:\\\\", true},  // one backslash is removed, the root stays
+      {"\\\\server\\share", true},
+      {"\\\\server\\share\\Pavo", false},
+      {"c:\\windows", true},
+      {"C:\\WINDOWS\\", true},
+      {"C:\\Windows\\Pavo", true},
+      {"C:\\WINDOWS\\system32\\Pavo\\New", true},
+      {"C:\\WINDOWSX", false},
+      {"C:\\WINDOWS2\\Pavo", false},
+      {"C:\\OS", true, "C:\\OS\\WINDOWS"},  // above it
+      {"C:\\OS\\Tools", false, "C:\\OS\\WINDOWS"},
+      {"Pavo", true},  // relative: inside the current folder, the system folder
+      {"C:\\Long Windows\\Pavo", true, "C:\\LONGWI~1"},  // its 8.3 form names the Windows folder
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Fresh();
+    Ctx().WindowsDir = c.windowsDir;
+    p.system.currentDir = "C:\\WINDOWS\\system32";
+    p.files.dirs.insert(fake::Fold("C:\\Long Windows"));
+    p.files.shortNames[fake::Fold("C:\\Long Windows")] = "C:\\LONGWI~1";
+    Words(kLumo);
+    app.WizardState = 5;
+    std::string typed = c.typed;
+    Run(DestinationPage(app), {[typed](plat::MemoryPageView& v) { v.type(206, typed); }, {kButtonNext}});
+    EXPECT_EQ(app.WizardState, c.refused ? 5 : 6);
+    EXPECT_EQ(BoxIds(), (c.refused ? std::vector<unsigned>{1249, 1062} : std::vector<unsigned>{}));
+  }
+}
+
 TEST_F(PageTest, DestinationTextsAndTheFolderBrowser) {
   Words(kLumo);
   Ctx().Words[kToolsXEMask] = 1;

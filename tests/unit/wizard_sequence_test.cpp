@@ -137,6 +137,34 @@ TEST_F(PatchTest, ExtendsTheInstallationsUninstallLog) {
   EXPECT_NE(log.find("copy C:\\LUMO\\bin\\FIX.TXT\n", earlier.size()), std::string::npos) << log;
 }
 
+// The installation's folder was deleted since: the service pack makes it
+// again and starts a log there, and everything it makes inside is in that
+// log before it exists.
+TEST_F(PatchTest, OverADeletedFolderMakesItAgainAndLogsEverything) {
+  enginetest::DataFile d;
+  long at = d.Add("FIX.TXT", "fixed");
+  Component("SP1", "md bin\\sub\r\ncopy FIX.TXT bin\\sub P" + std::to_string(at) + " L5\r\n", d.bytes);
+  p.files.dirs.erase(fake::Fold("C:\\LUMO"));
+  std::vector<std::string> unlogged;
+  p.files.onCreate = [&](const std::string& folded) {
+    std::string name = folded.substr(folded.find_last_of('\\') + 1);
+    if (folded == fake::Fold("C:\\LUMO") || name == "uninst.ins" || name == "tempfile.tmp" ||
+        name == "tempdest.des" || name == "test.tmp" || folded.rfind("c:\\lumo\\", 0) != 0)
+      return;
+    std::string log = fake::Fold(p.files.get("C:\\LUMO\\uninst.ins"));
+    if (log.find(" " + folded + "\n") == std::string::npos) unlogged.push_back(folded);
+  };
+  EXPECT_EQ(Drive(), kExitInstalled);
+  p.files.onCreate = nullptr;
+  EXPECT_TRUE(unlogged.empty()) << unlogged.front();
+  EXPECT_EQ(p.files.get("C:\\LUMO\\uninst.ins"),
+            ";The Uninstall program uses this file to remove Pavo 6.1 from your computer.\n"
+            "md C:\\LUMO\\BIN\nmd C:\\LUMO\\BIN\\SUB\ncopy C:\\LUMO\\bin\\sub\\FIX.TXT\n"
+            "copy C:\\LUMO\\license.txt\ncopy C:\\LUMO\\readme.txt\ncopy C:\\LUMO\\BIN\\HF.csv\n");
+  EXPECT_EQ(p.files.get("C:\\LUMO\\bin\\sub\\FIX.TXT"), "fixed");
+  EXPECT_TRUE(BoxIds().empty());
+}
+
 TEST_F(PatchTest, FailedComponentEndsIncompleteAndBit10ClearsThePreviousInstall) {
   Ctx().PatchMask = 0x11;
   Act({Press({kButtonNext}), Press({kButtonCancel})});  // the disk prompt is cancelled
@@ -222,6 +250,8 @@ TEST_F(SilentTest, StopsThatSayWhy) {
       {"a lone backslash", true, "\\", 0, {0, 1, 3, 5}, kExitRefused, "destination directory is empty"},
       {"long name for the XE tools", true, "C:\\Program Files\\Pavo", 1, {0, 1, 3, 5},
        kExitRefused, "8.3"},
+      {"the Windows folder", true, "c:\\windows\\", 0, {0, 1, 3, 5}, kExitRefused, "the Windows folder"},
+      {"a drive's root", true, "D:\\\\", 0, {0, 1, 3, 5}, kExitRefused, "a drive's root"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,7 +270,8 @@ TEST_F(SilentTest, StopsThatSayWhy) {
     auto stops = LogLines("silent stop");
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_NE(stops[0].find(c.why), std::string::npos) << stops[0];
-    EXPECT_FALSE(p.files.has("C:\\uninst.ins"));
+    for (const char* log : {"C:\\uninst.ins", "C:\\WINDOWS\\uninst.ins", "D:\\uninst.ins"})
+      EXPECT_FALSE(p.files.has(log)) << log;
     EXPECT_FALSE(p.ui.logoffRequested);
   }
 }

@@ -363,5 +363,61 @@ class KillFaultTest(FaultTestCase):
         self.assertGreaterEqual(killed, self.INSTANTS // 2)
 
 
+
+class PatchKillFaultTest(FaultTestCase):
+    """A service pack over an installation whose folder was deleted (the
+    registry still names it), killed at 32 instants spread over its run: it
+    makes the folder again and logs there before anything else exists."""
+
+    INSTANTS = 32
+    DIRS_KEY = r"HKLM\Software\CORVANE\Lumo\6.1\Default Directories"
+
+    def test_a_service_pack_over_a_deleted_folder_killed_at_any_instant_leaves_a_complete_log(self):
+        self.medium.code("INSTLUMO.INI", "10")  # English, no edition: the patch's own medium
+        self.medium.ini("PATCH.INI", {"INSTALL": {"PATCH": "1", "DISK": "SP1", "Desc": "Service Pack 1"}})
+        big_component(self.medium, name="SP1", dirs=4)
+        h.reg_add(self.DIRS_KEY, "PavoInst", r"C:\LUMO")
+        self.addCleanup(h.reg_delete, r"HKLM\Software\CORVANE")
+        h.map_drive("d", self.medium.root)
+        argv = [h.WINE, r"D:\install.exe", "-SILENT", r"-LOG=C:\lumo-test-run.log"]
+
+        def run_to_end(over_earlier_run=False):
+            r = h.run_captured(argv, timeout=300)
+            log = h.read_log(h.drive_c("lumo-test-run.log"))
+            self.assertEqual(r.returncode, 0, log.log_text)
+            self.assertEqual(log.box_ids(), [], log.log_text)
+            self.assertIn("component sp1 1", log.lines)
+            self.assertLogComplete(by_chain=over_earlier_run)
+
+        run_to_end()  # the first run also warms the prefix's caches
+        shutil.rmtree(h.drive_c("LUMO"))
+        started = time.monotonic()
+        run_to_end()
+        length = time.monotonic() - started
+
+        rnd = random.Random(20261214)
+        complete, killed, failures = 0, 0, []
+        for k in range(self.INSTANTS):
+            shutil.rmtree(h.drive_c("LUMO"), ignore_errors=True)
+            at = length * (k + rnd.random()) / self.INSTANTS
+            with open(os.devnull, "wb") as null:
+                run = subprocess.Popen(argv, env=h.wine_env(), stdin=subprocess.DEVNULL, stdout=null, stderr=null)
+            try:
+                run.wait(timeout=at)  # ends the wait early if the run ends first
+            except subprocess.TimeoutExpired:
+                run.kill()
+                run.wait()
+                killed += 1
+            left = unlisted(r"C:\LUMO")
+            if left:
+                failures.append("killed at %.2fs: %s" % (at, left))
+            else:
+                complete += 1
+            run_to_end(over_earlier_run=True)
+        print("service pack: %d of %d instants left a complete uninstall log (%d runs killed before "
+              "their end; a whole run took %.2f s)" % (complete, self.INSTANTS, killed, length))
+        self.assertEqual(failures, [])
+        self.assertGreaterEqual(killed, self.INSTANTS // 2)
+
 if __name__ == "__main__":
     unittest.main()

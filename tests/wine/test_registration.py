@@ -17,6 +17,8 @@ from harness import WineTestCase
 LUMO_INI = h.drive_c("windows", "LUMO.ini")
 REFS = os.path.join(h.ROOT, "tests", "unit", "registration_refs")
 ENV_KEY = h.ENVIRONMENT_KEY
+# What the setup did to the machine outside its uninstall log.
+RECORD_KEY = r"HKLM\Software\Pavo Setup\6.1"
 PROBE_EXE = os.path.join(h.BUILD, "win32", "bin", "stmdrv_probe.exe")
 PROBE_MARKER = h.drive_c("stmdrv-probe.txt")
 PROBE_RELEASE = h.drive_c("stmdrv-probe.release")
@@ -229,10 +231,27 @@ class XE8000EnvironmentTest(RegistrationTestCase):
 
     def test_nt_sets_the_variables_and_keeps_the_type_of_path(self):
         self.kit(self.CODES, self.COMPONENTS)
+        # A file of the kit that goes into the system folder.
+        em.component(self.medium, "monxe", "md BIN\nfile trustsys.txt BIN WINSYS\n", {"trustsys.txt": "system"})
+        placed = h.drive_c("windows", "system32", "TRUSTSYS.TXT")
+        self.addCleanup(lambda: os.path.exists(placed) and os.remove(placed))
         h.reg_add(ENV_KEY, "Path", r"%SystemRoot%\system32;%SystemRoot%", "REG_EXPAND_SZ")
         h.reg_add(ENV_KEY, "C816_PATH", r"C:\OLD\bin;C:\TCL\BIN")
         r = self.install()
         self.assertEqual(r.returncode, 0, r.log_text)
+        # The machine's record, as the uninstaller will read it.
+        self.assertEqual(reg_typed(RECORD_KEY, "UninstallLog"), ("REG_SZ", r"C:\LUMO\uninst.ins"))
+        self.assertEqual(reg_typed(RECORD_KEY, "PathEntry"), ("REG_SZ", r"C:\LUMO\Bin"))
+        self.assertEqual(h.reg_query(RECORD_KEY + r"\Placed Files", "1").upper(),
+                         r"C:\WINDOWS\SYSTEM32\TRUSTSYS.TXT")
+        environment = RECORD_KEY + r"\Environment"
+        self.assertEqual(h.reg_query(environment, "PathElement"), "%C816_PATH%")
+        for name in ("C816_PATH", "GCC_EXEC_PREFIX", "C816_ROOT", "C816_GCCLIB", "C816_CLIB"):
+            self.assertEqual(h.reg_query(environment, name), reg_typed(ENV_KEY, name)[1], name)
+        self.assertFalse(h.reg_key_exists(RECORD_KEY + r"\Batch Lines"))
+        # The specs file the environment step writes is the installation's.
+        self.assertIn("copy C:\\LUMO\\coolrcts\\win32\\lib\\gcc-lib\\c816\\egcs-2.91.02\\specs\r\n",
+                      em.read_text(h.drive_c("LUMO", "uninst.ins")))
         # The environment configuration then adds the IDE's directory, once.
         self.assertEqual(reg_typed(ENV_KEY, "Path"),
                          ("REG_EXPAND_SZ", r"%C816_PATH%;%SystemRoot%\system32;%SystemRoot%;C:\LUMO\Bin;"))
@@ -279,4 +298,11 @@ class XE8000EnvironmentTest(RegistrationTestCase):
                     self.assertEqual(f.read(), original if run == 1 else once)
                 self.assertIsNone(h.find_case_insensitive(h.drive_c("autoexec.tmp")))
                 self.assertIsNone(reg_typed(ENV_KEY, "C816_ROOT"))
+                # The record names the lines as they stand in the batch file.
+                lines = RECORD_KEY + r"\Batch Lines"
+                self.assertEqual(h.reg_query(lines, "File").upper(), r"C:\AUTOEXEC.BAT")
+                self.assertEqual(h.reg_query(lines, "Backup").upper(), r"C:\AUTOEXEC.BAK")
+                self.assertEqual("".join(h.reg_query(lines, str(n)) + "\r\n" for n in range(1, 7)), own)
+                self.assertIsNone(h.reg_query(lines, "7"))
+                self.assertIsNone(h.reg_query(RECORD_KEY, "PathEntry"))
         self.assertIn("C:/LUMO/coolrcts/long", self.specs())

@@ -197,6 +197,12 @@ class UnattendedValuesTest(SilentWizardTestCase):
              "the XE tools need an 8.3 destination path", [1248, 1062]),
             ("long path not yet there with the XE tools", r"C:\WizTest\Not Yet There", True,
              r"C:\WizTest\Not Yet There", []),
+            # Folders the uninstaller would empty the drive or the system from,
+            # named as Windows resolves them.
+            ("a drive's root", "C:\\", False, "a drive's root", [1249, 1062]),
+            ("the Windows folder through ..", "C:\\WizTest\\..\\WINDOWS\\", False, "the Windows folder",
+             [1249, 1062]),
+            ("inside the system folder", r"c:\windows\system32\Pavo", False, "the system folder", [1249, 1062]),
         ]
         for what, value, xe, expected, boxes in cases:
             with self.subTest(what):
@@ -231,6 +237,8 @@ class UnattendedValuesTest(SilentWizardTestCase):
                     self.assertEqual(len(stops), 1, r.log_text)
                     self.assertIn(expected, stops[0])
                     self.assertEqual(os.listdir(h.drive_c("WizTest")), ["Long Directory Name"])
+                    for left in (("uninst.ins",), ("windows", "uninst.ins"), ("windows", "system32", "Pavo")):
+                        self.assertIsNone(h.find_case_insensitive(h.drive_c(*left)), left)
 
 if __name__ == "__main__":
     unittest.main()

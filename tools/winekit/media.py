@@ -22,9 +22,11 @@ PROGRAM_CACHE = os.path.join(BUILD, "test-programs")
 
 
 def reset_machine():
-    """Removes what earlier setups left: product keys, the install folder,
-    the staging profile and the Windows version override."""
+    """Removes what earlier setups left: product keys, the setup's record
+    of the machine, the install folder, the staging profile and the Windows
+    version override."""
     reg_import("[-HKEY_LOCAL_MACHINE\\Software\\CORVANE]\n"
+               "[-HKEY_LOCAL_MACHINE\\Software\\Pavo Setup]\n"
                "[-HKEY_CURRENT_USER\\Software\\CORVANE]\n"
                "[HKEY_CURRENT_USER\\Software\\Wine]\n\"Version\"=-\n")
     for folder in ("LUMO", "PAVO"):

@@ -531,9 +531,11 @@ plat::FileId FakeFiles::openLog(const std::string& path, bool truncate, bool) {
 bool FakeFiles::appendLog(plat::FileId id, std::string_view bytes) {
   auto it = logs_.find(id);
   if (it == logs_.end()) return false;
-  files[it->second].append(bytes.data(), bytes.size());
+  std::size_t take = std::min(bytes.size(), logRoom);
+  logRoom -= take;
+  files[it->second].append(bytes.data(), take);
   if (onChange) onChange();
-  return true;
+  return take == bytes.size();
 }
 
 void FakeFiles::closeLog(plat::FileId id) { logs_.erase(id); }

@@ -216,6 +216,10 @@ class FakeFiles final : public plat::FileApi {
   bool appendLog(plat::FileId f, std::string_view bytes) override;
   void closeLog(plat::FileId f) override;
   std::vector<std::string> logOpens;
+  // Bytes the disk still takes for appends to kept-open logs: each append
+  // spends from it, and one that does not fit is written in part and fails,
+  // as WriteFile on a disk that fills up does.
+  std::size_t logRoom = static_cast<std::size_t>(-1);
   bool listDirectory(const std::string& dir, std::vector<std::string>& names) override;
   std::vector<std::string> listings;  // every listDirectory, as given
   std::vector<long> seeks;             // every seek's offset, in turn

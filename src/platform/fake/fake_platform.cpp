@@ -391,7 +391,7 @@ bool FakeFiles::canCreateIn(const std::string& folded) const {
 }
 
 plat::FileId FakeFiles::open(const std::string& path, const char* mode) {
-  std::string p = Fold(path);
+  std::string p = followLinks(Fold(path));
   OpenFile f;
   f.path = p;
   if (dirs.count(p)) return 0;

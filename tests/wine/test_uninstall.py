@@ -494,6 +494,23 @@ class UninstallTrustTest(UninstallTestCase):
         self.assertEqual(tree(h.drive_c("LUMO")), before)
         self.assertTrue(h.reg_key_exists(RECORD_KEY))
 
+    def test_a_log_in_a_folder_never_removed_is_refused(self):
+        windows = h.find_case_insensitive(h.drive_c("windows"))
+        link = h.drive_c("LINK")
+        os.symlink("windows", link)
+        self.addCleanup(os.remove, link)
+        for log in (r"C:\uninst.ins", r"C:\windows\uninst.ins", r"C:\LINK\uninst.ins"):
+            with self.subTest(log):
+                host = os.path.join(windows, "uninst.ins") if "\\LINK\\" in log else h.host_path(log)
+                with open(host, "wb") as f:
+                    f.write(b"md C:\\windows\r\ncopy C:\\windows\\win.ini\r\n")
+                self.addCleanup(lambda p=host: os.path.exists(p) and os.remove(p))
+                r = run_uninstaller(log=log)
+                self.assertEqual(r.returncode, 1, r.log_text)
+                self.assertEqual(r.box_ids(), [1309])
+                self.assertTrue(os.path.exists(host))
+                self.assertTrue(h.find_case_insensitive(h.drive_c("windows", "win.ini")))
+
     def test_the_recorded_environment_goes_the_rest_stays(self):
         old_path = h.reg_query(ENVIRONMENT_KEY, "Path")
         h.reg_add(ENVIRONMENT_KEY, "Path", "%C816_PATH%;" + old_path + r";C:\LUMO\Bin;", "REG_EXPAND_SZ")

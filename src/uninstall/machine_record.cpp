@@ -173,9 +173,12 @@ void UndoEnvironment(const MachineRecord& record, const RemovalPath& destination
 
 void UndoBatchLines(const MachineRecord& record, Outcome& outcome) {
   if (record.batchLines.empty()) return;
+  // No backup is recorded when the setup found no batch file and made a
+  // new one: then nothing else may be written either.
   RemovalPath file, backup;
-  if (!RemovalPath::Parse(record.batchFile, file) || !RemovalPath::Parse(record.batchBackup, backup) ||
-      file == backup) {
+  bool withBackup = !record.batchBackup.empty();
+  if (!RemovalPath::Parse(record.batchFile, file) ||
+      (withBackup && (!RemovalPath::Parse(record.batchBackup, backup) || file == backup))) {
     outcome.Refused(record.batchFile, "unsafe-path");
     return;
   }
@@ -214,7 +217,7 @@ void UndoBatchLines(const MachineRecord& record, Outcome& outcome) {
     if (!drop[i]) kept.append(bytes, lines[i].at, lines[i].end);
   // The backup first: should the rewrite stop half-way, the file as it was
   // is there.
-  if (!WriteAll(backup.text(), bytes)) {
+  if (withBackup && !WriteAll(backup.text(), bytes)) {
     outcome.KeptAgainstWish(file.text(), "access-denied");
     return;
   }

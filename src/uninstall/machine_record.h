@@ -45,7 +45,7 @@ void UndoEnvironment(const MachineRecord& record, const RemovalPath& destination
 
 // The recorded lines, taken out of the recorded batch file: each once, the
 // last line that is exactly it; every other byte stays. The file as it was
-// is first written to the recorded backup.
+// is first written to the recorded backup, when one is recorded.
 void UndoBatchLines(const MachineRecord& record, Outcome& outcome);
 
 void RemoveMachineRecord(Outcome& outcome);

@@ -694,7 +694,21 @@ TEST(UninstallRecord, TheBatchLinesTheSetupAppendedGoAndABackupIsKept) {
 
     EXPECT_EQ(m.p.files.get("C:\\AUTOEXEC.BAT"), c.after) << c.what;
     EXPECT_EQ(m.p.files.get("C:\\AUTOEXEC.BAK"), c.before) << c.what;
+    EXPECT_TRUE(m.Has("removed C:\\AUTOEXEC.BAT: SET PATH=%C816_PATH%;%PATH%;")) << c.what;
   }
+  // The setup found no batch file and made one: no backup is recorded, and
+  // no other file is written.
+  Machine m;
+  m.Installed(kFullLog);
+  m.p.files.put("C:\\AUTOEXEC.BAT", "SET C816_ROOT=C:\\LUMO\\coolrcts\r\nSET PATH=%C816_PATH%;%PATH%;\r\nREM mine\r\n");
+  m.Record(core::kRecordBatchLinesKey, core::kRecordBatchFile, "C:\\AUTOEXEC.BAT");
+  for (std::size_t i = 0; i < kAppended.size(); ++i)
+    m.Record(core::kRecordBatchLinesKey, std::to_string(i + 1), kAppended[i]);
+  auto before = m.p.files.files;
+  EXPECT_EQ(m.Run(), uninstall::kExitRemoved);
+  EXPECT_EQ(m.p.files.get("C:\\AUTOEXEC.BAT"), "REM mine\r\n");
+  for (const auto& [path, content] : m.p.files.files)
+    EXPECT_TRUE(before.count(path) || path.rfind("c:\\temp\\", 0) == 0 || path == Fold(kRunLog)) << path;
 }
 
 // Anything that cannot be read from the log may name a file that is still

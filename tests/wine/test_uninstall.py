@@ -511,6 +511,30 @@ class UninstallTrustTest(UninstallTestCase):
                 self.assertTrue(os.path.exists(host))
                 self.assertTrue(h.find_case_insensitive(h.drive_c("windows", "win.ini")))
 
+    def test_windows_98_takes_the_recorded_lines_out_of_the_batch_file(self):
+        h.set_windows_version("win98")
+        self.addCleanup(h.set_windows_version, None)
+        paths = {name: h.drive_c(name) for name in ("autoexec.bat", "autoexec.bak")}
+        for p in paths.values():
+            self.addCleanup(lambda p=p: os.path.exists(p) and os.remove(p))
+        before = (b"@ECHO OFF\r\nSET PATH=%C816_PATH%;%PATH%;\r\nREM the user's\r\n"
+                  b"SET C816_ROOT=C:\\LUMO\\coolrcts\r\nSET PATH=%C816_PATH%;%PATH%;\r\nREM after")
+        with open(paths["autoexec.bat"], "wb") as f:
+            f.write(before)
+        self.write_log()
+        record({"": {"UninstallLog": LOG_WIN},
+                "Batch Lines": {"File": r"C:\autoexec.bat", "Backup": r"C:\autoexec.bak",
+                                "1": r"SET C816_ROOT=C:\LUMO\coolrcts", "2": "SET PATH=%C816_PATH%;%PATH%;"}})
+
+        r = run_uninstaller()
+
+        self.assertEqual(r.returncode, 0, r.log_text)
+        with open(paths["autoexec.bat"], "rb") as f:
+            self.assertEqual(f.read(), b"@ECHO OFF\r\nSET PATH=%C816_PATH%;%PATH%;\r\nREM the user's\r\nREM after")
+        with open(paths["autoexec.bak"], "rb") as f:
+            self.assertEqual(f.read(), before)
+        self.assertFalse(h.reg_key_exists(RECORD_KEY))
+
     def test_the_recorded_environment_goes_the_rest_stays(self):
         old_path = h.reg_query(ENVIRONMENT_KEY, "Path")
         h.reg_add(ENVIRONMENT_KEY, "Path", "%C816_PATH%;" + old_path + r";C:\LUMO\Bin;", "REG_EXPAND_SZ")

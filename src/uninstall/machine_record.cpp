@@ -229,17 +229,24 @@ void UndoBatchLines(const MachineRecord& record, Outcome& outcome) {
   for (const std::string& line : found) outcome.Removed(file.text() + ": " + line);
 }
 
-void RemoveMachineRecord(Outcome& outcome) {
+void RemoveMachineRecord(bool nt, Outcome& outcome) {
   {
     OpenKey key(core::kSetupRecordKey, plat::RegAccess::Query);
     if (!key) return;
   }
   std::string item = std::string("HKLM\\") + core::kSetupRecordKey;
-  if (plat::reg().deleteKey(plat::kLocalMachine, core::kSetupRecordKey)) {
-    outcome.Removed(item);
-  } else {
+  if (!plat::reg().deleteKey(plat::kLocalMachine, core::kSetupRecordKey)) {
     outcome.KeptAgainstWish(item, "access-denied");
+    return;
   }
+  outcome.Removed(item);
+  // The product's key above the record goes too when nothing else is below
+  // it. Windows 95 and 98 would delete it with whatever it holds.
+  std::string parent(core::kSetupRecordKey);
+  parent.erase(parent.rfind('\\'));
+  if (nt && parent.find('\\') != std::string::npos &&
+      plat::reg().deleteSingleKey(plat::kLocalMachine, parent))
+    outcome.Removed("HKLM\\" + parent);
 }
 
 }  // namespace uninstall

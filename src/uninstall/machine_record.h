@@ -48,6 +48,8 @@ void UndoEnvironment(const MachineRecord& record, const RemovalPath& destination
 // is first written to the recorded backup, when one is recorded.
 void UndoBatchLines(const MachineRecord& record, Outcome& outcome);
 
-void RemoveMachineRecord(Outcome& outcome);
+// The record, and on Windows NT the key above it when that holds nothing
+// else.
+void RemoveMachineRecord(bool nt, Outcome& outcome);
 
 }  // namespace uninstall

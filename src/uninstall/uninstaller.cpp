@@ -400,7 +400,7 @@ void Remove(const Plan& plan, const Machine& machine, const MachineRecord& recor
   remover.Folder(plan.destination);
   // What the record names is undone or gone; while anything stays, the
   // record stays with it for a second run.
-  if (record.present && !outcome.incomplete()) RemoveMachineRecord(outcome);
+  if (record.present && !outcome.incomplete()) RemoveMachineRecord(machine.isNT, outcome);
 }
 
 // The closing message; the exit code.

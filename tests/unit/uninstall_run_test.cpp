@@ -611,7 +611,9 @@ TEST(UninstallRecord, ThePathEntryGoesOnlyWhenTheSetupAddedIt) {
     EXPECT_EQ(m.p.registry.getString(kEnvironmentKey, "Path"), c.after) << c.what;
     EXPECT_EQ(m.p.registry.typeOf(kEnvironmentKey, "Path"), plat::kRegExpandSz) << c.what;
     EXPECT_EQ(m.Lines("removed PATH").size() + m.Lines("kept PATH").size(), c.line ? 1u : 0u) << c.what;
-    if (c.line) EXPECT_TRUE(m.Has(c.line)) << c.what;
+    if (c.line) {
+      EXPECT_TRUE(m.Has(c.line)) << c.what;
+    }
   }
 }
 
@@ -803,6 +805,22 @@ TEST_F(UninstallRun, TheRecordStaysUntilASecondRunFinishes) {
   EXPECT_FALSE(p.registry.hasKey(kRecordKey));
   EXPECT_FALSE(p.registry.hasKey(kUninstallKey));
   EXPECT_TRUE(Has(std::string("removed ") + kRecordKey));
+}
+
+// The product's key above the record goes with it, unless it holds more.
+TEST(UninstallRecord, TheKeyAboveTheRecordGoesWhenNothingElseIsInIt) {
+  const std::string above = kRecordKey.substr(0, kRecordKey.rfind('\\'));
+  for (bool other : {false, true}) {
+    Machine m;
+    m.Installed(kFullLog);
+    m.Record("", core::kRecordUninstallLog, kLog);
+    m.p.registry.keys[Fold(above)];
+    if (other) m.p.registry.setString(above + "\\7.0", core::kRecordUninstallLog, "D:\\P7\\uninst.ins");
+    EXPECT_EQ(m.Run(), uninstall::kExitRemoved);
+    EXPECT_FALSE(m.p.registry.hasKey(kRecordKey));
+    EXPECT_EQ(m.p.registry.hasKey(above), other);
+    EXPECT_EQ(m.p.registry.hasKey(above + "\\7.0"), other);
+  }
 }
 
 }  // namespace

@@ -480,6 +480,7 @@ class UninstallTrustTest(UninstallTestCase):
         self.assertFalse(os.path.exists(placed))
         self.assertIn(r"KEPT C:\WINDOWS\SYSTEM32\PAVONEW.DLL NOT-RECORDED", upper(r.lines))
         self.assertFalse(h.reg_key_exists(RECORD_KEY))
+        self.assertFalse(h.reg_key_exists(ntpath.dirname(RECORD_KEY)))
         self.assertFalse(os.path.exists(h.drive_c("LUMO")))
 
     def test_a_log_the_record_does_not_name_is_refused(self):

@@ -182,28 +182,6 @@ class Remover {
     Delete(file);
   }
 
- private:
-  void Delete(const RemovalPath& file) {
-    plat::Removal r = RemoveFile(file);
-    if (r == plat::Removal::Removed) {
-      outcome_.Removed(file.text());
-    } else if (r == plat::Removal::Missing) {
-      outcome_.Missing(file.text());
-    } else {
-      Failed(file.text(), r);
-    }
-  }
-
-  // True when the file system puts `p` below `base`'s real place (straight
-  // in it with `straight`), or cannot tell where either is.
-  bool RealPlaceWithin(const RemovalPath& p, const RemovalPath& base, bool straight) {
-    RemovalPath real = RealPlace(p);
-    if (real.empty()) return true;  // nothing there, or no way to ask
-    if (base.empty()) return false;
-    return straight ? real.parent() == base : real.within(base);
-  }
-
- public:
   void ScratchFile(const RemovalPath& file) {
     if (!Contained(file)) {
       if (plat::files().exists(file.text())) outcome_.Refused(file.text(), "unsafe-path");
@@ -271,6 +249,26 @@ class Remover {
   }
 
  private:
+  void Delete(const RemovalPath& file) {
+    plat::Removal r = RemoveFile(file);
+    if (r == plat::Removal::Removed) {
+      outcome_.Removed(file.text());
+    } else if (r == plat::Removal::Missing) {
+      outcome_.Missing(file.text());
+    } else {
+      Failed(file.text(), r);
+    }
+  }
+
+  // True when the file system puts `p` below `base`'s real place (straight
+  // in it with `straight`), or cannot tell where either is.
+  bool RealPlaceWithin(const RemovalPath& p, const RemovalPath& base, bool straight) {
+    RemovalPath real = RealPlace(p);
+    if (real.empty()) return true;  // nothing there, or no way to ask
+    if (base.empty()) return false;
+    return straight ? real.parent() == base : real.within(base);
+  }
+
   // A read-only file goes all the same (the product's files may come from a
   // CD-ROM); a folder named as a file is left as it is.
   static plat::Removal RemoveFile(const RemovalPath& file) {

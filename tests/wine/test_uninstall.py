@@ -25,6 +25,7 @@ APP_PATH_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Lumo.e
 ENVIRONMENT_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager\Environment"
 SHELL_FOLDERS = r"Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 LINKS = ("Lumo IDE.lnk", "Lumo Reference.lnk", "Pavo Uninstall.lnk")
+RECORD_KEY = r"HKLM\Software\Pavo Setup\6.1"
 BASE_PATH = r"%SystemRoot%\system32;%SystemRoot%;%SystemRoot%\system32\wbem"
 
 # LUMO and ENGLISH, and the components such an edition's media check asks for.
@@ -179,9 +180,11 @@ class UninstallAfterInstallTest(UninstallTestCase):
         self.assertEqual(r.lines_starting("kept "), [])
         self.assertEqual(r.lines_starting("ignored "), [])
         removed = r.lines_starting("removed ")
-        # the files first, the folders deepest first, the installation folder last
+        # the files first, the folders deepest first, the installation folder
+        # last (only the machine's record, when the setup made one, after it)
         removed = upper(removed)
-        self.assertEqual(removed[-1], r"REMOVED C:\LUMO")
+        self.assertEqual([l for l in removed if not l.startswith("REMOVED HKLM")][-1], r"REMOVED C:\LUMO")
+        self.assertFalse(h.reg_key_exists(RECORD_KEY))
         order = [removed.index(r"REMOVED C:\LUMO\EXAMPLES\BLINKY\SRC\MAIN.C"),
                  removed.index(r"REMOVED C:\LUMO\EXAMPLES\BLINKY\SRC"),
                  removed.index(r"REMOVED C:\LUMO\EXAMPLES\BLINKY"),
@@ -349,9 +352,6 @@ class UninstallWindowsEntriesTest(UninstallTestCase):
         named = text.split("\r\n")[1][len("NUL="):]  # its short (8.3) form
         moved = aside[0].split(" ", 1)[1]
         self.assertEqual(ntpath.dirname(named).upper(), ntpath.dirname(moved).upper())
-
-
-RECORD_KEY = r"HKLM\Software\Pavo Setup\6.1"
 
 
 def record(values):

@@ -143,6 +143,12 @@ class RegistryApi {
                        std::uint32_t) {
     return setString(key, name, value);
   }
+  // The names of the key's values (RegEnumValue), the default value's
+  // (empty) among them when it is set; false when they cannot be listed.
+  virtual bool valueNames(RegKey, std::vector<std::string>& names) {
+    names.clear();
+    return false;
+  }
 };
 
 // ---- Files -------------------------------------------------------------------
@@ -232,6 +238,19 @@ class FileApi {
   // Has the file deleted when Windows next starts (a file that cannot go
   // now, such as a running program).
   virtual bool removeAtRestart(const std::string&) { return false; }
+  // Whether an existing file or folder is a reparse point (a junction, a
+  // symbolic link, a mount point) as its attributes say. Windows 95 and 98
+  // have none. Wine shows a Unix link to a folder as one, but a link to a
+  // file as a plain file: only finalPath tells where that one leads.
+  virtual bool isReparsePoint(const std::string&) { return false; }
+  // Where the file system really puts an existing file or folder, every
+  // link on the way followed (GetFinalPathNameByHandle, without its "\\?\"
+  // prefix). False when nothing is there or the system cannot tell
+  // (before Windows Vista).
+  virtual bool finalPath(const std::string&, std::string& out) {
+    out.clear();
+    return false;
+  }
 };
 
 // ---- Version library -------------------------------------------------------------

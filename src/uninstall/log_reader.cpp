@@ -1,6 +1,5 @@
 #include "uninstall/log_reader.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "core/text_rules.h"
@@ -12,10 +11,13 @@ namespace {
 
 // Room for "copy " and the longest path, with plenty to spare; anything
 // longer is not a line the setup wrote.
-constexpr int kLineBuffer = 1024;
+constexpr std::size_t kLineBuffer = 1024;
 // Far more lines than the whole kit writes; a log beyond it is not the
 // setup's, and reading on would only fill the memory.
 constexpr int kMaxLines = 100000;
+constexpr std::size_t kReadChunk = 64 * 1024;
+// What ends a file read in text mode; never in a line the setup writes.
+constexpr char kEndOfFileMark = '\x1A';
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -52,33 +54,51 @@ void Parse(std::string_view line, int number, UninstallLog& out) {
 bool ReadUninstallLog(const std::string& path, UninstallLog& out) {
   out = UninstallLog();
   plat::FileApi& fs = plat::files();
-  plat::FileId f = fs.open(path, "rt");
+  // Bytes, not text: a text-mode read would end the file at a 0x1A byte and
+  // leave every line after it unread without a word.
+  plat::FileId f = fs.open(path, "rb");
   if (!f) return false;
-  char buf[kLineBuffer];
+  std::string line;        // the line so far, up to the buffer's size
+  bool tooLong = false;    // the line ran past the buffer
+  bool badByte = false;    // the line holds a byte no text line of the setup has
   int number = 0;
-  bool inLongLine = false;  // the rest of a line already found too long
-  for (;;) {
-    // The last byte tells whether the read filled the buffer without
-    // reaching the line's end, whatever zero bytes the line holds.
-    buf[sizeof buf - 1] = 'x';
-    if (!fs.readLine(f, buf, sizeof buf)) break;
-    bool full = buf[sizeof buf - 1] == '\0' && buf[sizeof buf - 2] != '\n';
-    if (inLongLine) {
-      inLongLine = full;
-      continue;
-    }
+  bool stopped = false;
+  auto endLine = [&]() {
     if (++number > kMaxLines) {
       out.ignored.push_back({number, "too-many-lines"});
-      break;
+      stopped = true;
+      return;
     }
-    if (full) {
+    if (tooLong) {
       out.ignored.push_back({number, "too-long"});
-      inLongLine = true;
-      continue;
+    } else if (badByte) {
+      out.ignored.push_back({number, "bad-byte"});
+    } else {
+      Parse(line, number, out);
     }
-    // A zero byte ends the text there, as it would for any C string.
-    Parse(std::string_view(buf, std::strlen(buf)), number, out);
+    line.clear();
+    tooLong = badByte = false;
+  };
+  std::string buf(kReadChunk, '\0');
+  bool pending = false;  // bytes of a last line without its line feed
+  for (std::size_t n; !stopped && (n = fs.read(f, &buf[0], buf.size())) > 0;) {
+    for (std::size_t i = 0; i < n && !stopped; ++i) {
+      char c = buf[i];
+      if (c == '\n') {
+        endLine();
+        pending = false;
+        continue;
+      }
+      pending = true;
+      if (c == '\0' || c == kEndOfFileMark) badByte = true;
+      if (line.size() + 1 < kLineBuffer) {
+        line += c;
+      } else {
+        tooLong = true;
+      }
+    }
   }
+  if (pending && !stopped) endLine();
   fs.close(f);
   return true;
 }

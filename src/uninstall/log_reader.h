@@ -16,9 +16,14 @@ struct LogEntry {
   int line;          // 1-based line number in the log
 };
 
+// A line the uninstaller cannot act on. Whatever it named stays on the
+// disk, so an uninstallation that met one is never complete.
 struct LogLineIgnored {
   int line;
-  const char* why;  // "too-long", "unknown-verb", "no-path", "too-many-lines" (the rest unread)
+  // "too-long", "unknown-verb", "no-path", "bad-byte" (a zero byte or the
+  // old end-of-file mark 0x1A: not text the setup wrote), "too-many-lines"
+  // (the rest unread).
+  const char* why;
 };
 
 struct UninstallLog {
@@ -26,8 +31,9 @@ struct UninstallLog {
   std::vector<LogLineIgnored> ignored;
 };
 
-// Reads the log; false when it cannot be opened. A line longer than any
-// path the setup writes is ignored as a whole, never read as several lines.
+// Reads the log as bytes to its very end; false when it cannot be opened.
+// A line longer than any path the setup writes is ignored as a whole,
+// never read as several lines.
 bool ReadUninstallLog(const std::string& path, UninstallLog& out);
 
 }  // namespace uninstall

@@ -28,4 +28,9 @@ void Outcome::FolderKept(const std::string& folder) {
   folders_.push_back(folder);
 }
 
+void Outcome::Unread(const std::string& item) {
+  failures_.push_back(item);
+  retry_ = true;
+}
+
 }  // namespace uninstall

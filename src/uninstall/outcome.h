@@ -26,6 +26,10 @@ class Outcome {
   void Refused(const std::string& item, const char* why);
   // A folder kept because files the setup did not install are in it.
   void FolderKept(const std::string& folder);
+  // Something the uninstaller could not even read (a line of its log): what
+  // it named may still be there, so the uninstallation is incomplete and
+  // what it takes to run it again stays. Logged where it was found.
+  void Unread(const std::string& item);
 
   bool incomplete() const { return !failures_.empty(); }
   bool worthRetrying() const { return retry_; }

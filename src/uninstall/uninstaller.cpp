@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 
 #include "core/messages.h"
@@ -12,6 +13,7 @@
 #include "core/shared_names.h"
 #include "core/text_rules.h"
 #include "platform/platform.h"
+#include "uninstall/machine_record.h"
 #include "uninstall/outcome.h"
 #include "uninstall/windows_entries.h"
 
@@ -81,29 +83,110 @@ bool SamePath(const RemovalPath& a, const RemovalPath& b) {
          core::UpperAnsi(sa) == core::UpperAnsi(sb);
 }
 
+// The forms a folder goes by: as written, its short form and where the file
+// system really puts it (a link may lead anywhere).
+std::vector<RemovalPath> FormsOf(const RemovalPath& dir) {
+  std::vector<RemovalPath> forms;
+  if (dir.empty()) return forms;
+  forms.push_back(dir);
+  std::string text;
+  RemovalPath p;
+  if (plat::files().shortPath(dir.text(), text) && RemovalPath::Parse(text, p)) forms.push_back(p);
+  if (plat::files().finalPath(dir.text(), text) && RemovalPath::Parse(text, p)) forms.push_back(p);
+  return forms;
+}
+
+// A drive's root, the Windows or system folder, or a folder above them:
+// the whole drive or the system would count as "inside the installation".
+bool NeverAnInstallationFolder(const RemovalPath& folder, const Machine& m) {
+  std::vector<RemovalPath> forms = FormsOf(folder);
+  for (const RemovalPath& f : forms) {
+    if (f.isRoot()) return true;
+    for (const RemovalPath* system : {&m.windowsDir, &m.systemDir})
+      for (const RemovalPath& s : FormsOf(*system))
+        if (s.within(f)) return true;
+  }
+  return false;
+}
+
 // ---- removing ----
+
+// Where the file system really puts a path, parsed; empty when it cannot
+// tell (nothing there, or a system without final paths).
+RemovalPath RealPlace(const RemovalPath& p) {
+  std::string final;
+  RemovalPath real;
+  if (p.empty() || !plat::files().finalPath(p.text(), final)) return real;
+  if (!RemovalPath::Parse(final, real)) RemovalPath::Parse("?:\\", real);  // somewhere it cannot name
+  return real;
+}
 
 class Remover {
  public:
-  Remover(const Plan& plan, const Machine& machine, Outcome& outcome)
-      : plan_(plan), machine_(machine), outcome_(outcome) {}
+  Remover(const Plan& plan, const Machine& machine, const MachineRecord& record, Outcome& outcome)
+      : plan_(plan), machine_(machine), record_(record), outcome_(outcome) {
+    // Taken before anything is removed.
+    realDestination_ = RealPlace(plan.destination);
+    realWindows_ = RealPlace(machine.windowsDir);
+    realSystem_ = RealPlace(machine.systemDir);
+  }
+
+  // The text of a path says nothing of links: a folder of the installation
+  // may be a junction, a symbolic link or a mount point that leads out of
+  // it. A path is followed only when no level between the installation
+  // folder and it is one, and when its real place is in the installation's
+  // real place.
+  bool Contained(const RemovalPath& p) {
+    if (!p.within(plan_.destination)) return false;
+    for (std::size_t depth = plan_.destination.depth() + 1; depth <= p.depth(); ++depth) {
+      RemovalPath level = p;
+      while (level.depth() > depth) level = level.parent();
+      auto known = levels_.find(level.key());
+      bool link = known != levels_.end() ? known->second
+                                         : (levels_[level.key()] = plat::files().isReparsePoint(level.text()));
+      if (link) return false;
+    }
+    return RealPlaceWithin(p, realDestination_, false);
+  }
 
   void ListedFile(const RemovalPath& file) {
+    if (!Contained(file)) {
+      outcome_.Refused(file.text(), "unsafe-path");
+      return;
+    }
     if (IsCountedShared(file)) {
       outcome_.KeptOnPurpose(file.text(), "shared");
       return;
     }
-    plat::Removal r = RemoveFile(file);
-    if (r == plat::Removal::Removed) {
-      outcome_.Removed(file.text());
-    } else if (r == plat::Removal::Missing) {
-      outcome_.Missing(file.text());
-    } else {
-      Failed(file.text(), r);
+    Delete(file);
+  }
+
+  // A file straight in the Windows or the system folder: the log names it
+  // before the version library decides, which may keep a newer file that
+  // was there, so only the machine's record says whether this installation
+  // placed it. Other programs may have come to count it as shared since.
+  void SystemFile(const RemovalPath& file) {
+    if (!record_.present || !RecordNamesFile(record_, file)) {
+      outcome_.KeptOnPurpose(file.text(), "not-recorded");
+      return;
     }
+    if (IsStillShared(file)) {
+      outcome_.KeptOnPurpose(file.text(), "shared");
+      return;
+    }
+    const RemovalPath& folder = file.parent() == machine_.windowsDir ? realWindows_ : realSystem_;
+    if (plat::files().isReparsePoint(file.text()) || !RealPlaceWithin(file, folder, true)) {
+      outcome_.Refused(file.text(), "unsafe-path");
+      return;
+    }
+    Delete(file);
   }
 
   void ScratchFile(const RemovalPath& file) {
+    if (!Contained(file)) {
+      if (plat::files().exists(file.text())) outcome_.Refused(file.text(), "unsafe-path");
+      return;
+    }
     plat::Removal r = RemoveFile(file);
     if (r == plat::Removal::Removed) {
       outcome_.Removed(file.text());
@@ -117,7 +200,7 @@ class Remover {
   // installation, to the temporary folder or the drive's root, and is
   // deleted when Windows next starts.
   void OwnFile(const RemovalPath& file) {
-    if (!SamePath(file, machine_.ownImage)) {
+    if (!SamePath(file, machine_.ownImage) || !Contained(file)) {
       ListedFile(file);
       return;
     }
@@ -152,6 +235,10 @@ class Remover {
     if (dir.isRoot() || (!machine_.windowsDir.empty() && machine_.windowsDir.within(dir)) ||
         (!machine_.systemDir.empty() && machine_.systemDir.within(dir)))
       return;
+    if (!Contained(dir)) {
+      if (plat::files().exists(dir.text())) outcome_.Refused(dir.text(), "unsafe-path");
+      return;
+    }
     switch (plat::files().removeDirectory(dir.text())) {
       case plat::Removal::Removed: outcome_.Removed(dir.text()); break;
       case plat::Removal::Missing: break;
@@ -162,6 +249,26 @@ class Remover {
   }
 
  private:
+  void Delete(const RemovalPath& file) {
+    plat::Removal r = RemoveFile(file);
+    if (r == plat::Removal::Removed) {
+      outcome_.Removed(file.text());
+    } else if (r == plat::Removal::Missing) {
+      outcome_.Missing(file.text());
+    } else {
+      Failed(file.text(), r);
+    }
+  }
+
+  // True when the file system puts `p` below `base`'s real place (straight
+  // in it with `straight`), or cannot tell where either is.
+  bool RealPlaceWithin(const RemovalPath& p, const RemovalPath& base, bool straight) {
+    RemovalPath real = RealPlace(p);
+    if (real.empty()) return true;  // nothing there, or no way to ask
+    if (base.empty()) return false;
+    return straight ? real.parent() == base : real.within(base);
+  }
+
   // A read-only file goes all the same (the product's files may come from a
   // CD-ROM); a folder named as a file is left as it is.
   static plat::Removal RemoveFile(const RemovalPath& file) {
@@ -194,7 +301,10 @@ class Remover {
 
   const Plan& plan_;
   const Machine& machine_;
+  const MachineRecord& record_;
   Outcome& outcome_;
+  RemovalPath realDestination_, realWindows_, realSystem_;
+  std::map<std::string, bool> levels_;  // levels looked at: whether each is a link
 };
 
 // The kept folders that hold no other kept folder: where the user's files are.
@@ -228,8 +338,9 @@ int Finish(int code) {
   return code;
 }
 
-void Remove(const Plan& plan, const Machine& machine, Outcome& outcome) {
-  Remover remover(plan, machine, outcome);
+void Remove(const Plan& plan, const Machine& machine, const MachineRecord& record,
+            Outcome& outcome) {
+  Remover remover(plan, machine, record, outcome);
   for (const Plan::Refused& r : plan.refused) outcome.Refused(r.path, r.why);
 
   // The entries are Windows-wide: they go only when they still describe
@@ -243,8 +354,10 @@ void Remove(const Plan& plan, const Machine& machine, Outcome& outcome) {
   }
 
   for (const RemovalPath& f : plan.files) remover.ListedFile(f);
+  for (const RemovalPath& f : plan.systemFiles) remover.SystemFile(f);
   for (const RemovalPath& f : plan.scratchFiles) remover.ScratchFile(f);
   auto versionLibraryCopies = [&](const RemovalPath& dir) {
+    if (!remover.Contained(dir)) return;  // its folder says so when its turn comes
     std::vector<std::string> names;
     plat::files().listDirectory(dir.text(), names);
     for (const std::string& name : names)
@@ -253,7 +366,20 @@ void Remove(const Plan& plan, const Machine& machine, Outcome& outcome) {
   for (const RemovalPath& d : plan.directories) versionLibraryCopies(d);
   versionLibraryCopies(plan.destination);
   RemoveAppPath(plan.destination, outcome);
-  if (machine.isNT) RemovePathVariableEntry(plan.destination.child("Bin").text(), outcome);
+  if (!record.present) {
+    // An installation older than the record: its setup added the folder to
+    // Path only when it was missing, and said nothing.
+    if (machine.isNT) RemovePathVariableEntry(plan.destination.child("Bin").text(), outcome);
+  } else if (!record.pathEntry.empty()) {
+    RemovalPath entry;
+    if (RemovalPath::Parse(record.pathEntry, entry) && entry.within(plan.destination)) {
+      RemovePathVariableEntry(record.pathEntry, outcome);
+    } else {
+      outcome.KeptOnPurpose("PATH " + record.pathEntry, "outside");
+    }
+  }
+  UndoEnvironment(record, plan.destination, outcome);
+  UndoBatchLines(record, outcome);
   RemoveLinks(groups, {kIdeLink, kReferenceLink}, outcome);
 
   // What it takes to run the uninstallation again stays while anything
@@ -270,6 +396,9 @@ void Remove(const Plan& plan, const Machine& machine, Outcome& outcome) {
   RemoveGroupFolders(groups, outcome);
   for (const RemovalPath& d : plan.directories) remover.Folder(d);
   remover.Folder(plan.destination);
+  // What the record names is undone or gone; while anything stays, the
+  // record stays with it for a second run.
+  if (record.present && !outcome.incomplete()) RemoveMachineRecord(machine.isNT, outcome);
 }
 
 // The closing message; the exit code.
@@ -362,6 +491,8 @@ Plan MakePlan(const UninstallLog& log, const RemovalPath& logFile, const Machine
         // removed last in any case
       } else if (p == uninstaller || SamePath(p, machine.ownImage)) {
         AddOnce(plan.ownFiles, seenFiles, p);
+      } else if (!p.within(dest)) {
+        AddOnce(plan.systemFiles, seenFiles, p);
       } else {
         AddOnce(plan.files, seenFiles, p);
         fileDirs.push_back(p.parent());
@@ -422,6 +553,21 @@ int RunUninstall(const std::vector<std::string>& args) {
   }
   core::LogLine("uninstall " + logFile.text());
 
+  Machine machine = Machine::Current();
+  if (NeverAnInstallationFolder(logFile.parent(), machine)) {
+    core::Ask(core::Box::UninstallSystemFolder, {logFile.text()});
+    return Finish(kExitBadStart);
+  }
+  // A user may edit a log, or write one, and hand it to the uninstaller
+  // with administrator rights: it acts only on the one the setup recorded.
+  MachineRecord record = ReadMachineRecord();
+  RemovalPath recorded;
+  if (record.present &&
+      (!RemovalPath::Parse(record.uninstallLog, recorded) || !SamePath(recorded, logFile))) {
+    core::Ask(core::Box::UninstallNotThisInstallation, {logFile.text()});
+    return Finish(kExitBadStart);
+  }
+
   UninstallLog log;
   if (!ReadUninstallLog(logFile.text(), log)) {
     core::Ask(core::Box::UninstallLogUnreadable, {logFile.text()});
@@ -432,13 +578,15 @@ int RunUninstall(const std::vector<std::string>& args) {
 
   if (core::Ask(core::Box::UninstallConfirm) != plat::kIdYes) return Finish(kExitDeclined);
 
-  Machine machine = Machine::Current();
   Plan plan = MakePlan(log, logFile, machine);
   // A process's current folder cannot be removed: ours moves out of the way.
   if (!machine.windowsDir.empty()) plat::sys().setCurrentDirectory(machine.windowsDir.text());
   Outcome outcome;
+  // What a line that could not be read named may still be there.
+  for (const LogLineIgnored& i : log.ignored)
+    outcome.Unread(logFile.text() + ", line " + std::to_string(i.line));
   plat::ui().setWaitCursor(true);
-  Remove(plan, machine, outcome);
+  Remove(plan, machine, record, outcome);
   plat::ui().setWaitCursor(false);
   return Finish(Report(outcome));
 }

@@ -10,11 +10,15 @@
 //
 // It touches only what the log names: a path that climbs (".."), lies on
 // another drive than the log, or outside both the installation folder and
-// the Windows and system folders is refused. A file other programs have
-// counted as shared ("SharedDlls") stays wherever it is. When something
-// stays that a second run could remove (in use, access denied), the
-// uninstaller's own file, the log, the uninstall entry and the "Pavo
-// Uninstall" shortcut stay as well, so the user can run it again.
+// the Windows and system folders is refused, and so is one the file system
+// leads elsewhere (a link on the way, or a real place outside). Beyond the
+// installation folder it trusts only the machine's record of the setup
+// (machine_record.h): a Windows or system folder file goes only when that
+// record names it. A file other programs have counted as shared
+// ("SharedDlls") stays wherever it is. When something stays that a second
+// run could remove (in use, access denied), or a line of the log could not
+// be read, the uninstaller's own file, the log, the uninstall entry and the
+// "Pavo Uninstall" shortcut stay as well, so the user can run it again.
 #pragma once
 
 #include <string>
@@ -27,7 +31,8 @@ namespace uninstall {
 
 enum ExitCode : int {
   kExitRemoved = 0,     // everything the log lists is gone
-  kExitBadStart = 1,    // bad command line, or a log that cannot be read
+  kExitBadStart = 1,    // bad command line, a log that cannot be read, is not the recorded
+                        // one or lies in a folder that is never removed
   kExitIncomplete = 2,  // something stayed against the user's wish (listed in the run log)
   kExitDeclined = 3,    // the user answered No
 };
@@ -52,6 +57,7 @@ struct Plan {
   RemovalPath logFile;
   RemovalPath destination;                // the log's folder
   std::vector<RemovalPath> files;         // each listed file once, in log order
+  std::vector<RemovalPath> systemFiles;   // those straight in the Windows or system folder
   std::vector<RemovalPath> ownFiles;      // the uninstaller's: removed last, kept for a retry
   std::vector<RemovalPath> scratchFiles;  // where a stopped setup may have left them
   std::vector<RemovalPath> directories;   // deepest first; the destination not among them

@@ -40,12 +40,23 @@ bool SameDirectory(std::string_view entry, std::string_view dir) {
   return !entry.empty() && core::UpperAnsi(entry) == core::UpperAnsi(dir);
 }
 
-// The whole text of the Path value with its type; false when it is missing.
+bool PointsInto(const std::string& value, const RemovalPath& destination) {
+  RemovalPath p;
+  return RemovalPath::Parse(value, p) && p.within(destination);
+}
+
 bool ReadPathValue(plat::RegKey key, std::string& text, std::uint32_t& type) {
+  return ReadTextValue(key, "Path", text, type);
+}
+
+}  // namespace
+
+bool ReadTextValue(plat::RegKey key, const std::string& name, std::string& text,
+                   std::uint32_t& type) {
   std::size_t size = kPathValueFirstRead;
   for (int attempt = 0; attempt < 3; ++attempt) {
     std::size_t needed = 0;
-    switch (plat::reg().readText(key, "Path", size, text, type, needed)) {
+    switch (plat::reg().readText(key, name, size, text, type, needed)) {
       case plat::RegRead::Ok: return true;
       case plat::RegRead::Missing: return false;
       case plat::RegRead::MoreData: size = needed > size ? needed : size * 2; break;
@@ -53,13 +64,6 @@ bool ReadPathValue(plat::RegKey key, std::string& text, std::uint32_t& type) {
   }
   return false;  // a value that keeps growing under us: left alone
 }
-
-bool PointsInto(const std::string& value, const RemovalPath& destination) {
-  RemovalPath p;
-  return RemovalPath::Parse(value, p) && p.within(destination);
-}
-
-}  // namespace
 
 bool RemovePathEntry(std::string_view value, std::string_view dir, std::string& out) {
   std::size_t found = std::string_view::npos, foundEnd = 0;
@@ -102,6 +106,13 @@ EntryOwner UninstallEntryOwner(const RemovalPath& logFile) {
 bool IsCountedShared(const RemovalPath& file) {
   Key key(plat::kLocalMachine, kSharedDllsKey, plat::RegAccess::Query);
   return key && plat::reg().valueExists(key.get(), file.text());
+}
+
+bool IsStillShared(const RemovalPath& file) {
+  Key key(plat::kLocalMachine, kSharedDllsKey, plat::RegAccess::Query);
+  if (!key || !plat::reg().valueExists(key.get(), file.text())) return false;
+  std::uint32_t count = 0, type = 0;
+  return !plat::reg().readFourBytes(key.get(), file.text(), count, type) || count != 0;
 }
 
 std::vector<RemovalPath> ProgramGroups() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/shared_names.h"
+#include "platform/platform.h"
 #include "uninstall/outcome.h"
 #include "uninstall/removal_paths.h"
 
@@ -28,6 +29,11 @@ inline const std::string kIdeLink = std::string(core::kIdeLinkName) + core::kLin
 inline const std::string kReferenceLink = std::string(core::kReferenceLinkName) + core::kLinkExtension;
 inline const std::string kUninstallLink = std::string(core::kUninstallLinkName) + core::kLinkExtension;
 
+// The whole text of a text value with its type, however long; false when
+// there is no text value of that name.
+bool ReadTextValue(plat::RegKey key, const std::string& name, std::string& text,
+                   std::uint32_t& type);
+
 // The PATH rule of the setup, undone: removes the last entry of `value`
 // that is `dir` as a whole (without regard to case, one trailing backslash
 // ignored) together with one separator next to it; every other byte stays.
@@ -42,6 +48,9 @@ EntryOwner UninstallEntryOwner(const RemovalPath& logFile);
 
 // Whether programs count `file` as shared (a value of its name in "SharedDlls").
 bool IsCountedShared(const RemovalPath& file);
+// Whether its count there has not reached zero (a value that is no count
+// says it is shared).
+bool IsStillShared(const RemovalPath& file);
 
 // The "Corvane Kit 6.1" folders that exist in the programs folders of all
 // users and of the current user (the setup made its group in the first it

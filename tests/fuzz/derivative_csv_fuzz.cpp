@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   m.p.files.put("D:\\HF.csv", hf);
   m.p.files.put("D:\\HFST5.csv", st5);
   m.p.files.put("D:\\HFST7.csv", st7);
+  m.Seeded();
   core::SetupContext& c = core::Ctx();
   c.Words[core::kEditionMask] = 0x1;         // LUMO
   c.Words[core::kTools51Mask] = 0x8;         // 8051-Tools

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,13 +31,24 @@ struct Machine {
     core::Options().silent = true;
   }
 
+  // The medium is laid out: from here on a run may only read it.
+  void Seeded() {
+    medium_ = p.files.files;
+    mediumDirs_ = p.files.dirs;
+  }
+
   // Aborts (a finding for the fuzzer) when the run broke a rule.
   void Check() const {
     if (p.files.openCount() != 0) Fail("a file was left open", "");
-    for (const auto& [path, content] : p.files.files)
-      if (!testsupport::Allowed(path)) Fail("wrote outside the allowed places", path);
+    for (const auto& [path, content] : p.files.files) {
+      if (testsupport::Allowed(path)) continue;
+      auto seeded = medium_.find(path);
+      if (!testsupport::OnMedium(path) || seeded == medium_.end() || seeded->second != content)
+        Fail("wrote outside the allowed places", path);
+    }
     for (const auto& dir : p.files.dirs)
-      if (!testsupport::Allowed(dir)) Fail("made a directory outside the allowed places", dir);
+      if (!testsupport::Allowed(dir + "\\") && !mediumDirs_.count(dir))
+        Fail("made a directory outside the allowed places", dir);
     if (p.registry.openHandles() != 0) Fail("a registry key was left open", "");
   }
 
@@ -43,6 +56,10 @@ struct Machine {
     std::fprintf(stderr, "fuzz: %s %s\n", what, path.c_str());
     std::abort();
   }
+
+ private:
+  std::map<std::string, std::string> medium_;
+  std::set<std::string> mediumDirs_;
 };
 
 // Splits the input at the first zero byte: the part before, the rest after.

@@ -99,15 +99,21 @@ TEST_F(HostileMediumTest, GeneratedScriptsNeverEscapeOrCrash) {
     for (int n = 1 + Pick(25); n > 0; --n) script += Line(static_cast<long>(d.bytes.size()));
     Component("hostile", script, d.bytes);
     p.ui.answers.clear();
+    const auto medium = p.files.files;
+    const auto mediumDirs = p.files.dirs;
 
     int result = engine::InstallComponent(session, "hostile");
 
     ASSERT_TRUE(result == 0 || result == 1) << "round " << round;
     ASSERT_EQ(p.files.openCount(), 0) << "round " << round << "\n" << script;
+    // the medium only as it was laid out
     for (const auto& [path, content] : p.files.files)
-      ASSERT_TRUE(Allowed(path)) << "round " << round << " wrote " << path << "\n" << script;
+      ASSERT_TRUE(Allowed(path) || (testsupport::OnMedium(path) && medium.count(path) &&
+                                    medium.at(path) == content))
+          << "round " << round << " wrote " << path << "\n" << script;
     for (const auto& dir : p.files.dirs)
-      ASSERT_TRUE(Allowed(dir)) << "round " << round << " made " << dir << "\n" << script;
+      ASSERT_TRUE(Allowed(dir + "\\") || mediumDirs.count(dir))
+          << "round " << round << " made " << dir << "\n" << script;
     for (const auto& [path, content] : p.files.files)
       if (path.rfind("c:\\lumo\\", 0) == 0 && path != "c:\\lumo\\uninst.ins") {
         ++installedSomething;

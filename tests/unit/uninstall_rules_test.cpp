@@ -44,9 +44,11 @@ TEST(UninstallLog, ReadsDirectoriesAndFilesInOrderAndSkipsWhatIsNoEntry) {
       {"other verbs, and verbs without a path",
        "del C:\\LUMO\\X\ncopy\nmd   \ncopy C:\\LUMO\\Y\n",
        "4 copy C:\\LUMO\\Y|1 ignored unknown-verb|2 ignored no-path|3 ignored no-path|"},
-      {"a zero byte ends the line's text",
+      {"a zero byte makes the line one it cannot read",
        std::string("copy C:\\LUMO\\A.TXT") + '\0' + " C:\\WINDOWS\\WIN.INI\ncopy C:\\LUMO\\B\n",
-       "1 copy C:\\LUMO\\A.TXT|2 copy C:\\LUMO\\B|"},
+       "2 copy C:\\LUMO\\B|1 ignored bad-byte|"},
+      {"so does the end-of-file mark of text files, and the reading goes on past it",
+       "copy C:\\LUMO\\A\x1A\r\ncopy C:\\LUMO\\B\r\n\x1A", "2 copy C:\\LUMO\\B|1 ignored bad-byte|3 ignored bad-byte|"},
       {"an over-long line is dropped whole: its tail is never a line",
        longLine + "copy C:\\LUMO\\AFTER\n", "2 copy C:\\LUMO\\AFTER|1 ignored too-long|"},
       {"a last line without its line feed", "md C:\\LUMO\ncopy C:\\LUMO\\Z", "1 md C:\\LUMO|2 copy C:\\LUMO\\Z|"},
@@ -160,6 +162,40 @@ TEST(PathVariable, TakesOutTheLastWholeEntryAndOneSeparator) {
     bool removed = uninstall::RemovePathEntry(c.value, "C:\\PAVO\\Bin", out);
     EXPECT_EQ(removed, c.after != nullptr) << c.value;
     EXPECT_EQ(out, c.after ? c.after : "untouched") << c.value;
+  }
+}
+
+// The uninstaller resolves the path it is given through the platform, and
+// the fake must answer as GetFullPathName does (these are Wine 8's answers,
+// with the current folder C:\windows\system32).
+TEST(FakePlatform, ResolvesFullPathsAsWindowsDoes) {
+  fake::FakePlatform p;
+  p.system.currentDir = "C:\\windows\\system32";
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"C:\\LUMO\\..\\uninst.ins", "C:\\uninst.ins"},
+      {"C:\\LUMO\\.\\A\\..\\..\\..\\x", "C:\\x"},  // never above the root
+      {"C:/LUMO/x", "C:\\LUMO\\x"},
+      {"\\x\\y", "C:\\x\\y"},                      // the current drive's root
+      {"C:x", "C:\\windows\\system32\\x"},         // the current folder of that drive
+      {"D:x", "D:\\x"},                            // another drive: its root
+      {"C:..\\x", "C:\\windows\\x"},
+      {"x\\y", "C:\\windows\\system32\\x\\y"},
+      {"..", "C:\\windows"},
+      {".\\a", "C:\\windows\\system32\\a"},
+      {"C:", "C:\\windows\\system32\\"},
+      {"C:\\LUMO\\BIN.\\X. ", "C:\\LUMO\\BIN\\X"},  // trailing dots go, and blanks at the end
+      {"C:\\LUMO\\BIN. \\X..", "C:\\LUMO\\BIN. \\X"},
+      {"\\\\srv\\share\\..\\..\\a", "\\\\srv\\share\\a"},  // never above the share
+      {"C:\\LUMO\\", "C:\\LUMO\\"},
+      {"C:\\LUMO\\\\\\x", "C:\\LUMO\\x"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    ASSERT_TRUE(p.system.fullPathName(c.in, out)) << c.in;
+    EXPECT_EQ(out, c.out) << c.in;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "core/shared_names.h"
 #include "uninstall/uninstaller.h"
 #include "uninstall/windows_entries.h"
 
@@ -23,13 +24,15 @@ const std::string kSharedKey = std::string("HKLM\\") + uninstall::kSharedDllsKey
 const char kCommonGroup[] = "C:\\ALLUSERS\\Programs\\Corvane Kit 6.1";
 const char kUserGroup[] = "C:\\ME\\Programs\\Corvane Kit 6.1";
 
+const std::string kRecordKey = std::string("HKLM\\") + core::kSetupRecordKey;
+
 // A machine with an installation in C:\LUMO whose uninstaller runs from
 // there, as the shortcut starts it.
-class UninstallRun : public ::testing::Test {
- protected:
+class Machine {
+ public:
   fake::FakePlatform p;
 
-  UninstallRun() {
+  Machine() {
     p.system.module = "C:\\LUMO\\PAVORMV.EXE";
     p.files.put(p.system.module, "MZ");
     p.files.running.insert(Fold(p.system.module));
@@ -102,6 +105,22 @@ class UninstallRun : public ::testing::Test {
       if (d.rfind("c:\\lumo", 0) == 0) left.push_back(d + "\\");
     return left;
   }
+
+  // The setup's record of the machine, naming this installation's log; the
+  // values of `sub` ("" for the key itself).
+  void Record(const std::string& sub, const std::string& name, const std::string& value) {
+    p.registry.setString(kRecordKey, core::kRecordUninstallLog, kLog);
+    p.registry.setString(sub.empty() ? kRecordKey : kRecordKey + "\\" + sub, name, value);
+  }
+  void RecordPlaced(const std::vector<std::string>& files) {
+    for (std::size_t i = 0; i < files.size(); ++i)
+      Record(core::kRecordPlacedFilesKey, std::to_string(i + 1), files[i]);
+  }
+};
+
+class UninstallRun : public ::testing::Test, public Machine {
+ protected:
+  using Machine::Run;
 };
 
 const char kFullLog[] =
@@ -189,6 +208,7 @@ TEST_F(UninstallRun, EveryLevelNamedByTheSetupGoesOnceDeepestFirst) {
 
 TEST_F(UninstallRun, AUsersFileSurvivesWithItsFolders) {
   Installed(kFullLog);
+  p.system.strings[1303] = "Kept:\n%s";
   p.files.put("C:\\LUMO\\EXAMPLES\\BLINKY\\notes.txt", "mine");
   // not a name the version library gives its copies
   p.files.put("C:\\LUMO\\EXAMPLES\\BLINKY\\VERSION.TMP", "mine");
@@ -204,7 +224,8 @@ TEST_F(UninstallRun, AUsersFileSurvivesWithItsFolders) {
   EXPECT_TRUE(Has("kept C:\\LUMO\\EXAMPLES\\BLINKY not-empty"));
   EXPECT_TRUE(Has("kept C:\\LUMO not-empty"));
   // the message names the folder that holds the user's file, not its parents
-  EXPECT_TRUE(Has("box 1303 OK #1303"));
+  EXPECT_EQ(Lines("box 1303 "),
+            std::vector<std::string>{"box 1303 OK Kept:\\nC:\\LUMO\\EXAMPLES\\BLINKY\\n"});
   EXPECT_EQ(p.ui.boxes.size(), 0u);  // unattended: answered, never shown
 }
 
@@ -274,31 +295,69 @@ TEST_F(UninstallRun, NeverFollowsAPathOutOfTheInstallation) {
   EXPECT_EQ(LeftInDestination(), std::vector<std::string>{});
 }
 
-TEST_F(UninstallRun, FilesInTheWindowsFoldersGoUnlessCountedShared) {
-  Installed(
-      "copy C:\\WINDOWS\\LUMOHELP.HLP\r\n"
-      "copy C:\\WINDOWS\\system32\\PAVOCTL.DLL\r\n"
-      "copy C:\\WINDOWS\\system32\\MFC42.DLL\r\n"
-      "copy C:\\LUMO\\BIN\\PAVOCOMM.DLL\r\n");
-  p.registry.keys[Fold(kSharedKey)].dwords[Fold("C:\\WINDOWS\\system32\\MFC42.DLL")] = 3;
+// The log names a Windows or system folder file before the version
+// library decides, and the library may keep a newer file already there:
+// only the machine's record says which files this installation placed.
+TEST(UninstallRecord, AWindowsFolderFileGoesOnlyWhenTheRecordNamesIt) {
+  const char kDll[] = "C:\\WINDOWS\\system32\\PAVOCTL.DLL";
+  const char kHelp[] = "C:\\WINDOWS\\LUMOHELP.HLP";
+  const struct {
+    const char* what;
+    bool record;
+    std::vector<std::string> placed;
+    int sharedCount;  // -1: no count
+    bool dllStays;
+    const char* line;
+  } cases[] = {
+      {"named by the record", true, {kHelp, "c:\\windows\\SYSTEM32\\pavoctl.dll"}, -1, false,
+       "removed C:\\WINDOWS\\system32\\PAVOCTL.DLL"},
+      {"kept newer by the library, so not named", true, {kHelp}, -1, true,
+       "kept C:\\WINDOWS\\system32\\PAVOCTL.DLL not-recorded"},
+      {"named, still counted by other programs", true, {kHelp, kDll}, 2, true,
+       "kept C:\\WINDOWS\\system32\\PAVOCTL.DLL shared"},
+      {"named, its count down to zero", true, {kHelp, kDll}, 0, false,
+       "removed C:\\WINDOWS\\system32\\PAVOCTL.DLL"},
+      {"an installation older than the record", false, {}, -1, true,
+       "kept C:\\WINDOWS\\system32\\PAVOCTL.DLL not-recorded"},
+  };
+  for (const auto& c : cases) {
+    Machine m;
+    m.Installed(std::string("copy ") + kHelp + "\r\ncopy " + kDll + "\r\ncopy C:\\LUMO\\BIN\\A.DLL\r\n");
+    if (c.record) m.RecordPlaced(c.placed);
+    if (c.sharedCount >= 0)
+      m.p.registry.keys[Fold(kSharedKey)].dwords[Fold(kDll)] = static_cast<std::uint32_t>(c.sharedCount);
+
+    EXPECT_EQ(m.Run(), uninstall::kExitRemoved) << c.what;
+
+    EXPECT_EQ(m.p.files.has(kDll), c.dllStays) << c.what;
+    EXPECT_TRUE(m.Has(c.line)) << c.what;
+    EXPECT_EQ(m.p.files.has(kHelp), !c.record) << c.what;
+    EXPECT_EQ(m.LeftInDestination(), std::vector<std::string>{}) << c.what;
+    // the counts are the programs' that share them
+    if (c.sharedCount >= 0) {
+      EXPECT_EQ(m.p.registry.keys[Fold(kSharedKey)].dwords[Fold(kDll)],
+                static_cast<std::uint32_t>(c.sharedCount)) << c.what;
+    }
+    // the record goes with the installation
+    EXPECT_FALSE(m.p.registry.hasKey(kRecordKey)) << c.what;
+    EXPECT_TRUE(m.p.files.exists("C:\\WINDOWS\\system32")) << c.what;
+  }
+}
+
+TEST_F(UninstallRun, AFileCountedSharedStaysWhereverItIs) {
+  Installed("copy C:\\LUMO\\BIN\\PAVOCOMM.DLL\r\ncopy C:\\LUMO\\BIN\\A.DLL\r\n");
   p.registry.keys[Fold(kSharedKey)].dwords[Fold("C:\\LUMO\\BIN\\PAVOCOMM.DLL")] = 1;
 
   EXPECT_EQ(Run(), uninstall::kExitRemoved);
 
-  EXPECT_FALSE(p.files.has("C:\\WINDOWS\\LUMOHELP.HLP"));
-  EXPECT_FALSE(p.files.has("C:\\WINDOWS\\system32\\PAVOCTL.DLL"));
-  EXPECT_TRUE(p.files.has("C:\\WINDOWS\\system32\\MFC42.DLL"));
   EXPECT_TRUE(p.files.has("C:\\LUMO\\BIN\\PAVOCOMM.DLL"));
-  EXPECT_TRUE(Has("kept C:\\WINDOWS\\system32\\MFC42.DLL shared"));
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\A.DLL"));
   EXPECT_TRUE(Has("kept C:\\LUMO\\BIN\\PAVOCOMM.DLL shared"));
-  // the counts are the programs' that share them
-  EXPECT_EQ(p.registry.keys[Fold(kSharedKey)].dwords[Fold("C:\\WINDOWS\\system32\\MFC42.DLL")], 3u);
-  // the Windows folders themselves are never removed
-  EXPECT_TRUE(p.files.exists("C:\\WINDOWS\\system32"));
 }
 
 TEST_F(UninstallRun, AFolderNamedAsAFileIsLeftAsItIs) {
   Installed("copy C:\\WINDOWS\\Fonts\r\ncopy C:\\LUMO\\BIN\r\ncopy C:\\LUMO\\BIN\\A.DLL\r\n");
+  RecordPlaced({"C:\\WINDOWS\\Fonts"});
   p.files.dirs.insert(Fold("C:\\WINDOWS\\Fonts"));
   p.files.readOnly.insert(Fold("C:\\WINDOWS\\Fonts"));  // the shell's mark of a special folder
   p.files.put("C:\\WINDOWS\\Fonts\\ARIAL.TTF", "font");
@@ -359,6 +418,9 @@ TEST_F(UninstallRun, NoLeavesEverythingInPlace) {
 
 TEST_F(UninstallRun, ABadStartRemovesNothing) {
   Installed(kFullLog);
+  p.files.links[Fold("C:\\LINK")] = "C:\\WINDOWS";
+  for (const char* log : {"C:\\uninst.ins", "C:\\WINDOWS\\uninst.ins", "C:\\WINDOWS\\system32\\uninst.ins"})
+    p.files.put(log, kFullLog);
   auto before = p.files.files;
   const struct {
     std::vector<std::string> args;
@@ -368,8 +430,12 @@ TEST_F(UninstallRun, ABadStartRemovesNothing) {
       {{kLog, "C:\\other.ins", "-SILENT", "-LOG=C:\\run.log"}, 1305},       // two
       {{kLog, "-SILENT", "-DIR=C:\\X", "-LOG=C:\\run.log"}, 1305},          // the setup's switch
       {{kLog, "-silent", "-ANSWER:1301=MAYBE", "-LOG=C:\\run.log"}, 1305},
-      {{"C:\\LUMO\\..\\uninst.ins", "-SILENT", "-LOG=C:\\run.log"}, 1305},  // not resolved by the fake
       {{"C:\\", "-SILENT", "-LOG=C:\\run.log"}, 1305},
+      // folders whose removal would take the drive or the system with it
+      {{"C:\\LUMO\\..\\uninst.ins", "-SILENT", "-LOG=C:\\run.log"}, 1309},
+      {{"C:\\WINDOWS\\uninst.ins", "-SILENT", "-LOG=C:\\run.log"}, 1309},
+      {{"c:\\windows\\SYSTEM32\\.\\uninst.ins", "-SILENT", "-LOG=C:\\run.log"}, 1309},
+      {{"C:\\LINK\\uninst.ins", "-SILENT", "-LOG=C:\\run.log"}, 1309},  // a link to the Windows folder
       {{"C:\\LUMO\\gone.ins", "-Silent", "-log=C:\\run.log"}, 1306},        // unreadable
   };
   for (const auto& c : cases) {
@@ -478,6 +544,282 @@ TEST_F(UninstallRun, SpeaksFrenchOnAFrenchSystem) {
     p.files.put("C:\\LUMO\\PAVORMV.EXE", "MZ");
     Run();
     EXPECT_EQ(Lines("box 1301"), std::vector<std::string>{c.confirm}) << c.lang;
+  }
+}
+
+TEST_F(UninstallRun, ALogTheRecordDoesNotNameIsRefused) {
+  Installed(kFullLog);
+  auto before = p.files.files;
+  const struct {
+    const char* what;
+    const char* recorded;  // nullptr: a record without a log
+  } cases[] = {
+      {"a log of another installation", "D:\\PAVO\\uninst.ins"},
+      {"a record that names no log", nullptr},
+  };
+  for (const auto& c : cases) {
+    p.registry.keys.erase(Fold(kRecordKey));
+    if (c.recorded) {
+      p.registry.setString(kRecordKey, core::kRecordUninstallLog, c.recorded);
+    } else {
+      p.registry.setString(kRecordKey, core::kRecordPathEntry, "C:\\LUMO\\Bin");
+    }
+    EXPECT_EQ(Run(), uninstall::kExitBadStart) << c.what;
+    EXPECT_EQ(Lines("box "), std::vector<std::string>{"box 1308 OK #1308"}) << c.what;
+    auto after = p.files.files;
+    after.erase(Fold(kRunLog));
+    EXPECT_EQ(after, before) << c.what;
+  }
+  // The same log written with its short name is the one recorded.
+  p.registry.setString(kRecordKey, core::kRecordUninstallLog, "C:\\LUMO~1\\UNINST.INS");
+  p.files.shortNames[Fold("C:\\LUMO~1\\UNINST.INS")] = "C:\\LUMO~1\\UNINST.INS";
+  p.files.put("C:\\LUMO~1\\UNINST.INS", "");
+  p.files.shortNames[Fold(kLog)] = "C:\\LUMO~1\\UNINST.INS";
+  EXPECT_EQ(Run(), uninstall::kExitRemoved);
+  EXPECT_FALSE(p.files.has(kLog));
+}
+
+// On Windows NT the setup adds its Bin folder to Path only when it is not
+// there yet, and the record says whether it did.
+TEST(UninstallRecord, ThePathEntryGoesOnlyWhenTheSetupAddedIt) {
+  const struct {
+    const char* what;
+    bool record;
+    const char* pathEntry;  // nullptr: not recorded
+    const char* before;
+    const char* after;
+    const char* line;
+  } cases[] = {
+      {"added by the setup", true, "C:\\LUMO\\Bin", "C:\\WINNT;C:\\LUMO\\Bin;", "C:\\WINNT;",
+       "removed PATH C:\\LUMO\\Bin"},
+      {"the user's before the setup", true, nullptr, "C:\\LUMO\\Bin;C:\\WINNT", "C:\\LUMO\\Bin;C:\\WINNT",
+       nullptr},
+      {"a record naming a folder outside", true, "C:\\WINNT", "C:\\WINNT;C:\\LUMO\\Bin;",
+       "C:\\WINNT;C:\\LUMO\\Bin;", "kept PATH C:\\WINNT outside"},
+      {"an installation older than the record", false, nullptr, "C:\\WINNT;C:\\LUMO\\Bin;", "C:\\WINNT;",
+       "removed PATH C:\\LUMO\\Bin"},
+  };
+  for (const auto& c : cases) {
+    Machine m;
+    m.Installed(kFullLog);
+    m.PathValue(c.before, plat::kRegExpandSz);
+    if (c.record) m.Record("", core::kRecordUninstallLog, kLog);
+    if (c.pathEntry) m.Record("", core::kRecordPathEntry, c.pathEntry);
+
+    EXPECT_EQ(m.Run(), uninstall::kExitRemoved) << c.what;
+
+    EXPECT_EQ(m.p.registry.getString(kEnvironmentKey, "Path"), c.after) << c.what;
+    EXPECT_EQ(m.p.registry.typeOf(kEnvironmentKey, "Path"), plat::kRegExpandSz) << c.what;
+    EXPECT_EQ(m.Lines("removed PATH").size() + m.Lines("kept PATH").size(), c.line ? 1u : 0u) << c.what;
+    if (c.line) {
+      EXPECT_TRUE(m.Has(c.line)) << c.what;
+    }
+  }
+}
+
+// The build environment on Windows NT: the variables and the Path element
+// go while they still point into this installation; one that a later
+// installation elsewhere set again is that installation's.
+TEST(UninstallRecord, TheBuildVariablesGoWhileTheyPointIntoTheInstallation) {
+  const char* const kPathVar = "C816_PATH";
+  const char* const kRootVar = "C816_ROOT";
+  const struct {
+    const char* what;
+    const char* pathNow;  // nullptr: gone
+    const char* rootNow;
+    const char* pathAfter;
+    bool pathVarStays, rootVarStays;
+  } cases[] = {
+      {"both point in", "C:\\LUMO\\coolrcts\\win32\\bin", "C:/LUMO/coolrcts", "C:\\WINNT;", false, false},
+      {"a kept Tcl folder after the installation's", "C:\\LUMO\\coolrcts\\win32\\bin;C:\\TCL\\bin",
+       "c:/lumo/COOLRCTS", "C:\\WINNT;", false, false},
+      {"set again by an installation elsewhere", "D:\\XE\\coolrcts\\win32\\bin", "C:/LUMO/coolrcts",
+       "%C816_PATH%;C:\\WINNT;", true, false},
+      {"taken away by the user already", nullptr, "D:/XE/coolrcts", "C:\\WINNT;", false, true},
+  };
+  for (const auto& c : cases) {
+    Machine m;
+    m.Installed(kFullLog);
+    m.PathValue("%C816_PATH%;C:\\WINNT;", plat::kRegExpandSz);
+    m.Record(core::kRecordEnvironmentKey, kPathVar, "C:\\LUMO\\coolrcts\\win32\\bin");
+    m.Record(core::kRecordEnvironmentKey, kRootVar, "C:/LUMO/coolrcts");
+    m.Record(core::kRecordEnvironmentKey, core::kRecordPathElement, "%C816_PATH%");
+    if (c.pathNow) m.p.registry.setString(kEnvironmentKey, kPathVar, c.pathNow);
+    m.p.registry.setString(kEnvironmentKey, kRootVar, c.rootNow);
+    m.p.registry.setString(kEnvironmentKey, "OTHER_VAR", "C:\\LUMO\\mine");  // not the setup's
+
+    EXPECT_EQ(m.Run(), uninstall::kExitRemoved) << c.what;
+
+    EXPECT_EQ(m.p.registry.getString(kEnvironmentKey, "Path"), c.pathAfter) << c.what;
+    EXPECT_EQ(m.p.registry.typeOf(kEnvironmentKey, "Path"), plat::kRegExpandSz) << c.what;
+    EXPECT_EQ(m.p.registry.hasValue(kEnvironmentKey, kPathVar), c.pathVarStays) << c.what;
+    EXPECT_EQ(m.p.registry.hasValue(kEnvironmentKey, kRootVar), c.rootVarStays) << c.what;
+    EXPECT_EQ(m.p.registry.getString(kEnvironmentKey, "OTHER_VAR"), "C:\\LUMO\\mine") << c.what;
+    EXPECT_GE(m.p.system.environmentBroadcasts, 1) << c.what;
+    EXPECT_FALSE(m.p.registry.hasKey(kRecordKey)) << c.what;
+  }
+}
+
+// Windows 95 and 98: the lines the setup appended to the boot drive's
+// batch file go, each once (the last of its text); every other byte stays,
+// and the file as it was is in the recorded backup.
+TEST(UninstallRecord, TheBatchLinesTheSetupAppendedGoAndABackupIsKept) {
+  const std::vector<std::string> kAppended = {"SET C816_ROOT=C:\\LUMO\\coolrcts",
+                                              "SET PATH=%C816_PATH%;%PATH%;"};
+  const struct {
+    const char* what;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"appended at the end",
+       "@ECHO OFF\r\nPATH C:\\DOS\r\nSET C816_ROOT=C:\\LUMO\\coolrcts\r\nSET PATH=%C816_PATH%;%PATH%;\r\n",
+       "@ECHO OFF\r\nPATH C:\\DOS\r\n"},
+      {"the user's own copy of a line stays, and lines the user added after",
+       "SET PATH=%C816_PATH%;%PATH%;\nSET C816_ROOT=C:\\LUMO\\coolrcts\nSET PATH=%C816_PATH%;%PATH%;\nREM mine",
+       "SET PATH=%C816_PATH%;%PATH%;\nREM mine"},
+      {"one taken away by the user already",
+       "@ECHO OFF\r\nSET PATH=%C816_PATH%;%PATH%;\r\nSET C816_ROOT=C:\\LUMO\\coolrcts \r\n",
+       "@ECHO OFF\r\nSET C816_ROOT=C:\\LUMO\\coolrcts \r\n"},
+  };
+  for (const auto& c : cases) {
+    Machine m;
+    m.p.system.versionWord = 0xC0000A04;  // Windows 98
+    m.Installed(kFullLog);
+    m.p.files.put("C:\\AUTOEXEC.BAT", c.before);
+    m.p.files.put("C:\\AUTOEXEC.BAK", "the setup's backup");
+    m.Record(core::kRecordBatchLinesKey, core::kRecordBatchFile, "C:\\AUTOEXEC.BAT");
+    m.Record(core::kRecordBatchLinesKey, core::kRecordBatchBackup, "C:\\AUTOEXEC.BAK");
+    for (std::size_t i = 0; i < kAppended.size(); ++i)
+      m.Record(core::kRecordBatchLinesKey, std::to_string(i + 1), kAppended[i]);
+
+    EXPECT_EQ(m.Run(), uninstall::kExitRemoved) << c.what;
+
+    EXPECT_EQ(m.p.files.get("C:\\AUTOEXEC.BAT"), c.after) << c.what;
+    EXPECT_EQ(m.p.files.get("C:\\AUTOEXEC.BAK"), c.before) << c.what;
+    EXPECT_TRUE(m.Has("removed C:\\AUTOEXEC.BAT: SET PATH=%C816_PATH%;%PATH%;")) << c.what;
+  }
+  // The setup found no batch file and made one: no backup is recorded, and
+  // no other file is written.
+  Machine m;
+  m.Installed(kFullLog);
+  m.p.files.put("C:\\AUTOEXEC.BAT", "SET C816_ROOT=C:\\LUMO\\coolrcts\r\nSET PATH=%C816_PATH%;%PATH%;\r\nREM mine\r\n");
+  m.Record(core::kRecordBatchLinesKey, core::kRecordBatchFile, "C:\\AUTOEXEC.BAT");
+  for (std::size_t i = 0; i < kAppended.size(); ++i)
+    m.Record(core::kRecordBatchLinesKey, std::to_string(i + 1), kAppended[i]);
+  auto before = m.p.files.files;
+  EXPECT_EQ(m.Run(), uninstall::kExitRemoved);
+  EXPECT_EQ(m.p.files.get("C:\\AUTOEXEC.BAT"), "REM mine\r\n");
+  for (const auto& [path, content] : m.p.files.files)
+    EXPECT_TRUE(before.count(path) || path.rfind("c:\\temp\\", 0) == 0 || path == Fold(kRunLog)) << path;
+}
+
+// Anything that cannot be read from the log may name a file that is still
+// there: the run is never complete, and what it takes to run it again stays.
+TEST_F(UninstallRun, ALineItCannotReadMakesTheRunIncomplete) {
+  Installed(std::string(kFullLog) + "copy C:\\LUMO\\BIN\\A\x1A.DLL\r\n" +
+            "copy C:\\LUMO\\" + std::string(1100, 'L') + "\r\n" + "delete C:\\LUMO\\BIN\r\n" +
+            std::string("copy C:\\LUMO\\N\0L.DLL\r\n", 22) + "copy C:\\LUMO\\HELP\\late.txt\r\n");
+  Registered();
+  Record("", core::kRecordUninstallLog, kLog);
+  p.system.strings[1304] = "%s";
+
+  EXPECT_EQ(Run(), uninstall::kExitIncomplete);
+
+  const std::vector<std::string> ignored = {"ignored 11 bad-byte", "ignored 12 too-long",
+                                            "ignored 13 unknown-verb", "ignored 14 bad-byte"};
+  EXPECT_EQ(Lines("ignored "), ignored);
+  // lines after a 0x1A byte are read all the same
+  EXPECT_TRUE(Has("removed C:\\LUMO\\HELP\\late.txt"));
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\license.txt"));
+  EXPECT_TRUE(p.files.has(kLog));
+  EXPECT_TRUE(p.files.has("C:\\LUMO\\PAVORMV.EXE"));
+  EXPECT_TRUE(p.registry.hasKey(kUninstallKey));
+  EXPECT_TRUE(p.registry.hasKey(kRecordKey));
+  EXPECT_TRUE(p.files.has(std::string(kCommonGroup) + "\\Pavo Uninstall.lnk"));
+  auto box = Lines("box 1304 ");
+  ASSERT_EQ(box.size(), 1u);
+  EXPECT_NE(box[0].find("C:\\LUMO\\uninst.ins, line 12"), std::string::npos) << box[0];
+  EXPECT_EQ(Lines("exit"), std::vector<std::string>{"exit 2"});
+}
+
+// A link inside the installation (a junction, a symbolic link, a mount
+// point) leads wherever its maker chose; a log line through it, or naming a
+// link to a file elsewhere, is refused, and so is the link itself.
+TEST_F(UninstallRun, NeverDeletesThroughALink) {
+  Installed(std::string(kFullLog) +
+            "md C:\\LUMO\\J\r\n"
+            "copy C:\\LUMO\\J\\victim.txt\r\n"
+            "copy C:\\LUMO\\BIN\\flink.txt\r\n"
+            "md C:\\LUMO\\EXAMPLES\\K\\SUB\r\n");
+  p.files.dirs.erase(Fold("C:\\LUMO\\J"));
+  p.files.files.erase(Fold("C:\\LUMO\\J\\victim.txt"));
+  p.files.files.erase(Fold("C:\\LUMO\\BIN\\flink.txt"));
+  p.files.dirs.erase(Fold("C:\\LUMO\\EXAMPLES\\K\\SUB"));
+  p.files.put("C:\\OUTSIDE\\victim.txt", "keep");
+  p.files.put("C:\\OUTSIDE\\VER1.TMP", "keep");
+  p.files.put("C:\\OUTSIDE\\tempdest.des", "keep");
+  p.files.dirs.insert(Fold("C:\\OUTSIDE\\SUB"));
+  p.files.put("C:\\WINDOWS\\system32\\file.txt", "keep");
+  p.files.links[Fold("C:\\LUMO\\J")] = "C:\\OUTSIDE";
+  p.files.links[Fold("C:\\LUMO\\EXAMPLES\\K")] = "C:\\OUTSIDE";
+  p.files.links[Fold("C:\\LUMO\\BIN\\flink.txt")] = "C:\\WINDOWS\\system32\\file.txt";
+
+  EXPECT_EQ(Run(), uninstall::kExitIncomplete);
+
+  for (const char* f : {"C:\\OUTSIDE\\victim.txt", "C:\\OUTSIDE\\VER1.TMP", "C:\\OUTSIDE\\tempdest.des",
+                        "C:\\WINDOWS\\system32\\file.txt"})
+    EXPECT_TRUE(p.files.has(f)) << f;
+  EXPECT_TRUE(p.files.exists("C:\\OUTSIDE\\SUB"));
+  const std::vector<std::string> kept = {
+      "kept C:\\LUMO\\J\\victim.txt unsafe-path",
+      "kept C:\\LUMO\\BIN\\flink.txt unsafe-path",
+      // the scratch files a stopped setup may leave are looked for there too
+      "kept C:\\LUMO\\J\\tempdest.des unsafe-path",
+      "kept C:\\LUMO\\EXAMPLES\\K\\tempdest.des unsafe-path",
+      // the folders deepest first
+      "kept C:\\LUMO\\EXAMPLES\\K\\SUB unsafe-path",
+      "kept C:\\LUMO\\EXAMPLES\\K unsafe-path",
+      "kept C:\\LUMO\\BIN not-empty",
+      "kept C:\\LUMO\\EXAMPLES not-empty",
+      "kept C:\\LUMO\\J unsafe-path",
+      "kept C:\\LUMO not-empty",
+  };
+  EXPECT_EQ(Lines("kept "), kept);
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\license.txt"));
+}
+
+TEST_F(UninstallRun, TheRecordStaysUntilASecondRunFinishes) {
+  Installed(std::string(kFullLog) + "copy C:\\WINDOWS\\system32\\PAVOCTL.DLL\r\n");
+  Registered();
+  RecordPlaced({"C:\\WINDOWS\\system32\\PAVOCTL.DLL"});
+  p.files.inUse.insert(Fold("C:\\WINDOWS\\system32\\PAVOCTL.DLL"));
+
+  EXPECT_EQ(Run(), uninstall::kExitIncomplete);
+  EXPECT_TRUE(p.registry.hasKey(kRecordKey));
+  EXPECT_EQ(p.registry.getString(kRecordKey + "\\" + core::kRecordPlacedFilesKey, "1"),
+            "C:\\WINDOWS\\system32\\PAVOCTL.DLL");
+
+  p.files.inUse.clear();
+  EXPECT_EQ(Run(), uninstall::kExitRemoved);
+  EXPECT_FALSE(p.files.has("C:\\WINDOWS\\system32\\PAVOCTL.DLL"));
+  EXPECT_FALSE(p.registry.hasKey(kRecordKey));
+  EXPECT_FALSE(p.registry.hasKey(kUninstallKey));
+  EXPECT_TRUE(Has(std::string("removed ") + kRecordKey));
+}
+
+// The product's key above the record goes with it, unless it holds more.
+TEST(UninstallRecord, TheKeyAboveTheRecordGoesWhenNothingElseIsInIt) {
+  const std::string above = kRecordKey.substr(0, kRecordKey.rfind('\\'));
+  for (bool other : {false, true}) {
+    Machine m;
+    m.Installed(kFullLog);
+    m.Record("", core::kRecordUninstallLog, kLog);
+    m.p.registry.keys[Fold(above)];
+    if (other) m.p.registry.setString(above + "\\7.0", core::kRecordUninstallLog, "D:\\P7\\uninst.ins");
+    EXPECT_EQ(m.Run(), uninstall::kExitRemoved);
+    EXPECT_FALSE(m.p.registry.hasKey(kRecordKey));
+    EXPECT_EQ(m.p.registry.hasKey(above), other);
+    EXPECT_EQ(m.p.registry.hasKey(above + "\\7.0"), other);
   }
 }
 

@@ -25,6 +25,7 @@ APP_PATH_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\Lumo.e
 ENVIRONMENT_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager\Environment"
 SHELL_FOLDERS = r"Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"
 LINKS = ("Lumo IDE.lnk", "Lumo Reference.lnk", "Pavo Uninstall.lnk")
+RECORD_KEY = r"HKLM\Software\Pavo Setup\6.1"
 BASE_PATH = r"%SystemRoot%\system32;%SystemRoot%;%SystemRoot%\system32\wbem"
 
 # LUMO and ENGLISH, and the components such an edition's media check asks for.
@@ -179,9 +180,11 @@ class UninstallAfterInstallTest(UninstallTestCase):
         self.assertEqual(r.lines_starting("kept "), [])
         self.assertEqual(r.lines_starting("ignored "), [])
         removed = r.lines_starting("removed ")
-        # the files first, the folders deepest first, the installation folder last
+        # the files first, the folders deepest first, the installation folder
+        # last (only the machine's record, when the setup made one, after it)
         removed = upper(removed)
-        self.assertEqual(removed[-1], r"REMOVED C:\LUMO")
+        self.assertEqual([l for l in removed if not l.startswith("REMOVED HKLM")][-1], r"REMOVED C:\LUMO")
+        self.assertFalse(h.reg_key_exists(RECORD_KEY))
         order = [removed.index(r"REMOVED C:\LUMO\EXAMPLES\BLINKY\SRC\MAIN.C"),
                  removed.index(r"REMOVED C:\LUMO\EXAMPLES\BLINKY\SRC"),
                  removed.index(r"REMOVED C:\LUMO\EXAMPLES\BLINKY"),
@@ -349,6 +352,210 @@ class UninstallWindowsEntriesTest(UninstallTestCase):
         named = text.split("\r\n")[1][len("NUL="):]  # its short (8.3) form
         moved = aside[0].split(" ", 1)[1]
         self.assertEqual(ntpath.dirname(named).upper(), ntpath.dirname(moved).upper())
+
+
+def record(values):
+    """Seeds the setup's record of the machine: {subkey ("" for the key
+    itself): {name: text}}, in one regedit run."""
+    def quoted(text):
+        return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"')
+    root = RECORD_KEY.replace("HKLM", "HKEY_LOCAL_MACHINE")
+    text = ""
+    for sub, named in values.items():
+        text += "[%s]\n" % (root + ("\\" + sub if sub else ""))
+        for name, value in named.items():
+            text += "%s=%s\n" % (quoted(name), quoted(value))
+        text += "\n"
+    h.reg_import(text)
+
+
+class UninstallTrustTest(UninstallTestCase):
+    """What the uninstaller believes: only the record of the machine beyond
+    its folder, and the file system over the text of a path. A small
+    installation made by hand, a folder outside it that must survive."""
+
+    def setUp(self):
+        super().setUp()
+        h.reg_delete(RECORD_KEY)
+        self.addCleanup(h.reg_delete, RECORD_KEY)
+        os.makedirs(h.drive_c("LUMO", "BIN"))
+        shutil.copy(PAVORMV, h.drive_c("LUMO", "PAVORMV.EXE"))
+        with open(h.drive_c("LUMO", "BIN", "LUMO.EXE"), "wb") as f:
+            f.write(b"MZ")
+        self.outside = h.drive_c("OUTSIDE")
+        os.makedirs(self.outside)
+        self.addCleanup(shutil.rmtree, self.outside, True)
+        with open(os.path.join(self.outside, "victim.txt"), "wb") as f:
+            f.write(b"not the installation's")
+
+    def write_log(self, lines=b""):
+        with open(h.drive_c("LUMO", "uninst.ins"), "wb") as f:
+            f.write(b";header\r\nmd C:\\LUMO\\BIN\r\ncopy C:\\LUMO\\BIN\\LUMO.EXE\r\n"
+                    b"copy C:\\LUMO\\PAVORMV.EXE\r\n" + lines)
+
+    def system_file(self, name):
+        path = os.path.join(h.find_case_insensitive(h.drive_c("windows", "system32")), name)
+        with open(path, "wb") as f:
+            f.write(b"MZ " + name.encode())
+        self.addCleanup(lambda: os.path.exists(path) and os.remove(path))
+        return path
+
+    def test_a_link_inside_the_installation_is_never_followed(self):
+        # Wine shows a Unix link to a folder with the reparse-point
+        # attribute, one to a file as a plain file; the final path by handle
+        # tells where either leads.
+        os.symlink("../OUTSIDE", h.drive_c("LUMO", "J"))
+        os.symlink("../../OUTSIDE/victim.txt", h.drive_c("LUMO", "BIN", "flink.txt"))
+        self.write_log(b"md C:\\LUMO\\J\r\ncopy C:\\LUMO\\J\\victim.txt\r\n"
+                       b"copy C:\\LUMO\\BIN\\flink.txt\r\n")
+
+        r = run_uninstaller()
+
+        self.assertEqual(r.returncode, 2, r.log_text)
+        self.assertTrue(os.path.exists(os.path.join(self.outside, "victim.txt")))
+        self.assertTrue(os.path.islink(h.drive_c("LUMO", "J")))
+        kept = upper(r.lines_starting("kept "))
+        self.assertIn(r"KEPT C:\LUMO\J\VICTIM.TXT UNSAFE-PATH", kept)
+        self.assertIn(r"KEPT C:\LUMO\BIN\FLINK.TXT UNSAFE-PATH", kept)
+        self.assertIn(r"KEPT C:\LUMO\J UNSAFE-PATH", kept)
+        self.assertFalse(h.find_case_insensitive(h.drive_c("LUMO", "BIN", "LUMO.EXE")))
+        self.assertEqual(r.box_ids(), [1301, 1304])
+
+    def test_a_tampered_log_naming_files_outside_removes_none_of_them(self):
+        self.system_file("pavonew.dll")
+        self.write_log(b"md C:\\OUTSIDE\r\ncopy C:\\OUTSIDE\\victim.txt\r\n"
+                       b"copy C:\\LUMO\\..\\OUTSIDE\\victim.txt\r\n"
+                       b"copy C:\\windows\\system32\\pavonew.dll\r\n")
+
+        r = run_uninstaller()
+
+        self.assertEqual(r.returncode, 2, r.log_text)
+        self.assertTrue(os.path.exists(os.path.join(self.outside, "victim.txt")))
+        self.assertTrue(h.find_case_insensitive(h.drive_c("windows", "system32", "pavonew.dll")))
+        self.assertEqual(upper(r.lines_starting("kept ")),
+                         [r"KEPT C:\OUTSIDE OUTSIDE", r"KEPT C:\OUTSIDE\VICTIM.TXT OUTSIDE",
+                          r"KEPT C:\LUMO\..\OUTSIDE\VICTIM.TXT UNSAFE-PATH",
+                          r"KEPT C:\WINDOWS\SYSTEM32\PAVONEW.DLL NOT-RECORDED"])
+        self.assertFalse(os.path.exists(h.drive_c("LUMO")), r.log_text)
+
+    def test_a_line_it_cannot_read_leaves_what_it_takes_to_run_again(self):
+        cases = {
+            "a 0x1A byte": (b"copy C:\\LUMO\\BIN\\A\x1a.DLL\r\n", "bad-byte"),
+            "an over-long line": (b"copy C:\\LUMO\\BIN\\" + b"L" * 1100 + b"\r\n", "too-long"),
+        }
+        for what, (line, why) in cases.items():
+            with self.subTest(what):
+                os.makedirs(h.drive_c("LUMO", "BIN"), exist_ok=True)
+                shutil.copy(PAVORMV, h.drive_c("LUMO", "PAVORMV.EXE"))
+                with open(h.drive_c("LUMO", "BIN", "LATE.TXT"), "wb") as f:
+                    f.write(b"named after the line")
+                self.write_log(line + b"copy C:\\LUMO\\BIN\\LATE.TXT\r\n")
+                h.reg_add(UNINSTALL_KEY, "UninstallString", r'C:\LUMO\PAVORMV.EXE "C:\LUMO\uninst.ins"')
+
+                r = run_uninstaller()
+
+                self.assertEqual(r.returncode, 2, r.log_text)
+                self.assertEqual(r.lines_starting("ignored "), ["ignored 5 " + why])
+                self.assertEqual(r.exit_line(), 2)
+                self.assertTrue(os.path.exists(h.drive_c("LUMO", "PAVORMV.EXE")))
+                self.assertTrue(os.path.exists(h.drive_c("LUMO", "uninst.ins")))
+                self.assertTrue(h.reg_key_exists(UNINSTALL_KEY))
+                # what could be read went, also past the line
+                self.assertFalse(h.find_case_insensitive(h.drive_c("LUMO", "BIN", "LATE.TXT")))
+                self.assertEqual(r.boxes()[-1][0], 1304)
+                self.assertIn(r"C:\LUMO\uninst.ins, line 5", r.boxes()[-1][2])
+
+    def test_system_files_go_only_as_the_record_says(self):
+        newer = self.system_file("pavonew.dll")    # the library kept the newer one there
+        placed = self.system_file("pavoctl.dll")   # this installation's
+        self.write_log(b"copy C:\\windows\\system32\\pavonew.dll\r\n"
+                       b"copy C:\\windows\\system32\\pavoctl.dll\r\n")
+        record({"": {"UninstallLog": LOG_WIN},
+                "Placed Files": {"1": r"C:\windows\system32\PAVOCTL.DLL"}})
+
+        r = run_uninstaller()
+
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertTrue(os.path.exists(newer))
+        self.assertFalse(os.path.exists(placed))
+        self.assertIn(r"KEPT C:\WINDOWS\SYSTEM32\PAVONEW.DLL NOT-RECORDED", upper(r.lines))
+        self.assertFalse(h.reg_key_exists(RECORD_KEY))
+        self.assertFalse(h.reg_key_exists(ntpath.dirname(RECORD_KEY)))
+        self.assertFalse(os.path.exists(h.drive_c("LUMO")))
+
+    def test_a_log_the_record_does_not_name_is_refused(self):
+        self.write_log()
+        record({"": {"UninstallLog": r"D:\PAVO\uninst.ins"}})
+        before = tree(h.drive_c("LUMO"))
+
+        r = run_uninstaller()
+
+        self.assertEqual(r.returncode, 1, r.log_text)
+        self.assertEqual(r.box_ids(), [1308])
+        self.assertEqual(tree(h.drive_c("LUMO")), before)
+        self.assertTrue(h.reg_key_exists(RECORD_KEY))
+
+    def test_a_log_in_a_folder_never_removed_is_refused(self):
+        windows = h.find_case_insensitive(h.drive_c("windows"))
+        link = h.drive_c("LINK")
+        os.symlink("windows", link)
+        self.addCleanup(os.remove, link)
+        for log in (r"C:\uninst.ins", r"C:\windows\uninst.ins", r"C:\LINK\uninst.ins"):
+            with self.subTest(log):
+                host = os.path.join(windows, "uninst.ins") if "\\LINK\\" in log else h.host_path(log)
+                with open(host, "wb") as f:
+                    f.write(b"md C:\\windows\r\ncopy C:\\windows\\win.ini\r\n")
+                self.addCleanup(lambda p=host: os.path.exists(p) and os.remove(p))
+                r = run_uninstaller(log=log)
+                self.assertEqual(r.returncode, 1, r.log_text)
+                self.assertEqual(r.box_ids(), [1309])
+                self.assertTrue(os.path.exists(host))
+                self.assertTrue(h.find_case_insensitive(h.drive_c("windows", "win.ini")))
+
+    def test_windows_98_takes_the_recorded_lines_out_of_the_batch_file(self):
+        h.set_windows_version("win98")
+        self.addCleanup(h.set_windows_version, None)
+        paths = {name: h.drive_c(name) for name in ("autoexec.bat", "autoexec.bak")}
+        for p in paths.values():
+            self.addCleanup(lambda p=p: os.path.exists(p) and os.remove(p))
+        before = (b"@ECHO OFF\r\nSET PATH=%C816_PATH%;%PATH%;\r\nREM the user's\r\n"
+                  b"SET C816_ROOT=C:\\LUMO\\coolrcts\r\nSET PATH=%C816_PATH%;%PATH%;\r\nREM after")
+        with open(paths["autoexec.bat"], "wb") as f:
+            f.write(before)
+        self.write_log()
+        record({"": {"UninstallLog": LOG_WIN},
+                "Batch Lines": {"File": r"C:\autoexec.bat", "Backup": r"C:\autoexec.bak",
+                                "1": r"SET C816_ROOT=C:\LUMO\coolrcts", "2": "SET PATH=%C816_PATH%;%PATH%;"}})
+
+        r = run_uninstaller()
+
+        self.assertEqual(r.returncode, 0, r.log_text)
+        with open(paths["autoexec.bat"], "rb") as f:
+            self.assertEqual(f.read(), b"@ECHO OFF\r\nSET PATH=%C816_PATH%;%PATH%;\r\nREM the user's\r\nREM after")
+        with open(paths["autoexec.bak"], "rb") as f:
+            self.assertEqual(f.read(), before)
+        self.assertFalse(h.reg_key_exists(RECORD_KEY))
+
+    def test_the_recorded_environment_goes_the_rest_stays(self):
+        old_path = h.reg_query(ENVIRONMENT_KEY, "Path")
+        h.reg_add(ENVIRONMENT_KEY, "Path", "%C816_PATH%;" + old_path + r";C:\LUMO\Bin;", "REG_EXPAND_SZ")
+        h.reg_add(ENVIRONMENT_KEY, "C816_PATH", r"C:\LUMO\coolrcts\win32\bin;C:\TCL\bin")
+        h.reg_add(ENVIRONMENT_KEY, "C816_ROOT", "C:/LUMO/coolrcts")
+        h.reg_add(ENVIRONMENT_KEY, "C816_CLIB", "D:/XE/coolrcts/win32/c816/lib")  # set again elsewhere
+        self.write_log()
+        record({"": {"UninstallLog": LOG_WIN, "PathEntry": r"C:\LUMO\Bin"},
+                "Environment": {"C816_PATH": r"C:\LUMO\coolrcts\win32\bin", "C816_ROOT": "C:/LUMO/coolrcts",
+                                "C816_CLIB": "C:/LUMO/coolrcts/win32/c816/lib", "PathElement": "%C816_PATH%"}})
+
+        r = run_uninstaller()
+
+        self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertEqual(h.reg_query_typed(ENVIRONMENT_KEY, "Path"), ("REG_EXPAND_SZ", old_path + ";"))
+        self.assertIsNone(h.reg_query(ENVIRONMENT_KEY, "C816_PATH"))
+        self.assertIsNone(h.reg_query(ENVIRONMENT_KEY, "C816_ROOT"))
+        self.assertEqual(h.reg_query(ENVIRONMENT_KEY, "C816_CLIB"), "D:/XE/coolrcts/win32/c816/lib")
+        self.assertIn("kept variable C816_CLIB other-installation", r.lines)
+        self.assertFalse(h.reg_key_exists(RECORD_KEY))
 
 
 if __name__ == "__main__":

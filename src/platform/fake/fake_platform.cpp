@@ -34,15 +34,63 @@ bool FakeSystem::searchPath(const std::string& name, std::string& found) {
   return true;
 }
 
+// As GetFullPathName resolves a path: "/" is "\\"; a path without a
+// drive is taken against the current folder ("\\x" against its drive's
+// root, "C:x" against it when it is on that drive, else against that
+// drive's root); "." goes, ".." takes away one level but never the root
+// (a drive or \\server\share); doubled separators count once; a level
+// loses its trailing dots, the last level its trailing dots and blanks;
+// a trailing separator stays.
 bool FakeSystem::fullPathName(const std::string& path, std::string& out) {
-  bool rooted = (path.size() >= 2 && path[1] == ':') || path.rfind("\\\\", 0) == 0;
-  if (rooted) {
-    out = path;
+  std::string in = path;
+  for (char& c : in)
+    if (c == '/') c = '\\';
+  auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  std::string cur = currentDir;
+  for (char& c : cur)
+    if (c == '/') c = '\\';
+  auto driveOf = [&](const std::string& p) { return p.size() >= 2 && p[1] == ':' ? p.substr(0, 2) : std::string("C:"); };
+  std::string root, rest;
+  if (in.rfind("\\\\", 0) == 0) {
+    std::size_t server = in.find('\\', 2);
+    std::size_t share = server == std::string::npos ? server : in.find('\\', server + 1);
+    root = in.substr(0, share);
+    rest = share == std::string::npos ? std::string() : in.substr(share);
+  } else if (in.size() >= 2 && isLetter(in[0]) && in[1] == ':') {
+    root = in.substr(0, 2);
+    if (in.size() >= 3 && in[2] == '\\') {
+      rest = in.substr(2);
+    } else if (Fold(driveOf(cur)) == Fold(root)) {
+      rest = cur.substr(2) + "\\" + in.substr(2);
+    } else {
+      rest = "\\" + in.substr(2);
+    }
+  } else if (!in.empty() && in[0] == '\\') {
+    root = driveOf(cur);
+    rest = in;
   } else {
-    out = currentDir;
-    if (!out.empty() && out.back() != '\\') out += '\\';
-    out += path;
+    root = driveOf(cur);
+    rest = cur.substr(root.size()) + "\\" + in;
   }
+  bool trailing = !in.empty() && (in.back() == '\\' || (in.size() == 2 && in[1] == ':'));
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (at <= rest.size()) {
+    std::size_t end = rest.find('\\', at);
+    if (end == std::string::npos) end = rest.size();
+    std::string name = rest.substr(at, end - at);
+    bool last = rest.find_first_not_of('\\', end) == std::string::npos;
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      std::size_t keep = name.find_last_not_of(last ? ". " : ".");
+      if (keep != std::string::npos) names.push_back(name.substr(0, keep + 1));
+    }
+    at = end + 1;
+  }
+  out = root;
+  for (const std::string& n : names) out += "\\" + n;
+  if (names.empty() || trailing) out += "\\";
   return true;
 }
 
@@ -171,6 +219,18 @@ bool FakeRegistry::deleteSingleKey(plat::RegKey parent, const std::string& path)
 
 bool FakeRegistry::valueExists(plat::RegKey key, const std::string& name) {
   return hasValue(pathOf(key), name);
+}
+
+bool FakeRegistry::valueNames(plat::RegKey key, std::vector<std::string>& names) {
+  names.clear();
+  auto k = keys.find(pathOf(key));
+  if (k == keys.end()) return false;
+  std::set<std::string> all;
+  for (const auto& [n, v] : k->second.strings) all.insert(n);
+  for (const auto& [n, v] : k->second.dwords) all.insert(n);
+  for (const auto& [n, v] : k->second.bytes) all.insert(n);
+  names.assign(all.begin(), all.end());
+  return true;
 }
 
 bool FakeRegistry::hasValue(const std::string& fullPath, const std::string& name) const {
@@ -331,7 +391,7 @@ bool FakeFiles::canCreateIn(const std::string& folded) const {
 }
 
 plat::FileId FakeFiles::open(const std::string& path, const char* mode) {
-  std::string p = Fold(path);
+  std::string p = followLinks(Fold(path));
   OpenFile f;
   f.path = p;
   if (dirs.count(p)) return 0;
@@ -430,7 +490,7 @@ bool FakeFiles::remove(const std::string& path) {
 }
 
 bool FakeFiles::exists(const std::string& path) {
-  std::string p = Fold(path);
+  std::string p = followLinks(Fold(path));
   return files.count(p) || dirs.count(p) || IsRoot(p);
 }
 
@@ -489,7 +549,7 @@ bool FakeFiles::shortPath(const std::string& path, std::string& out) {
 
 plat::Removal FakeFiles::removeFile(const std::string& path) {
   removeCalls.push_back(path);
-  std::string p = Fold(path);
+  std::string p = followLinks(Fold(path));
   if (dirs.count(p)) return plat::Removal::Denied;
   if (!files.count(p)) return plat::Removal::Missing;
   if (inUse.count(p)) return plat::Removal::InUse;
@@ -503,6 +563,7 @@ plat::Removal FakeFiles::removeDirectory(const std::string& path) {
   removeCalls.push_back(path);
   std::string p = Fold(path);
   while (!p.empty() && p.back() == '\\') p.pop_back();
+  p = followLinks(p);
   if (files.count(p)) return plat::Removal::Denied;
   if (!dirs.count(p)) return plat::Removal::Missing;
   std::string below = p + "\\";
@@ -510,6 +571,8 @@ plat::Removal FakeFiles::removeDirectory(const std::string& path) {
     if (f.rfind(below, 0) == 0) return plat::Removal::NotEmpty;
   for (const std::string& d : dirs)
     if (d.rfind(below, 0) == 0) return plat::Removal::NotEmpty;
+  for (const auto& [link, target] : links)
+    if (link.rfind(below, 0) == 0) return plat::Removal::NotEmpty;
   if (inUse.count(p)) return plat::Removal::InUse;
   if (readOnly.count(p)) return plat::Removal::Denied;
   dirs.erase(p);
@@ -544,11 +607,54 @@ bool FakeFiles::listDirectory(const std::string& dir, std::vector<std::string>& 
   listings.push_back(dir);
   std::string d = Fold(dir);
   while (!d.empty() && d.back() == '\\') d.pop_back();
+  d = followLinks(d);
   if (!dirs.count(d) && !IsRoot(d)) return false;
   for (const auto& [path, content] : files)
     if (ParentOf(path) == d) names.push_back(path.substr(d.size() + 1));
   for (const std::string& sub : dirs)
     if (ParentOf(sub) == d) names.push_back(sub.substr(d.size() + 1));
+  for (const auto& [link, target] : links)
+    if (ParentOf(link) == d) names.push_back(link.substr(d.size() + 1));
+  return true;
+}
+
+std::string FakeFiles::followLinks(const std::string& folded) const {
+  std::string p = folded;
+  // A loop of links ends the way Windows ends it: after a bounded number of
+  // steps, at a path that does not exist.
+  for (int step = 0; step < 32 && !links.empty(); ++step) {
+    bool followed = false;
+    for (std::size_t cut = p.size(); cut != std::string::npos && cut > 0;
+         cut = p.find_last_of('\\', cut - 1)) {
+      auto it = links.find(p.substr(0, cut));
+      if (it == links.end()) continue;
+      std::string target = Fold(it->second);
+      while (!target.empty() && target.back() == '\\') target.pop_back();
+      p = target + p.substr(cut);
+      followed = true;
+      break;
+    }
+    if (!followed) return p;
+  }
+  return links.empty() ? p : std::string("?:\\link loop");
+}
+
+bool FakeFiles::isReparsePoint(const std::string& path) {
+  std::string p = Fold(path);
+  while (!p.empty() && p.back() == '\\') p.pop_back();
+  // The link itself lies where its folder leads.
+  std::string parent = ParentOf(p);
+  std::string at = (parent.empty() ? p : followLinks(parent) + p.substr(parent.size()));
+  return links.count(at) && dirs.count(followLinks(at));
+}
+
+bool FakeFiles::finalPath(const std::string& path, std::string& out) {
+  out.clear();
+  std::string p = Fold(path);
+  while (!p.empty() && p.back() == '\\') p.pop_back();
+  p = followLinks(p);
+  if (!files.count(p) && !dirs.count(p) && !IsRoot(p)) return false;
+  out = IsRoot(p) ? p + "\\" : p;
   return true;
 }
 

@@ -151,6 +151,8 @@ class FakeRegistry final : public plat::RegistryApi {
   bool setText(plat::RegKey key, const std::string& name, const std::string& value,
                std::uint32_t type) override;
   std::uint32_t typeOf(const std::string& fullPath, const std::string& name) const;
+  // Folded, as the fake keeps them (Windows gives them as they were written).
+  bool valueNames(plat::RegKey key, std::vector<std::string>& names) override;
 
   int openHandles() const { return static_cast<int>(handles_.size()); }
 
@@ -208,6 +210,16 @@ class FakeFiles final : public plat::FileApi {
   plat::Removal removeDirectory(const std::string& path) override;
   bool removeAtRestart(const std::string& path) override;
 
+  // Links (junctions, symbolic links, mount points): folded path of the
+  // link -> the path it leads to. Looking a path up, removing it or
+  // listing it follows every link on its way, as the file system does. As
+  // Wine shows a Unix symbolic link, a link to a folder has the reparse
+  // attribute and a link to a file does not; finalPath tells where each
+  // leads.
+  std::map<std::string, std::string> links;
+  bool isReparsePoint(const std::string& path) override;
+  bool finalPath(const std::string& path, std::string& out) override;
+
   int openCount() const { return static_cast<int>(open_.size()); }
 
   // Logs kept open: every openLog, as given; a log's bytes reach `files`
@@ -233,6 +245,7 @@ class FakeFiles final : public plat::FileApi {
     bool append = false;
   };
   bool canCreateIn(const std::string& path) const;
+  std::string followLinks(const std::string& folded) const;
   void announce(const std::string& folded) {
     if (onCreate && !files.count(folded) && !dirs.count(folded)) onCreate(folded);
   }

@@ -83,6 +83,8 @@ bool WriteAll(HANDLE h, const char* data, std::size_t n) {
 // handle that wrote it, without opening it again; Windows before Vista has
 // no such call, so it is looked up and MoveFile stands in.
 using SetFileInfoFn = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
+using FinalPathFn = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+constexpr DWORD kReparsePointAttribute = 0x400;  // FILE_ATTRIBUTE_REPARSE_POINT
 constexpr int kFileRenameInfo = 3;
 struct RenameInfo {
   DWORD replaceIfExists;  // a BOOLEAN in a union with a DWORD of flags
@@ -210,6 +212,37 @@ class Win32Files final : public FileApi {
     ahead_.Settle();
     if (RemoveDirectoryA(path.c_str())) return Removal::Removed;
     return RemovalOf(GetLastError());
+  }
+  bool isReparsePoint(const std::string& path) override {
+    ahead_.Settle();
+    DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & kReparsePointAttribute) != 0;
+  }
+  bool finalPath(const std::string& path, std::string& out) override {
+    ahead_.Settle();
+    out.clear();
+    // Windows Vista and later; the program also runs where it is missing.
+    static const FinalPathFn finalPathOf = reinterpret_cast<FinalPathFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
+    if (!finalPathOf) return false;
+    // No access asked: the handle only names the file, opens a folder too,
+    // and is refused by no sharing mode.
+    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    char buf[1024] = {};
+    DWORD n = finalPathOf(h, buf, sizeof buf, 0);
+    CloseHandle(h);
+    if (n == 0 || n >= sizeof buf) return false;
+    std::string s(buf, n);
+    if (s.rfind("\\\\?\\UNC\\", 0) == 0) {
+      out = "\\\\" + s.substr(8);
+    } else if (s.rfind("\\\\?\\", 0) == 0) {
+      out = s.substr(4);
+    } else {
+      out = s;
+    }
+    return true;
   }
   FileId openStaged(const std::string& path) override {
     HANDLE h = ahead_.Take(path);

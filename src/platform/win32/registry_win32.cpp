@@ -122,6 +122,17 @@ class Win32Registry final : public RegistryApi {
   bool deleteValue(RegKey key, const std::string& name) override {
     return RegDeleteValueA(H(key), name.c_str()) == ERROR_SUCCESS;
   }
+  bool valueNames(RegKey key, std::vector<std::string>& names) override {
+    names.clear();
+    char name[16384];  // the longest value name the registry allows, and its zero
+    for (DWORD i = 0;; ++i) {
+      DWORD len = sizeof name;
+      LONG r = RegEnumValueA(H(key), i, name, &len, nullptr, nullptr, nullptr, nullptr);
+      if (r == ERROR_NO_MORE_ITEMS) return true;
+      if (r != ERROR_SUCCESS) return false;
+      names.emplace_back(name, len);
+    }
+  }
   RegRead readText(RegKey key, const std::string& name, std::size_t size, std::string& out,
                    std::uint32_t& type, std::size_t& needed) override {
     needed = 0;

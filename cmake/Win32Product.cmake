@@ -47,6 +47,10 @@ foreach(src ${LUMO_WIN32_TEST_PROGRAMS})
   target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
   target_compile_definitions(${name} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400 _WIN32_IE=0x0400)
 endforeach()
+# The platform cases the native test conformance_tests runs against the
+# in-memory platform, here against Windows.
+target_sources(conformance_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/conformance/platform_cases.cpp)
+target_include_directories(conformance_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 
 # pardrvinst.exe, the parallel-port driver installer: a program of its own
 # that shares no code or resources with install.exe, and parstm.sys, the

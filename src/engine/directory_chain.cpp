@@ -33,15 +33,18 @@ bool CreateDirectoryChain(std::string_view path,
   // levels of their own).
   std::size_t start = 0;
   if (path.size() >= 2 && path[1] == ':') start = 2;
-  if (start < path.size() && path[start] == '\\') ++start;
+  // Windows reads '/' as a separator too: each level before one is made
+  // first, or the next cannot be.
+  auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (start < path.size() && separator(path[start])) ++start;
   for (std::size_t i = start; i < path.size(); ++i) {
-    if (path[i] != '\\' || i == start) continue;
-    if (path[i - 1] == '\\') continue;  // an empty level of a doubled separator
+    if (!separator(path[i]) || i == start) continue;
+    if (separator(path[i - 1])) continue;  // an empty level of a doubled separator
     std::string level(path.substr(0, i));
     if (LevelIsWritable(level)) continue;
     if (!create(level)) return false;
   }
-  if (path.empty() || path.back() == '\\') return true;
+  if (path.empty() || separator(path.back())) return true;
   return create(std::string(path));
 }
 

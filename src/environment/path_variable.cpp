@@ -54,7 +54,7 @@ void AddIdeToSystemPath() {
     if (!staged) return;
     if (std::optional<std::string> extended = PathWithDirectory(path, bin))
       plat::reg().setText(key.handle(), "Path", *extended, type);
-  } else if (read == plat::RegRead::Missing && !plat::reg().valueExists(key.handle(), "Path")) {
+  } else if (read == plat::RegRead::Missing) {
     if (staged) plat::reg().setText(key.handle(), "Path", bin + ";", plat::kRegSz);
   } else {
     // There is a Path, but not one this step can read as text (another type,

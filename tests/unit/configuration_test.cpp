@@ -271,6 +271,7 @@ TEST(ProfileIo, ReadsKeepTheDefaultAndWritesReportTheFirstFailureOnce) {
   EXPECT_EQ(p.profile.get("C:\\WINDOWS\\LUMO.ini", "Simulator0", "Name"), "S51");
   EXPECT_TRUE(WriteLumoProfile("Name", "Simulator0", ""));
   EXPECT_FALSE(p.profile.has("C:\\WINDOWS\\LUMO.ini", "Simulator0", "Name"));
+  p.files.dirs.insert(fake::Fold("C:\\LUMO"));  // the installation folder the manifest goes in
   EXPECT_TRUE(WriteLumoProfile("BN", "BuildNumber", "6.1", "BUILD.INI"));
   EXPECT_EQ(p.profile.get("c:\\LUMO\\BUILD.INI", "BuildNumber", "BN"), "6.1");
 

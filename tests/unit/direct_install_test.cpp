@@ -13,13 +13,14 @@
 #include "core/text_rules.h"
 #include "engine/component_installer.h"
 #include "engine_fixture.h"
+#include "support/compressed_file.h"
 
 using namespace enginetest;
 using engine::InstallComponent;
 
 namespace {
 
-const std::string kSzdd = std::string("SZDD\x88\xF0\x27\x33", 8) + std::string("A\0\0\0\0\0", 6);
+
 
 struct Outcome {
   int result = -1;
@@ -135,7 +136,7 @@ TEST_F(DirectTest, NewFilesPlacedDirectlyEndAsTheLibraryLeavesThem) {
        nullptr, {}, 1},
       {"a name an earlier file of the run is renamed to",
        {{"copy LONGNA~1.HTM HTML N\"LongName.htm\"", "a"}, {"copy LONGNAME.HTM HTML", "b"}}, nullptr, {}, 1},
-      {"compressed", {{"copy PACKED.DL_ BIN", kSzdd + "expanded"}}, nullptr, {}, 1},
+      {"compressed", {{"copy PACKED.DL_ BIN", testsupport::Compressed("expanded", 'L')}}, nullptr, {}, 1},
       {"shared", {{"copy SH.DLL BIN SHARED", "shared"}}, nullptr, {}, 1},
       {"16-bit only", {{"copy OLD.TXT BIN V16ONLY", "old"}}, nullptr, {}, 0},
       {"disk full", {{"copy A.TXT BIN", "ab"}, {"copy BIG.TXT BIN", "0123456789"}, {"copy C.TXT BIN", "c"}},

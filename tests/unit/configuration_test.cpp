@@ -111,17 +111,23 @@ TEST_F(ConfigurationTest, RegistryDecidesWhichPackagesMayInstall) {
 }
 
 TEST_F(ConfigurationTest, EarlierInstallationSetsDestinationVersionAndUser) {
-  p.registry.setString(kDirs, "PavoInst", "E:\\TOOLS\\PAVO");
-  p.version.versions[Fold("E:\\TOOLS\\PAVO\\bin\\Lumo.exe")] = "6.10";
-  p.registry.setString(kRegistration, "Name", "Ada");
-  p.registry.setString(kRegistration, "Company", "Works");
-  Medium("INSTLUMO.INI", "CODE", "1");
-  ASSERT_TRUE(LoadSetupConfiguration());
-  EXPECT_EQ(Ctx().DestDir.str(), "E:\\TOOLS\\PAVO");
-  EXPECT_TRUE(Ctx().PreviousInstall);
-  EXPECT_FLOAT_EQ(Ctx().InstalledVersion, 6.1f);
-  EXPECT_EQ(Ctx().UserName.str(), "Ada");
-  EXPECT_EQ(Ctx().Company.str(), "Works");
+  // The longest values the user page stores are read back whole.
+  const std::pair<std::string, std::string> users[] = {{"Ada", "Works"},
+                                                       {std::string(254, 'n'), std::string(254, 'c')}};
+  for (const auto& [name, company] : users) {
+    Fresh();
+    p.registry.setString(kDirs, "PavoInst", "E:\\TOOLS\\PAVO");
+    p.version.versions[Fold("E:\\TOOLS\\PAVO\\bin\\Lumo.exe")] = "6.10";
+    p.registry.setString(kRegistration, "Name", name);
+    p.registry.setString(kRegistration, "Company", company);
+    Medium("INSTLUMO.INI", "CODE", "1");
+    ASSERT_TRUE(LoadSetupConfiguration());
+    EXPECT_EQ(Ctx().DestDir.str(), "E:\\TOOLS\\PAVO");
+    EXPECT_TRUE(Ctx().PreviousInstall);
+    EXPECT_FLOAT_EQ(Ctx().InstalledVersion, 6.1f);
+    EXPECT_EQ(Ctx().UserName.str(), name);
+    EXPECT_EQ(Ctx().Company.str(), company);
+  }
 }
 
 TEST_F(ConfigurationTest, NewMachineReadsUserFromTheDestinationManifest) {

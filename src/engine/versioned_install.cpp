@@ -32,9 +32,13 @@ bool OfferOverwrite(const ExtractedFile& f) {
 // Results that leave the file where it was, reported as an access or
 // sharing violation is: a write-protected file (the read-only attribute), a
 // folder where the library cannot create its temporary copy, a copy it
-// cannot rename, read or compare.
-constexpr unsigned kVifRefused = plat::kVifAccessViolation | plat::kVifSharingViolation | plat::kVifWriteProt | plat::kVifFileInUse |
-                                 plat::kVifCannotCreate | plat::kVifCannotRename | plat::kVifCannotReadSrc | plat::kVifCannotReadDst;
+// cannot rename, read, compare or put in the place of the existing file,
+// and an existing file of another type, language or code page (whose
+// overwrite is never offered).
+constexpr unsigned kVifRefused = plat::kVifAccessViolation | plat::kVifSharingViolation | plat::kVifWriteProt |
+                                 plat::kVifFileInUse | plat::kVifCannotCreate | plat::kVifCannotRename |
+                                 plat::kVifCannotReadSrc | plat::kVifCannotReadDst | plat::kVifCannotDelete |
+                                 plat::kVifDiffLang | plat::kVifDiffCodePg | plat::kVifDiffType;
 
 // The word the run log gives the outcome.
 const char* Outcome(unsigned r) {

@@ -45,6 +45,7 @@ struct Case {
   std::vector<int> answers;
   std::size_t directLibraryCalls;  // installFile calls when direct placement is allowed
   bool killSafe = true;
+  const char* logged = nullptr;  // a line both runs must log
 };
 
 class DirectTest : public EngineTest {
@@ -125,7 +126,14 @@ TEST_F(DirectTest, NewFilesPlacedDirectlyEndAsTheLibraryLeavesThem) {
       {"existing newer, overwritten", {{"copy LIB.DLL BIN VERSION", "v3:new"}},
        put("C:\\LUMO\\BIN\\LIB.DLL", "v5:old"), {plat::kIdYes}, 2},
       {"existing older", {{"copy LIB.DLL BIN VERSION", "v5:new"}}, put("C:\\LUMO\\BIN\\LIB.DLL", "v3:old"), {}, 1},
-      {"read-only", {{"copy FOO.TXT BIN", "content"}}, put("C:\\LUMO\\BIN\\FOO.TXT", "old", true), {}, 1},
+      {"read-only", {{"copy FOO.TXT BIN", "content"}}, put("C:\\LUMO\\BIN\\FOO.TXT", "old", true), {}, 1, true,
+       "file C:\\LUMO\\BIN\\FOO.TXT access-denied"},
+      {"held open", {{"copy FOO.TXT BIN", "content"}},
+       [](fake::FakePlatform& m) {
+         m.files.put("C:\\LUMO\\BIN\\FOO.TXT", "old");
+         m.files.inUse.insert(fake::Fold("C:\\LUMO\\BIN\\FOO.TXT"));
+       },
+       {plat::kIdCancel}, 1, true, "file C:\\LUMO\\BIN\\FOO.TXT access-denied"},
       {"copy in the system directory", {{"copy SYS.DLL BIN VERSION", "v2:new"}},
        put("C:\\WINDOWS\\system32\\Sys.dll", "v1:old"), {plat::kIdNo}, 1},
       {"copy in the Windows directory", {{"copy WIN.TXT BIN", "new"}}, put("C:\\WINDOWS\\win.txt", "old"), {}, 1},
@@ -160,6 +168,9 @@ TEST_F(DirectTest, NewFilesPlacedDirectlyEndAsTheLibraryLeavesThem) {
     EXPECT_EQ(direct.boxes, full.boxes) << c.what;
     EXPECT_EQ(direct.sharedDlls, full.sharedDlls) << c.what;
     EXPECT_EQ(direct.libraryCalls, c.directLibraryCalls) << c.what;
+    if (c.logged) {
+      EXPECT_NE(full.runLog.find(std::string(c.logged) + "\r\n"), std::string::npos) << c.what;
+    }
   }
 }
 

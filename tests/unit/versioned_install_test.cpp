@@ -63,7 +63,7 @@ TEST_F(VersionedTest, OlderFileAsksBeforeOverwritingExceptForHexConverters) {
   };
   for (const auto& c : cases) {
     Fresh();
-    p.version.installResults = {kSrcOld | kTempFile, 0};
+    p.version.installResults = {kSrcOld | kMismatch | kTempFile, 0};  // as Windows gives it
     p.ui.answers = {c.answer};
     EXPECT_EQ(InstallOne(c.stored, ""), 1) << c.stored;
     EXPECT_EQ(CallFlags(), c.flags) << c.stored;
@@ -82,6 +82,16 @@ TEST_F(VersionedTest, AccessProblemsAreReportedAndTheScriptGoesOn) {
                {kWriteProt, "#1070"},
                {kCannotCreate, "#1070"},
                {kCannotRename | kTempFile, "#1070"},
+               // a file held open (what Wine gives) and the other
+               // refusals that leave the library's copy beside it
+               {kSharingViolation | kCannotDelete, "#1070"},
+               {kCannotDelete | kTempFile, "#1070"},
+               {kDiffType | kMismatch | kTempFile, "#1070"},
+               {kDiffLang | kMismatch | kTempFile, "#1070"},
+               {kDiffCodePage | kMismatch | kTempFile, "#1070"},
+               {kInUse | kTempFile, "#1070"},
+               {kCannotReadSrc, "#1070"},
+               {kCannotReadDst | kTempFile, "#1070"},
                {kOutOfMemory, "#1073"}};
   for (const auto& c : cases) {
     Fresh();
@@ -89,8 +99,10 @@ TEST_F(VersionedTest, AccessProblemsAreReportedAndTheScriptGoesOn) {
     p.version.installResults = {c.result};
     EXPECT_EQ(InstallOne("FOO.TXT", ""), 1);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
-    if (c.result != kOutOfMemory)
+    if (c.result != kOutOfMemory) {
       EXPECT_EQ(FileLines(), std::vector<std::string>{"file C:\\LUMO\\BIN\\FOO.TXT access-denied"}) << c.result;
+    }
+    EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\FOO.TXT")) << c.result;
     // The uninstall line is written before the attempt, whatever its outcome.
     EXPECT_EQ(UninstallLog(), "copy C:\\LUMO\\BIN\\FOO.TXT\n");
   }
@@ -279,8 +291,11 @@ TEST_F(VersionedTest, StagedCopyAndRenameFailuresAreReportedNotInstalled) {
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"}) << c.what;
     EXPECT_EQ(FileLines(), std::vector<std::string>{c.line}) << c.what;
     EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\tempdest.des")) << c.what;
-    for (const char* kept : {c.blocked, c.held})
-      if (kept) EXPECT_EQ(p.files.get(kept), "old") << c.what;
+    for (const char* kept : {c.blocked, c.held}) {
+      if (kept) {
+        EXPECT_EQ(p.files.get(kept), "old") << c.what;
+      }
+    }
     if (c.left) {
       EXPECT_EQ(p.files.get(c.left), "content") << c.what;
     }

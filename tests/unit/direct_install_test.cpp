@@ -149,6 +149,13 @@ TEST_F(DirectTest, NewFilesPlacedDirectlyEndAsTheLibraryLeavesThem) {
       {"16-bit only", {{"copy OLD.TXT BIN V16ONLY", "old"}}, nullptr, {}, 0},
       {"disk full", {{"copy A.TXT BIN", "ab"}, {"copy BIG.TXT BIN", "0123456789"}, {"copy C.TXT BIN", "c"}},
        [](fake::FakePlatform& m) { m.files.writeLimit = 4; }, {}, 0},
+      {"disk full, seen at the flush",
+       {{"copy A.TXT BIN", "ab"}, {"copy BIG.TXT BIN", "0123456789"}, {"copy C.TXT BIN", "c"}},
+       [](fake::FakePlatform& m) {
+         m.files.writeLimit = 4;
+         m.files.fullOnlyAtFlush = true;
+       },
+       {}, 0, true, "component one 0"},
       {"access denied", {{"copy FOO.TXT LOCKED", "content"}, {"copy NEXT.TXT BIN", "next"}},
        [](fake::FakePlatform& m) {
          m.files.dirs.insert(fake::Fold("C:\\LUMO\\LOCKED"));

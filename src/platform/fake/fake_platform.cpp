@@ -441,7 +441,20 @@ plat::FileId FakeFiles::open(const std::string& path, const char* mode) {
   return id;
 }
 
-void FakeFiles::close(plat::FileId f) { open_.erase(f); }
+void FakeFiles::close(plat::FileId f) {
+  flush(f);  // what a close cannot write is lost
+  open_.erase(f);
+}
+
+bool FakeFiles::flush(plat::FileId id) {
+  auto it = open_.find(id);
+  if (it == open_.end() || !it->second.write || !fullOnlyAtFlush) return true;
+  std::string& data = files[it->second.path];
+  if (data.size() <= writeLimit) return true;
+  data.resize(writeLimit);
+  if (onChange) onChange();
+  return false;
+}
 
 std::size_t FakeFiles::read(plat::FileId id, void* buf, std::size_t n) {
   auto it = open_.find(id);
@@ -459,7 +472,8 @@ std::size_t FakeFiles::write(plat::FileId id, const void* buf, std::size_t n) {
   if (it == open_.end() || !it->second.write) return 0;
   std::string& data = files[it->second.path];
   if (it->second.append) it->second.pos = data.size();
-  std::size_t room = writeLimit > it->second.pos ? writeLimit - it->second.pos : 0;
+  std::size_t limit = fullOnlyAtFlush ? static_cast<std::size_t>(-1) : writeLimit;
+  std::size_t room = limit > it->second.pos ? limit - it->second.pos : 0;
   std::size_t take = std::min(n, room);
   if (data.size() < it->second.pos + take) data.resize(it->second.pos + take);
   std::memcpy(&data[it->second.pos], buf, take);

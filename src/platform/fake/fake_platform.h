@@ -171,6 +171,10 @@ class FakeFiles final : public plat::FileApi {
   std::set<std::string> readOnly;            // folded paths
   std::set<std::string> unwritable;          // folded directories where nothing can be created
   std::size_t writeLimit = static_cast<std::size_t>(-1);  // bytes a file may hold (disk full)
+  // A full disk as a buffered writer meets it: every write is taken, and
+  // the flush (or the close, which flushes) keeps writeLimit bytes and
+  // fails. Off, the write itself comes up short.
+  bool fullOnlyAtFlush = false;
   std::map<std::string, std::string> shortNames;  // folded path -> its 8.3 form
   // Folded paths held open by a program: neither removed nor renamed.
   std::set<std::string> inUse;
@@ -198,6 +202,7 @@ class FakeFiles final : public plat::FileApi {
   void close(plat::FileId f) override;
   std::size_t read(plat::FileId f, void* buf, std::size_t n) override;
   std::size_t write(plat::FileId f, const void* buf, std::size_t n) override;
+  bool flush(plat::FileId f) override;
   bool seek(plat::FileId f, long offset) override;
   bool readLine(plat::FileId f, char* buf, int size) override;
   bool createNew(const std::string& path) override;

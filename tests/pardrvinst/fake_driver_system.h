@@ -48,8 +48,8 @@ class FakeDriverSystem : public DriverSystem {
   std::set<Handle> openHandles;
   int dialogsShown = 0;
 
-  // The image of a running driver: Windows keeps it open, so it can be
-  // neither copied over nor deleted.
+  // The image of a running driver: Windows keeps it loaded, so it can be
+  // neither copied over (a sharing violation) nor deleted (access denied).
   bool loadedImage(const std::string& path) const {
     auto lower = [](std::string t) {
       for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -153,7 +153,7 @@ class FakeDriverSystem : public DriverSystem {
   }
   bool deleteFile(const std::string& path) override {
     calls.push_back("deleteFile " + path);
-    if (files.count(path) && loadedImage(path)) return refuse(32);
+    if (files.count(path) && loadedImage(path)) return refuse(5);  // ERROR_ACCESS_DENIED
     return files.erase(path) ? true : refuse(2);
   }
   void createLog(const std::string& path) override { logs[path].clear(); }

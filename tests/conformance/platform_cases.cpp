@@ -1,5 +1,11 @@
 #include "conformance/platform_cases.h"
 
+// GCC 12 warns, wrongly, of overlapping copies where a text literal is put
+// before a temporary string ("[" + text + "]"), as the outcome lines do.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>

@@ -22,7 +22,7 @@ std::string Result(pardrv::DriverSystem& sys, bool ok) {
   return ok ? std::string("ok") : "error" + std::to_string(sys.lastError());
 }
 
-pardrv::ServiceSpec Spec(DriverWorld& w) {
+pardrv::ServiceSpec CaseServiceSpec(DriverWorld& w) {
   pardrv::ServiceSpec s;
   s.name = kCaseService;
   s.displayName = "Lumo conformance driver";
@@ -58,9 +58,9 @@ const std::vector<DriverCase> kCases = {
        pardrv::Handle scm = sys.openManager();
        RemoveCaseService(sys, scm);
        Line l;
-       pardrv::Handle svc = sys.createService(scm, Spec(w));
+       pardrv::Handle svc = sys.createService(scm, CaseServiceSpec(w));
        l << Result(sys, svc != 0);
-       pardrv::Handle again = sys.createService(scm, Spec(w));
+       pardrv::Handle again = sys.createService(scm, CaseServiceSpec(w));
        l << Result(sys, again != 0);
        if (again) sys.closeHandle(again);
        l << Result(sys, sys.stopService(svc));
@@ -91,7 +91,7 @@ const std::vector<DriverCase> kCases = {
      [](pardrv::DriverSystem& sys, DriverWorld& w) -> std::string {
        pardrv::Handle scm = sys.openManager();
        RemoveCaseService(sys, scm);
-       pardrv::ServiceSpec spec = Spec(w);
+       pardrv::ServiceSpec spec = CaseServiceSpec(w);
        w.putDriverImage(spec.binaryPath);
        w.putFile(w.root() + "\\new.sys", "new");
        Line l;

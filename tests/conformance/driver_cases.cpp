@@ -1,10 +1,14 @@
 #include "conformance/driver_cases.h"
 
+// GCC 12 warns, wrongly, of overlapping copies where a text literal is put
+// before a temporary string, as the outcome lines do.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace conformance {
 
 namespace {
-
-std::string B(bool b) { return b ? "1" : "0"; }
 
 // One outcome line, its parts in the order they were computed.
 struct Line {

@@ -68,3 +68,12 @@ file(GLOB PARDRV_UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/pardrvin
 add_executable(pardrvinst_tests ${PARDRV_UNIT_TESTS})
 target_link_libraries(pardrvinst_tests PRIVATE pardrv_logic GTest::gtest_main)
 gtest_discover_tests(pardrvinst_tests TEST_PREFIX "unit." DISCOVERY_TIMEOUT 60)
+
+# The platform's conformance cases against the in-memory platform; the Wine
+# test wine.conformance runs the same table against Windows
+# (conformance_probe.exe).
+file(GLOB LUMO_CONFORMANCE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/conformance/*.cpp)
+add_executable(conformance_tests ${LUMO_CONFORMANCE_SOURCES})
+target_link_libraries(conformance_tests PRIVATE lumo_all lumo_fake pardrv_logic GTest::gtest_main)
+target_include_directories(conformance_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+gtest_discover_tests(conformance_tests TEST_PREFIX "conformance.fake." DISCOVERY_TIMEOUT 60)

@@ -47,6 +47,10 @@ foreach(src ${LUMO_WIN32_TEST_PROGRAMS})
   target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
   target_compile_definitions(${name} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400 _WIN32_IE=0x0400)
 endforeach()
+# The platform cases the native test conformance_tests runs against the
+# in-memory platform, here against Windows.
+target_sources(conformance_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/conformance/platform_cases.cpp)
+target_include_directories(conformance_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 
 # pardrvinst.exe, the parallel-port driver installer: a program of its own
 # that shares no code or resources with install.exe, and parstm.sys, the
@@ -89,6 +93,17 @@ add_custom_command(OUTPUT ${PARDRV_STAGE}/Setup.exe ${PARDRV_STAGE}/parstm.sys $
   VERBATIM)
 add_custom_target(pardrv_medium ALL
   DEPENDS ${PARDRV_STAGE}/Setup.exe ${PARDRV_STAGE}/parstm.sys ${PARDRV_STAGE}/readme.txt)
+
+# Test-only: the driver installer's conformance cases against its Win32
+# calls (the native test conformance_tests runs them against its fake).
+set(PARDRV_PROBE_SOURCES ${PARDRV_SOURCES})
+list(FILTER PARDRV_PROBE_SOURCES EXCLUDE REGEX "/win32/main\\.cpp$")
+add_executable(driver_conformance_probe ${CMAKE_SOURCE_DIR}/tests/pardrvinst/driver_conformance_probe.cpp
+  ${CMAKE_SOURCE_DIR}/tests/conformance/driver_cases.cpp ${PARDRV_PROBE_SOURCES})
+target_include_directories(driver_conformance_probe PRIVATE ${PARDRV_VIEW} ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(driver_conformance_probe PRIVATE advapi32 user32 kernel32)
+target_link_options(driver_conformance_probe PRIVATE -static -static-libgcc -static-libstdc++)
+target_compile_definitions(driver_conformance_probe PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400)
 
 # Test-only: svcprobe.exe reads and sets up services for the Wine tests.
 add_executable(svcprobe ${CMAKE_SOURCE_DIR}/tests/pardrvinst/svcprobe.c)

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "core/registry_paths.h"
 #include "core/run.h"
+#include "core/setup_context.h"
 
 namespace core {
 
@@ -14,7 +15,9 @@ struct ValueSlot {
   std::size_t size;  // read buffer in bytes
 };
 
-const ValueSlot kUserSlots[] = {{kUserName, "Name", 128}, {kUserCompany, "Company", 128}};
+// The user page stores up to 254 characters; the registry hands out nothing
+// of a value longer than the buffer, so the buffer takes all it may hold.
+const ValueSlot kUserSlots[] = {{kUserName, "Name", kNameSize}, {kUserCompany, "Company", kNameSize}};
 const ValueSlot kMiscSlots[] = {{kMiscTarget, "TARGET", 50},
                                 {kMiscLogoAvi, "LOGOAVI", 260},
                                 {kMiscLogoBmp, "LOGOBMP", 260},

@@ -14,15 +14,19 @@ namespace {
 // Where the levels of a path start: after "C:\" or after the share of
 // "\\server\share\" (neither the server nor the share is a level one can
 // create). npos when the path names no level below its root.
+// Windows reads '/' as a separator too: each level before one is made
+// first, or the next cannot be.
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
 std::size_t FirstLevelSeparator(std::string_view path) {
-  if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
-    std::size_t server = path.find('\\', 2);
+  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    std::size_t server = path.find_first_of("\\/", 2);
     if (server == std::string_view::npos) return std::string_view::npos;
-    return path.find('\\', server + 1);
+    return path.find_first_of("\\/", server + 1);
   }
   std::size_t start = 0;
   if (path.size() >= 2 && path[1] == ':') start = 2;
-  if (start < path.size() && path[start] == '\\') ++start;
+  if (start < path.size() && IsSeparator(path[start])) ++start;
   return start;
 }
 
@@ -47,13 +51,13 @@ bool CreateDirectoryChain(std::string_view path,
   std::size_t start = FirstLevelSeparator(path);
   if (start == std::string_view::npos) return false;  // a server or a share alone
   for (std::size_t i = start; i < path.size(); ++i) {
-    if (path[i] != '\\' || i == start) continue;
-    if (path[i - 1] == '\\') continue;  // an empty level of a doubled separator
+    if (!IsSeparator(path[i]) || i == start) continue;
+    if (IsSeparator(path[i - 1])) continue;  // an empty level of a doubled separator
     std::string level(path.substr(0, i));
     if (DirectoryIsWritable(level)) continue;
     if (!create(level)) return false;
   }
-  if (path.empty() || path.back() == '\\') return true;
+  if (path.empty() || IsSeparator(path.back())) return true;
   return create(std::string(path));
 }
 

@@ -33,22 +33,26 @@ bool OfferOverwrite(const ExtractedFile& f) {
 // Results that leave the file where it was, reported as an access or
 // sharing violation is: a write-protected file (the read-only attribute), a
 // folder where the library cannot create its temporary copy, a copy it
-// cannot rename, read or compare.
-constexpr unsigned kVifRefused = kVifAccessViolation | kVifSharingViolation | kVifWriteProt | kVifFileInUse |
-                                 kVifCannotCreate | kVifCannotRename | kVifCannotReadSrc | kVifCannotReadDst;
+// cannot rename, read, compare or put in the place of the existing file,
+// and an existing file of another type, language or code page (whose
+// overwrite is never offered).
+constexpr unsigned kVifRefused = plat::kVifAccessViolation | plat::kVifSharingViolation | plat::kVifWriteProt |
+                                 plat::kVifFileInUse | plat::kVifCannotCreate | plat::kVifCannotRename |
+                                 plat::kVifCannotReadSrc | plat::kVifCannotReadDst | plat::kVifCannotDelete |
+                                 plat::kVifDiffLang | plat::kVifDiffCodePg | plat::kVifDiffType;
 
 // The word the run log gives the outcome.
 const char* Outcome(unsigned r) {
-  if (r & kVifOutOfSpace) return "disk-full";
+  if (r & plat::kVifOutOfSpace) return "disk-full";
   if (r & kVifRefused) return "access-denied";
-  if (r & kVifOutOfMemory) return "out-of-memory";
-  if (r & kVifSrcOld) return "kept-newer";
+  if (r & plat::kVifOutOfMemory) return "out-of-memory";
+  if (r & plat::kVifSrcOld) return "kept-newer";
   return "installed";
 }
 
 // Whether the result leaves the new file in place.
 bool InPlace(unsigned r) {
-  return !(r & (kVifOutOfSpace | kVifRefused | kVifOutOfMemory | kVifSrcOld));
+  return !(r & (plat::kVifOutOfSpace | kVifRefused | plat::kVifOutOfMemory | plat::kVifSrcOld));
 }
 
 // A refused installation leaves the library's temporary copy in the
@@ -80,17 +84,17 @@ class TempCopies {
 // reported and logged as the library's failures are.
 unsigned FailedFileOperation() {
   std::uint32_t e = plat::sys().lastError();
-  return e == kErrorDiskFull || e == kErrorHandleDiskFull ? unsigned{kVifOutOfSpace}
-                                                          : unsigned{kVifAccessViolation};
+  return e == kErrorDiskFull || e == kErrorHandleDiskFull ? unsigned{plat::kVifOutOfSpace}
+                                                          : unsigned{plat::kVifAccessViolation};
 }
 
 // Reports a failed result; true when the file is in place.
 bool ReportResult(unsigned r) {
-  if (r & (kVifOutOfSpace | kVifRefused)) {
+  if (r & (plat::kVifOutOfSpace | kVifRefused)) {
     core::Ask(core::Box::DiskFull);
     return false;
   }
-  if (r & kVifOutOfMemory) {
+  if (r & plat::kVifOutOfMemory) {
     core::Ask(core::Box::OutOfMemory);
     return false;
   }
@@ -100,13 +104,13 @@ bool ReportResult(unsigned r) {
 // A copy exists outside the recommended directory.
 unsigned PathA(const ExtractedFile& f, const std::string& destDir, const std::string& curDir) {
   TempCopies temps;
-  unsigned r = temps.Install(kViffDontDeleteOld, f, f.installName, destDir, curDir);
-  if ((r & kVifSrcOld) && OfferOverwrite(f) && core::Ask(core::Box::OlderFile, {f.installName}) == plat::kIdYes)
-    r = temps.Install(kViffForceInstall, f, f.installName, destDir, curDir);
+  unsigned r = temps.Install(plat::kViffDontDeleteOld, f, f.installName, destDir, curDir);
+  if ((r & plat::kVifSrcOld) && OfferOverwrite(f) && core::Ask(core::Box::OlderFile, {f.installName}) == plat::kIdYes)
+    r = temps.Install(plat::kViffForceInstall, f, f.installName, destDir, curDir);
   if (ReportResult(r)) plat::files().clearReadOnly(JoinPath(destDir, f.installName));
   if (f.shared || DifferentDirectory(curDir, f.computedDir)) {
     if (core::Ask(core::Box::OtherCopy, {core::LowerAnsi(f.installName), curDir}) == plat::kIdYes)
-      temps.Install(kViffForceInstall, f, f.installName, curDir, curDir);
+      temps.Install(plat::kViffForceInstall, f, f.installName, curDir, curDir);
   }
   return r;
 }
@@ -115,15 +119,15 @@ unsigned PathA(const ExtractedFile& f, const std::string& destDir, const std::st
 unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::string& curDir) {
   TempCopies temps;
   bool isLong = IsLongName(f.installName);
-  unsigned r = temps.Install(kViffDontDeleteOld, f, isLong ? kStagingName : f.installName, destDir, curDir);
+  unsigned r = temps.Install(plat::kViffDontDeleteOld, f, isLong ? kStagingName : f.installName, destDir, curDir);
   bool staged = isLong;
-  if ((r & kVifSrcOld) && OfferOverwrite(f) && core::Ask(core::Box::OlderFile, {f.installName}) == plat::kIdYes) {
-    r = temps.Install(kViffForceInstall, f, f.installName, destDir, curDir);
+  if ((r & plat::kVifSrcOld) && OfferOverwrite(f) && core::Ask(core::Box::OlderFile, {f.installName}) == plat::kIdYes) {
+    r = temps.Install(plat::kViffForceInstall, f, f.installName, destDir, curDir);
     staged = false;  // forced straight to its name: a staging file would be stale
   }
   if (!ReportResult(r)) return r;
   std::string finalPath = JoinPath(destDir, f.installName);
-  if (staged && !(r & kVifSrcOld)) {
+  if (staged && !(r & plat::kVifSrcOld)) {
     std::string stagingPath = JoinPath(destDir, kStagingName);
     plat::files().clearReadOnly(stagingPath);
     if (!plat::files().copy(stagingPath, finalPath, true)) r |= FailedFileOperation();
@@ -208,7 +212,7 @@ bool NeedsTargetName(const ExtractedFile& f) {
 int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, const std::string& destDir,
              bool named = false) {
   std::string placed = JoinPath(destDir, f.installName);
-  if (!pathA && (r & kVifOutOfSpace)) {
+  if (!pathA && (r & plat::kVifOutOfSpace)) {
     core::LogLine("file " + placed + " " + Outcome(r));
     return 0;
   }
@@ -248,7 +252,7 @@ int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, c
     ++s.sharedDllCount;
   }
   core::LogLine("file " + placed + " " + Outcome(r));
-  return !pathA && (r & kVifOutOfSpace) ? 0 : 1;
+  return !pathA && (r & plat::kVifOutOfSpace) ? 0 : 1;
 }
 
 }  // namespace
@@ -257,7 +261,7 @@ int InstallExtractedFile(Session& session, const ExtractedFile& f) {
   core::SetupContext& c = core::Ctx();
   plat::VerFindResult found;
   for (;;) {
-    found = plat::ver().findFile(f.shared ? unsigned{kVfffIsSharedFile} : 0u, f.installName,
+    found = plat::ver().findFile(f.shared ? unsigned{plat::kVfffIsSharedFile} : 0u, f.installName,
                                  c.WindowsDir.str(), f.computedDir);
     // A private file goes where the script says, never into the Windows or
     // system directory because the library recommends it.
@@ -265,13 +269,13 @@ int InstallExtractedFile(Session& session, const ExtractedFile& f) {
         (core::EqualsNoCase(WithoutTrailingBackslash(found.destDir), c.WindowsDir.view()) ||
          core::EqualsNoCase(WithoutTrailingBackslash(found.destDir), c.SystemDir.view())))
       found.destDir = WithoutTrailingBackslash(f.computedDir);
-    if (!(found.flags & kVffFileInUse)) break;
+    if (!(found.flags & plat::kVffFileInUse)) break;
     if (core::Ask(core::Box::FileInUse, {f.installName}) !=
         plat::kIdOk)
       break;
   }
 
-  bool pathA = f.version && (found.flags & kVffCurNeDest) && !found.currentDir.empty();
+  bool pathA = f.version && (found.flags & plat::kVffCurNeDest) && !found.currentDir.empty();
   unsigned r = pathA ? PathA(f, found.destDir, found.currentDir)
                      : PathB(f, found.destDir, found.currentDir);
   return Complete(session, f, r, pathA, WithoutTrailingBackslash(found.destDir));

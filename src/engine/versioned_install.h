@@ -11,25 +11,6 @@ namespace engine {
 
 class Session;
 
-// Version library result bits the installation tests.
-enum : unsigned {
-  kVffCurNeDest = 0x0001,
-  kVffFileInUse = 0x0002,
-  kVifSrcOld = 0x0004,
-  kVifTempFile = 0x0001,
-  kVifOutOfSpace = 0x0100,
-  kVifAccessViolation = 0x0200,
-  kVifSharingViolation = 0x0400,
-  kVifOutOfMemory = 0x8000,
-  // Other refusals of the library: the file is not in place either.
-  kVifWriteProt = 0x0040,
-  kVifFileInUse = 0x0080,
-  kVifCannotCreate = 0x0800,
-  kVifCannotRename = 0x2000,
-  kVifCannotReadSrc = 0x10000,
-  kVifCannotReadDst = 0x20000,
-};
-enum : unsigned { kViffForceInstall = 1, kViffDontDeleteOld = 2, kVfffIsSharedFile = 1 };
 // System error codes of a full disk.
 enum : unsigned { kErrorHandleDiskFull = 39, kErrorDiskFull = 112 };
 

@@ -59,7 +59,7 @@ void AddIdeToSystemPath() {
       core::RecordPathEntry(bin);
       plat::reg().setText(key.handle(), "Path", *extended, type);
     }
-  } else if (read == plat::RegRead::Missing && !plat::reg().valueExists(key.handle(), "Path")) {
+  } else if (read == plat::RegRead::Missing) {
     if (staged) {
       core::RecordPathEntry(bin);
       plat::reg().setText(key.handle(), "Path", bin + ";", plat::kRegSz);

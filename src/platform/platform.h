@@ -94,8 +94,10 @@ enum class RegAccess { Query, All };
 
 // Registry value types of the text values the setup rewrites in place.
 enum : std::uint32_t { kRegSz = 1, kRegExpandSz = 2 };
-// The outcome of reading a text value into a buffer of a given size.
-enum class RegRead { Ok, MoreData, Missing };
+// The outcome of reading a text value into a buffer of a given size:
+// Missing only when there is no value of that name; Unreadable when there
+// is one that is no text, or it could not be read.
+enum class RegRead { Ok, MoreData, Missing, Unreadable };
 
 class RegistryApi {
  public:
@@ -121,7 +123,8 @@ class RegistryApi {
   virtual bool setBytes(RegKey, const std::string&, std::uint32_t, const std::string&) {
     return false;
   }
-  // Reads a string value of at most size bytes (terminator included).
+  // Reads a text value of at most size bytes (terminator included); false,
+  // nothing read, when it is longer, missing or no text.
   virtual bool queryString(RegKey key, const std::string& name, std::size_t size,
                            std::string& out) = 0;
   virtual bool setString(RegKey key, const std::string& name, const std::string& value) = 0;
@@ -130,8 +133,9 @@ class RegistryApi {
   virtual bool deleteValue(RegKey key, const std::string& name) = 0;
   // Reads a text value (REG_SZ or REG_EXPAND_SZ) into a buffer of `size`
   // bytes, as RegQueryValueEx does: Ok with the text and its type; MoreData
-  // with the bytes the value needs when the buffer is too small; Missing
-  // when there is no text value of that name.
+  // with the bytes the value needs when the buffer is too small (a text
+  // stored without its terminating zero needs one byte more for it);
+  // Missing when there is no value of that name; Unreadable otherwise.
   virtual RegRead readText(RegKey key, const std::string& name, std::size_t size,
                            std::string& out, std::uint32_t& type, std::size_t& needed) {
     needed = 0;
@@ -254,6 +258,36 @@ class FileApi {
 };
 
 // ---- Version library -------------------------------------------------------------
+// The bits of the version library's flags and results, with the values
+// Windows gives them (VFF_*, VIF_*, VIFF_*, VFFF_*).
+enum : unsigned {
+  kVffCurNeDest = 0x0001,   // an existing copy is not in the recommended directory
+  kVffFileInUse = 0x0002,   // the existing copy is in use
+  kVffBuffTooSmall = 0x0004,
+};
+enum : unsigned {
+  kVifTempFile = 0x00000001,  // a temporary copy stays in the destination directory
+  kVifMismatch = 0x00000002,
+  kVifSrcOld = 0x00000004,
+  kVifDiffLang = 0x00000008,
+  kVifDiffCodePg = 0x00000010,
+  kVifDiffType = 0x00000020,
+  kVifWriteProt = 0x00000040,
+  kVifFileInUse = 0x00000080,
+  kVifOutOfSpace = 0x00000100,
+  kVifAccessViolation = 0x00000200,
+  kVifSharingViolation = 0x00000400,
+  kVifCannotCreate = 0x00000800,
+  kVifCannotDelete = 0x00001000,
+  kVifCannotRename = 0x00002000,
+  kVifCannotDeleteCur = 0x00004000,
+  kVifOutOfMemory = 0x00008000,
+  kVifCannotReadSrc = 0x00010000,
+  kVifCannotReadDst = 0x00020000,
+  kVifBuffTooSmall = 0x00040000,
+};
+enum : unsigned { kViffForceInstall = 1, kViffDontDeleteOld = 2, kVfffIsSharedFile = 1 };
+
 struct VerFindResult {
   unsigned flags = 0;  // VFF_* bits
   std::string currentDir;

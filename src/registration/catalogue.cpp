@@ -220,7 +220,7 @@ constexpr DocRow kManualRows[] = {
     {"ST6-Tools\\CCST6", "\\DOC\\CCST6.PDF"},
     {"SmartCard\\SmartXA Sim", "\\DOC\\SMXASIM.PDF"},
     {"SmartCard\\SmartXA Emu", "\\DOC\\GENSXA01.PDF"},
-    {"SmartCard\\SmartXA-2 ", "\\DOC\\SXA2.PDF"},  // the blank is part of the registry key name
+    {"SmartCard\\SmartXA-2 ", "\\DOC\\SXA2.PDF"},  // staged with its blank; read back through the profile API, it has none
     {"SmartCard\\SmartXA-2 Emu", "\\DOC\\GENSXA2.PDF"},
     {"SmartCard\\Boards Modification", "\\DOC\\sx2modif.pdf"},
     {"SmartCard\\Interface Board", "\\DOC\\CARD.PDF"},

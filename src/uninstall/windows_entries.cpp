@@ -58,7 +58,8 @@ bool ReadTextValue(plat::RegKey key, const std::string& name, std::string& text,
     std::size_t needed = 0;
     switch (plat::reg().readText(key, name, size, text, type, needed)) {
       case plat::RegRead::Ok: return true;
-      case plat::RegRead::Missing: return false;
+      case plat::RegRead::Missing:
+      case plat::RegRead::Unreadable: return false;  // not text: left alone
       case plat::RegRead::MoreData: size = needed > size ? needed : size * 2; break;
     }
   }

@@ -2,6 +2,7 @@
 // An in-memory machine for the driver installer's unit tests: a service
 // database, a few files, scripted failures, and a record of every call.
 
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -47,6 +48,17 @@ class FakeDriverSystem : public DriverSystem {
   std::set<Handle> openHandles;
   int dialogsShown = 0;
 
+  // The image of a running driver: Windows keeps it loaded, so it can be
+  // neither copied over (a sharing violation) nor deleted (access denied).
+  bool loadedImage(const std::string& path) const {
+    auto lower = [](std::string t) {
+      for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return t;
+    };
+    for (const auto& [name, service] : services)
+      if (service.running && lower(service.spec.binaryPath) == lower(path)) return true;
+    return false;
+  }
   std::string driverPath() const { return systemDir + "\\drivers\\parstm.sys"; }
   std::string mediumFile(const std::string& name) const {
     return module.substr(0, module.rfind('\\') + 1) + name;
@@ -105,6 +117,7 @@ class FakeDriverSystem : public DriverSystem {
     switch (code) {
       case 2: return "The system cannot find the file specified.\r\n";
       case 5: return "Access is denied.\r\n";
+      case 32: return "The process cannot access the file because it is being used by another process.\r\n";
       case 1072: return "The specified service has been marked for deletion.\r\n";
       case 1115: return "A system shutdown is in progress.\r\n";
       default: return "";
@@ -132,6 +145,7 @@ class FakeDriverSystem : public DriverSystem {
     calls.push_back("copyFile " + from + " " + to);
     auto source = files.find(fullPath(from));
     if (source == files.end()) return refuse(2);
+    if (loadedImage(to)) return refuse(32);  // ERROR_SHARING_VIOLATION
     auto target = files.find(to);
     if (target != files.end() && target->second.readOnly) return refuse(5);
     files[to] = source->second;  // with its attributes, as CopyFile does
@@ -139,6 +153,7 @@ class FakeDriverSystem : public DriverSystem {
   }
   bool deleteFile(const std::string& path) override {
     calls.push_back("deleteFile " + path);
+    if (files.count(path) && loadedImage(path)) return refuse(5);  // ERROR_ACCESS_DENIED
     return files.erase(path) ? true : refuse(2);
   }
   void createLog(const std::string& path) override { logs[path].clear(); }

@@ -109,7 +109,6 @@ TEST(PardrvInstall, ReadOnlyDriverFileIsReplacedAndLeftArchiveOnly) {
 TEST(PardrvInstall, ExistingServiceIsStoppedAndStartedAgain) {
   Machine m;
   m.services["CRV Parallel Driver"].spec = DriverServiceSpec(m.systemDir);
-  m.services["CRV Parallel Driver"].running = true;
   EXPECT_EQ(m.run({"-INSTALL", "-SILENT"}), 0);
   std::vector<std::string> tail(m.calls.end() - 6, m.calls.end());
   EXPECT_EQ(tail, (std::vector<std::string>{
@@ -117,6 +116,22 @@ TEST(PardrvInstall, ExistingServiceIsStoppedAndStartedAgain) {
                       "stopService CRV Parallel Driver", "startService CRV Parallel Driver",
                       "close CRV Parallel Driver", "close manager"}));
   EXPECT_EQ(m.loggedBoxes(), (Boxes{{kCaption, "Installation successful"}}));
+  EXPECT_TRUE(m.leaksNoHandle());
+}
+
+TEST(PardrvInstall, ARunningDriverKeepsItsImageAndTheInstallationFails) {
+  // Windows holds the image of a loaded driver open: the copy over it fails
+  // (a sharing violation) before any service is touched.
+  Machine m;
+  m.services["CRV Parallel Driver"] = {DriverServiceSpec(m.systemDir), true};
+  m.files[m.driverPath()].content = "running image";
+  EXPECT_EQ(m.run({"-INSTALL", "-SILENT"}), 1);
+  EXPECT_EQ(m.loggedBoxes(),
+            (Boxes{{"Copy driver image file",
+                    "The process cannot access the file because it is being used by another process."},
+                   {kCaption, "Installation Failed"}}));
+  EXPECT_EQ(m.files.at(m.driverPath()).content, "running image");
+  EXPECT_TRUE(m.services.at("CRV Parallel Driver").running);
   EXPECT_TRUE(m.leaksNoHandle());
 }
 
@@ -192,6 +207,7 @@ TEST(PardrvUninstall, Cases) {
     int exitCode;
     Boxes boxes;
     bool serviceLeft;
+    bool fileLeft;  // the image of a running driver stays
   };
   auto installed = [](Machine& m) {
     m.services["CRV Parallel Driver"] = {DriverServiceSpec(m.systemDir), true};
@@ -199,21 +215,27 @@ TEST(PardrvUninstall, Cases) {
   };
   static void (*const kInstalled)(Machine&) = installed;
   const Case cases[] = {
-      {"installed", kInstalled, 0, {{kCaption, "Uninstallation successful"}}, false},
+      {"installed", kInstalled, 0, {{kCaption, "Uninstallation successful"}}, false, true},
+      {"installed, not running",
+       [](Machine& m) {
+         kInstalled(m);
+         m.services["CRV Parallel Driver"].running = false;
+       },
+       0, {{kCaption, "Uninstallation successful"}}, false, false},
       {"no service", [](Machine& m) { m.files[m.driverPath()].content = "left behind"; }, 1,
-       {{"Open Service", "Cannot uninstall the driver"}, {kCaption, "Uninstallation Failed"}}, false},
+       {{"Open Service", "Cannot uninstall the driver"}, {kCaption, "Uninstallation Failed"}}, false, false},
       {"not an administrator",
        [](Machine& m) {
          kInstalled(m);
          m.managerError = 5;
        },
-       1, {{"Open Service Manager", kAdmin}, {kCaption, "Uninstallation Failed"}}, true},
+       1, {{"Open Service Manager", kAdmin}, {kCaption, "Uninstallation Failed"}}, true, true},
       {"service cannot be deleted",
        [](Machine& m) {
          kInstalled(m);
          m.deleteError = 5;
        },
-       1, {{"Delete Service", "Access is denied."}, {kCaption, "Uninstallation Failed"}}, true},
+       1, {{"Delete Service", "Access is denied."}, {kCaption, "Uninstallation Failed"}}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,7 +246,7 @@ TEST(PardrvUninstall, Cases) {
     EXPECT_EQ(m.log().back(), "exit " + std::to_string(c.exitCode));
     // The driver file goes first, whatever happens next.
     EXPECT_EQ(m.calls.at(1), "deleteFile " + m.driverPath());
-    EXPECT_FALSE(m.files.count(m.driverPath()));
+    EXPECT_EQ(m.files.count(m.driverPath()) == 1, c.fileLeft);
     EXPECT_EQ(m.services.count("CRV Parallel Driver") == 1, c.serviceLeft);
     EXPECT_TRUE(m.leaksNoHandle());
   }

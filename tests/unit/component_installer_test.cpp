@@ -257,6 +257,16 @@ TEST_F(ComponentTest, FullDiskAndUnwritableDestinationShow1070) {
   EXPECT_EQ(InstallComponent(session, "big"), 0);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"});
 
+  // The same full disk seen only when the buffered file is flushed: the
+  // cut file is never put in place.
+  Fresh();
+  Component("big", script, d.bytes);
+  p.files.writeLimit = 3000;
+  p.files.fullOnlyAtFlush = true;
+  EXPECT_EQ(InstallComponent(session, "big"), 0);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"});
+  EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\BIG.BIN"));
+
   Fresh();
   Component("big", script, d.bytes);
   p.files.unwritable.insert(fake::Fold("C:\\LUMO"));

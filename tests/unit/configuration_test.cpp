@@ -111,17 +111,23 @@ TEST_F(ConfigurationTest, RegistryDecidesWhichPackagesMayInstall) {
 }
 
 TEST_F(ConfigurationTest, EarlierInstallationSetsDestinationVersionAndUser) {
-  p.registry.setString(kDirs, "PavoInst", "E:\\TOOLS\\PAVO");
-  p.version.versions[Fold("E:\\TOOLS\\PAVO\\bin\\Lumo.exe")] = "6.10";
-  p.registry.setString(kRegistration, "Name", "Ada");
-  p.registry.setString(kRegistration, "Company", "Works");
-  Medium("INSTLUMO.INI", "CODE", "1");
-  ASSERT_TRUE(LoadSetupConfiguration());
-  EXPECT_EQ(Ctx().DestDir.str(), "E:\\TOOLS\\PAVO");
-  EXPECT_TRUE(Ctx().PreviousInstall);
-  EXPECT_FLOAT_EQ(Ctx().InstalledVersion, 6.1f);
-  EXPECT_EQ(Ctx().UserName.str(), "Ada");
-  EXPECT_EQ(Ctx().Company.str(), "Works");
+  // The longest values the user page stores are read back whole.
+  const std::pair<std::string, std::string> users[] = {{"Ada", "Works"},
+                                                       {std::string(254, 'n'), std::string(254, 'c')}};
+  for (const auto& [name, company] : users) {
+    Fresh();
+    p.registry.setString(kDirs, "PavoInst", "E:\\TOOLS\\PAVO");
+    p.version.versions[Fold("E:\\TOOLS\\PAVO\\bin\\Lumo.exe")] = "6.10";
+    p.registry.setString(kRegistration, "Name", name);
+    p.registry.setString(kRegistration, "Company", company);
+    Medium("INSTLUMO.INI", "CODE", "1");
+    ASSERT_TRUE(LoadSetupConfiguration());
+    EXPECT_EQ(Ctx().DestDir.str(), "E:\\TOOLS\\PAVO");
+    EXPECT_TRUE(Ctx().PreviousInstall);
+    EXPECT_FLOAT_EQ(Ctx().InstalledVersion, 6.1f);
+    EXPECT_EQ(Ctx().UserName.str(), name);
+    EXPECT_EQ(Ctx().Company.str(), company);
+  }
 }
 
 TEST_F(ConfigurationTest, NewMachineReadsUserFromTheDestinationManifest) {
@@ -271,6 +277,7 @@ TEST(ProfileIo, ReadsKeepTheDefaultAndWritesReportTheFirstFailureOnce) {
   EXPECT_EQ(p.profile.get("C:\\WINDOWS\\LUMO.ini", "Simulator0", "Name"), "S51");
   EXPECT_TRUE(WriteLumoProfile("Name", "Simulator0", ""));
   EXPECT_FALSE(p.profile.has("C:\\WINDOWS\\LUMO.ini", "Simulator0", "Name"));
+  p.files.dirs.insert(fake::Fold("C:\\LUMO"));  // the installation folder the manifest goes in
   EXPECT_TRUE(WriteLumoProfile("BN", "BuildNumber", "6.1", "BUILD.INI"));
   EXPECT_EQ(p.profile.get("c:\\LUMO\\BUILD.INI", "BuildNumber", "BN"), "6.1");
 

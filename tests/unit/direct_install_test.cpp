@@ -13,13 +13,14 @@
 #include "core/text_rules.h"
 #include "engine/component_installer.h"
 #include "engine_fixture.h"
+#include "support/compressed_file.h"
 
 using namespace enginetest;
 using engine::InstallComponent;
 
 namespace {
 
-const std::string kSzdd = std::string("SZDD\x88\xF0\x27\x33", 8) + std::string("A\0\0\0\0\0", 6);
+
 
 struct Outcome {
   int result = -1;
@@ -44,6 +45,7 @@ struct Case {
   std::vector<int> answers;
   std::size_t directLibraryCalls;  // installFile calls when direct placement is allowed
   bool killSafe = true;
+  const char* logged = nullptr;  // a line both runs must log
 };
 
 class DirectTest : public EngineTest {
@@ -124,7 +126,14 @@ TEST_F(DirectTest, NewFilesPlacedDirectlyEndAsTheLibraryLeavesThem) {
       {"existing newer, overwritten", {{"copy LIB.DLL BIN VERSION", "v3:new"}},
        put("C:\\LUMO\\BIN\\LIB.DLL", "v5:old"), {plat::kIdYes}, 2},
       {"existing older", {{"copy LIB.DLL BIN VERSION", "v5:new"}}, put("C:\\LUMO\\BIN\\LIB.DLL", "v3:old"), {}, 1},
-      {"read-only", {{"copy FOO.TXT BIN", "content"}}, put("C:\\LUMO\\BIN\\FOO.TXT", "old", true), {}, 1},
+      {"read-only", {{"copy FOO.TXT BIN", "content"}}, put("C:\\LUMO\\BIN\\FOO.TXT", "old", true), {}, 1, true,
+       "file C:\\LUMO\\BIN\\FOO.TXT access-denied"},
+      {"held open", {{"copy FOO.TXT BIN", "content"}},
+       [](fake::FakePlatform& m) {
+         m.files.put("C:\\LUMO\\BIN\\FOO.TXT", "old");
+         m.files.inUse.insert(fake::Fold("C:\\LUMO\\BIN\\FOO.TXT"));
+       },
+       {plat::kIdCancel}, 1, true, "file C:\\LUMO\\BIN\\FOO.TXT access-denied"},
       {"copy in the system directory", {{"copy SYS.DLL BIN VERSION", "v2:new"}},
        put("C:\\WINDOWS\\system32\\Sys.dll", "v1:old"), {plat::kIdNo}, 1},
       {"copy in the Windows directory", {{"copy WIN.TXT BIN", "new"}}, put("C:\\WINDOWS\\win.txt", "old"), {}, 1},
@@ -135,11 +144,18 @@ TEST_F(DirectTest, NewFilesPlacedDirectlyEndAsTheLibraryLeavesThem) {
        nullptr, {}, 1},
       {"a name an earlier file of the run is renamed to",
        {{"copy LONGNA~1.HTM HTML N\"LongName.htm\"", "a"}, {"copy LONGNAME.HTM HTML", "b"}}, nullptr, {}, 1},
-      {"compressed", {{"copy PACKED.DL_ BIN", kSzdd + "expanded"}}, nullptr, {}, 1},
+      {"compressed", {{"copy PACKED.DL_ BIN", testsupport::Compressed("expanded", 'L')}}, nullptr, {}, 1},
       {"shared", {{"copy SH.DLL BIN SHARED", "shared"}}, nullptr, {}, 1},
       {"16-bit only", {{"copy OLD.TXT BIN V16ONLY", "old"}}, nullptr, {}, 0},
       {"disk full", {{"copy A.TXT BIN", "ab"}, {"copy BIG.TXT BIN", "0123456789"}, {"copy C.TXT BIN", "c"}},
        [](fake::FakePlatform& m) { m.files.writeLimit = 4; }, {}, 0},
+      {"disk full, seen at the flush",
+       {{"copy A.TXT BIN", "ab"}, {"copy BIG.TXT BIN", "0123456789"}, {"copy C.TXT BIN", "c"}},
+       [](fake::FakePlatform& m) {
+         m.files.writeLimit = 4;
+         m.files.fullOnlyAtFlush = true;
+       },
+       {}, 0, true, "component one 0"},
       {"access denied", {{"copy FOO.TXT LOCKED", "content"}, {"copy NEXT.TXT BIN", "next"}},
        [](fake::FakePlatform& m) {
          m.files.dirs.insert(fake::Fold("C:\\LUMO\\LOCKED"));
@@ -159,6 +175,9 @@ TEST_F(DirectTest, NewFilesPlacedDirectlyEndAsTheLibraryLeavesThem) {
     EXPECT_EQ(direct.boxes, full.boxes) << c.what;
     EXPECT_EQ(direct.sharedDlls, full.sharedDlls) << c.what;
     EXPECT_EQ(direct.libraryCalls, c.directLibraryCalls) << c.what;
+    if (c.logged) {
+      EXPECT_NE(full.runLog.find(std::string(c.logged) + "\r\n"), std::string::npos) << c.what;
+    }
   }
 }
 

@@ -75,10 +75,14 @@ TEST_F(EnvironmentTest, ManualsGroupedByTheirKeyPathAndHelpFiles) {
   core::AddPdfEntry("8051-Tools\\CC51", "\\DOC\\CC51.PDF");
   core::AddPdfEntry("Overview", "\\DOC\\ALL.PDF");
   core::AddHelpEntry("8051 Handbook", "\\Help\\51BOOK.HLP");
+  // Staged with a blank at its end, which the profile API does not hand out.
+  core::AddPdfEntry("SmartCard\\SmartXA-2 ", "\\DOC\\SXA2.PDF");
   ASSERT_TRUE(Publish(Publication::Pdf));
   ASSERT_TRUE(Publish(Publication::Help));
   std::string pdf = std::string(kLumo) + "\\PDF-DOC";
-  EXPECT_EQ(Subkeys(pdf), (std::vector<std::string>{"8051-tools", "overview"}));
+  EXPECT_EQ(Subkeys(pdf), (std::vector<std::string>{"8051-tools", "overview", "smartcard"}));
+  EXPECT_EQ(Subkeys(pdf + "\\SmartCard"), std::vector<std::string>{"smartxa-2"});
+  EXPECT_EQ(Str(pdf + "\\SmartCard\\SmartXA-2", "Name"), "SmartXA-2");
   EXPECT_EQ(Str(pdf + "\\8051-Tools\\AM51", "Name"), "AM51");
   EXPECT_EQ(Str(pdf + "\\8051-Tools\\AM51", "Path"), "C:\\LUMO\\DOC\\AM51.PDF");
   EXPECT_EQ(Str(pdf + "\\8051-Tools\\CC51", "Name"), "CC51");

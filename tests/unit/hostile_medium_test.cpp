@@ -85,6 +85,11 @@ TEST_F(HostileMediumTest, GeneratedScriptsNeverEscapeOrCrash) {
   int installedSomething = 0;
   for (int round = 0; round < 1500; ++round) {
     Fresh();
+    // The folders an earlier component made, so that copies into them can
+    // succeed (the version library makes no folder).
+    for (const char* dir : {"C:\\LUMO\\BIN", "C:\\LUMO\\BIN\\NEW", "C:\\LUMO\\INC", "C:\\LUMO\\INC\\51",
+                            "C:\\LUMO\\Y"})
+      p.files.dirs.insert(fake::Fold(dir));
     DataFile d;
     entries.clear();
     for (int e = Pick(6); e > 0; --e) {

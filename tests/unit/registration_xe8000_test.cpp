@@ -157,6 +157,12 @@ TEST_F(Xe8000Test, AutoexecIsNeverLostNorCut) {
        true, original},
       {"the disk fills up: the batch file stays as it was",
        [](fake::FakePlatform& f) { f.files.writeLimit = 40; }, true, original},
+      {"the disk fills up, seen only at the flush: the batch file stays as it was",
+       [](fake::FakePlatform& f) {
+         f.files.writeLimit = 40;
+         f.files.fullOnlyAtFlush = true;
+       },
+       true, original},
       {"the old batch file cannot be replaced: it stays as it was",
        [](fake::FakePlatform& f) { f.files.readOnly.insert(fake::Fold("C:\\autoexec.bat")); }, true,
        original},

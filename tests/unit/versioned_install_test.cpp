@@ -12,6 +12,15 @@ using engine::InstallComponent;
 
 namespace {
 
+// The version library's bits as Windows numbers them, written out here so
+// that a wrong value in the platform's header cannot pass unseen.
+constexpr unsigned kCurNeDest = 0x0001, kFileInUse = 0x0002;  // of the query
+constexpr unsigned kTempFile = 0x0001, kMismatch = 0x0002, kSrcOld = 0x0004, kDiffLang = 0x0008,
+                   kDiffCodePage = 0x0010, kDiffType = 0x0020, kWriteProt = 0x0040, kInUse = 0x0080,
+                   kOutOfSpace = 0x0100, kAccessViolation = 0x0200, kSharingViolation = 0x0400,
+                   kCannotCreate = 0x0800, kCannotDelete = 0x1000, kCannotRename = 0x2000,
+                   kOutOfMemory = 0x8000, kCannotReadSrc = 0x10000, kCannotReadDst = 0x20000;
+
 class VersionedTest : public EngineTest {
  protected:
   // One component holding one entry, installed with the given copy options.
@@ -19,6 +28,8 @@ class VersionedTest : public EngineTest {
                  const std::string& subdir = "BIN") {
     DataFile d;
     long at = d.Add(stored, "content");
+    // the folder an earlier "md" line made (the library makes none)
+    p.files.dirs.insert(fake::Fold("C:\\LUMO\\" + subdir));
     Component("one", "copy " + stored + " " + subdir + " " + options + " P" + std::to_string(at) + " L7\r\n",
               d.bytes);
     return InstallComponent(session, "one");
@@ -52,7 +63,7 @@ TEST_F(VersionedTest, OlderFileAsksBeforeOverwritingExceptForHexConverters) {
   };
   for (const auto& c : cases) {
     Fresh();
-    p.version.installResults = {engine::kVifSrcOld | engine::kVifTempFile, 0};
+    p.version.installResults = {kSrcOld | kMismatch | kTempFile, 0};  // as Windows gives it
     p.ui.answers = {c.answer};
     EXPECT_EQ(InstallOne(c.stored, ""), 1) << c.stored;
     EXPECT_EQ(CallFlags(), c.flags) << c.stored;
@@ -64,22 +75,34 @@ TEST_F(VersionedTest, AccessProblemsAreReportedAndTheScriptGoesOn) {
   const struct {
     unsigned result;
     const char* box;
-  } cases[] = {{engine::kVifAccessViolation, "#1070"},
-               {engine::kVifSharingViolation, "#1070"},
+  } cases[] = {{kAccessViolation, "#1070"},
+               {kSharingViolation, "#1070"},
                // what Wine's library gives for a read-only file and a
                // folder it cannot write to
-               {engine::kVifWriteProt, "#1070"},
-               {engine::kVifCannotCreate, "#1070"},
-               {engine::kVifCannotRename | engine::kVifTempFile, "#1070"},
-               {engine::kVifOutOfMemory, "#1073"}};
+               {kWriteProt, "#1070"},
+               {kCannotCreate, "#1070"},
+               {kCannotRename | kTempFile, "#1070"},
+               // a file held open (what Wine gives) and the other
+               // refusals that leave the library's copy beside it
+               {kSharingViolation | kCannotDelete, "#1070"},
+               {kCannotDelete | kTempFile, "#1070"},
+               {kDiffType | kMismatch | kTempFile, "#1070"},
+               {kDiffLang | kMismatch | kTempFile, "#1070"},
+               {kDiffCodePage | kMismatch | kTempFile, "#1070"},
+               {kInUse | kTempFile, "#1070"},
+               {kCannotReadSrc, "#1070"},
+               {kCannotReadDst | kTempFile, "#1070"},
+               {kOutOfMemory, "#1073"}};
   for (const auto& c : cases) {
     Fresh();
     core::OpenRunLog("C:\\run.log");
     p.version.installResults = {c.result};
     EXPECT_EQ(InstallOne("FOO.TXT", ""), 1);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
-    if (c.result != engine::kVifOutOfMemory)
+    if (c.result != kOutOfMemory) {
       EXPECT_EQ(FileLines(), std::vector<std::string>{"file C:\\LUMO\\BIN\\FOO.TXT access-denied"}) << c.result;
+    }
+    EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\FOO.TXT")) << c.result;
     // The uninstall line is written before the attempt, whatever its outcome.
     EXPECT_EQ(UninstallLog(), "copy C:\\LUMO\\BIN\\FOO.TXT\n");
   }
@@ -111,7 +134,7 @@ TEST_F(VersionedTest, ReadOnlyAttributeIsClearedOnlyWhereItIsSet) {
 
 TEST_F(VersionedTest, FileInUseIsRetriedUntilTheUserGoesOn) {
   plat::VerFindResult inUse;
-  inUse.flags = engine::kVffFileInUse;
+  inUse.flags = kFileInUse;
   inUse.destDir = "C:\\LUMO\\BIN";
   plat::VerFindResult free = inUse;
   free.flags = 0;
@@ -176,7 +199,7 @@ TEST_F(VersionedTest, LongNamesAreStagedAndTargetNamesRenamed) {
 
 TEST_F(VersionedTest, CopyElsewhereIsOfferedForOverwrite) {
   plat::VerFindResult elsewhere;
-  elsewhere.flags = engine::kVffCurNeDest;
+  elsewhere.flags = kCurNeDest;
   elsewhere.currentDir = "C:\\OLD\\";
   elsewhere.destDir = "C:\\LUMO\\BIN";
   p.version.findResults = {elsewhere};
@@ -197,7 +220,7 @@ TEST_F(VersionedTest, CopyElsewhereIsOfferedForOverwrite) {
 
 TEST_F(VersionedTest, EveryTemporaryCopyOfTheLibraryIsRemoved) {
   plat::VerFindResult elsewhere;
-  elsewhere.flags = engine::kVffCurNeDest;
+  elsewhere.flags = kCurNeDest;
   elsewhere.currentDir = "C:\\OLD\\";
   elsewhere.destDir = "C:\\LUMO\\BIN";
   const struct {
@@ -209,15 +232,15 @@ TEST_F(VersionedTest, EveryTemporaryCopyOfTheLibraryIsRemoved) {
     std::vector<std::string> leftovers;
   } cases[] = {
       {"older file, forced retry refused", false,
-       {engine::kVifSrcOld | engine::kVifTempFile, engine::kVifSharingViolation | engine::kVifTempFile},
+       {kSrcOld | kTempFile, kSharingViolation | kTempFile},
        {"VER1.TMP", "VER2.TMP"}, {plat::kIdYes},
        {"C:\\LUMO\\BIN\\VER1.TMP", "C:\\LUMO\\BIN\\VER2.TMP"}},
       {"copy elsewhere, forced retry refused", true,
-       {engine::kVifSrcOld | engine::kVifTempFile, engine::kVifAccessViolation | engine::kVifTempFile, 0},
+       {kSrcOld | kTempFile, kAccessViolation | kTempFile, 0},
        {"VER1.TMP", "VER2.TMP"}, {plat::kIdYes, plat::kIdYes},
        {"C:\\LUMO\\BIN\\VER1.TMP", "C:\\LUMO\\BIN\\VER2.TMP"}},
       {"copy elsewhere, its overwrite refused", true,
-       {0, engine::kVifSharingViolation | engine::kVifTempFile}, {"", "VER3.TMP"}, {plat::kIdYes},
+       {0, kSharingViolation | kTempFile}, {"", "VER3.TMP"}, {plat::kIdYes},
        {"C:\\OLD\\VER3.TMP"}},
   };
   for (const auto& c : cases) {
@@ -239,7 +262,7 @@ TEST_F(VersionedTest, StagedCopyAndRenameFailuresAreReportedNotInstalled) {
     const char* stored;
     const char* options;
     const char* blocked;  // read-only: the staged copy over it fails
-    const char* unwritable;  // no new name can be made there: the rename fails
+    const char* held;  // an earlier file of the target name, held open: the rename cannot replace it
     std::uint32_t error;
     int result;
     const char* line;
@@ -249,7 +272,7 @@ TEST_F(VersionedTest, StagedCopyAndRenameFailuresAreReportedNotInstalled) {
        "file C:\\LUMO\\BIN\\LONGFILENAME.TXT access-denied", nullptr},
       {"staged copy, disk full", "LONGFILENAME.TXT", "", "C:\\LUMO\\BIN\\LONGFILENAME.TXT", nullptr, 112, 0,
        "file C:\\LUMO\\BIN\\LONGFILENAME.TXT disk-full", nullptr},
-      {"rename", "LONGNA~1.HTM", "N\"LongName.htm\"", nullptr, "c:\\lumo\\bin", 5, 1,
+      {"rename", "LONGNA~1.HTM", "N\"LongName.htm\"", nullptr, "C:\\LUMO\\BIN\\LongName.HTM", 5, 1,
        "file C:\\LUMO\\BIN\\LONGNA_1.HTM access-denied", "C:\\LUMO\\BIN\\LONGNA_1.HTM"},
   };
   for (const auto& c : cases) {
@@ -260,16 +283,18 @@ TEST_F(VersionedTest, StagedCopyAndRenameFailuresAreReportedNotInstalled) {
       p.files.put(c.blocked, "old");
       p.files.readOnly.insert(fake::Fold(c.blocked));
     }
-    if (c.unwritable) {
-      p.files.dirs.insert(c.unwritable);
-      p.files.unwritable.insert(c.unwritable);
+    if (c.held) {
+      p.files.put(c.held, "old");
+      p.files.inUse.insert(fake::Fold(c.held));
     }
     EXPECT_EQ(InstallOne(c.stored, c.options), c.result) << c.what;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"}) << c.what;
     EXPECT_EQ(FileLines(), std::vector<std::string>{c.line}) << c.what;
     EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\tempdest.des")) << c.what;
-    if (c.blocked) {
-      EXPECT_EQ(p.files.get(c.blocked), "old") << c.what;
+    for (const char* kept : {c.blocked, c.held}) {
+      if (kept) {
+        EXPECT_EQ(p.files.get(kept), "old") << c.what;
+      }
     }
     if (c.left) {
       EXPECT_EQ(p.files.get(c.left), "content") << c.what;

@@ -118,7 +118,8 @@ TEST_F(PageTest, SettingsShowTheStoredValuesAndTheSpaceOfTheDestinationDrive) {
   Ctx().UserName = "Ada";
   Ctx().Company = "Engines";
   Ctx().DestDir = "e:\\pavo";
-  p.system.freeBytes = 3ull << 20;
+  // Another drive than the current one (C:, with 100 MB free).
+  p.system.freeSpace['E'] = 3ull << 20;
   auto view = Run(SettingsPage(app));
   EXPECT_EQ(view.at(201).text, "Ada");
   EXPECT_EQ(view.at(202).text, "Engines");

@@ -115,6 +115,7 @@ class PatchTest : public WizardTest {
 
 TEST_F(PatchTest, InstallsItsComponentOnceAfterThePresentationPage) {
   PatchComponent();
+  p.files.dirs.insert(fake::Fold("C:\\LUMO\\bin"));  // left by the installation it mends
   EXPECT_EQ(Drive(), kExitInstalled);
   EXPECT_EQ(p.dialogs.shown(), (std::vector<int>{1, 12}));
   EXPECT_EQ(States(), (std::vector<int>{0, 8}));

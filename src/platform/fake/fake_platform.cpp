@@ -1,5 +1,6 @@
 #include "platform/fake/fake_platform.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +95,15 @@ bool FakeSystem::fullPathName(const std::string& path, std::string& out) {
   return true;
 }
 
+bool FakeSystem::freeDiskBytes(const std::string& root, std::uint64_t& bytes) {
+  const std::string& of = root.empty() ? currentDir : root;
+  if (of.size() < 2 || of[1] != ':') return false;
+  auto it = freeSpace.find(static_cast<char>(std::toupper(static_cast<unsigned char>(of[0]))));
+  if (it == freeSpace.end()) return false;
+  bytes = it->second;
+  return true;
+}
+
 std::string FakeSystem::loadString(unsigned id) {
   auto it = strings.find(id);
   return it != strings.end() ? it->second : "#" + std::to_string(id);
@@ -122,8 +132,20 @@ std::string FakeProfile::get(const std::string& file, const std::string& section
 
 std::string FakeProfile::read(const std::string& file, const std::string& section,
                               const std::string& key, const std::string& def, std::size_t size) {
-  std::string v = has(file, section, key) ? get(file, section, key) : def;
   if (size == 0) return {};
+  std::string v;
+  if (has(file, section, key)) {
+    // The profile API hands out a value without the blanks around it and
+    // without one pair of quotes (double or single) enclosing it.
+    v = get(file, section, key);
+    std::size_t first = v.find_first_not_of(" \t"), last = v.find_last_not_of(" \t");
+    v = first == std::string::npos ? std::string() : v.substr(first, last - first + 1);
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
+  } else {
+    // A default loses its trailing blanks.
+    v = def;
+    while (!v.empty() && v.back() == ' ') v.pop_back();
+  }
   if (v.size() > size - 1) v.resize(size - 1);
   return v;
 }
@@ -131,6 +153,11 @@ std::string FakeProfile::read(const std::string& file, const std::string& sectio
 bool FakeProfile::write(const std::string& file, const std::string& section,
                         const std::string& key, const char* value) {
   if (failingFiles.count(Fold(file))) return false;
+  // The profile is a file: its folder must exist.
+  if (files) {
+    std::string folded = Fold(file), parent = ParentOf(folded);
+    if (!files->dirs.count(parent) && !IsRoot(parent) && !files->files.count(folded)) return false;
+  }
   writes.push_back({file, section, key, value == nullptr, value ? value : ""});
   if (value) {
     set(file, section, key, value);
@@ -252,17 +279,31 @@ bool FakeRegistry::readFourBytes(plat::RegKey key, const std::string& name, std:
   value = type = 0;
   auto k = keys.find(pathOf(key));
   if (k == keys.end()) return false;
-  auto d = k->second.dwords.find(Fold(name));
+  std::string n = Fold(name);
+  auto d = k->second.dwords.find(n);
   if (d != k->second.dwords.end()) {
     value = d->second;
     type = plat::kRegDword;
     return true;
   }
-  auto b = k->second.bytes.find(Fold(name));
-  if (b == k->second.bytes.end() || b->second.second.size() != 4) return false;
-  const std::string& data = b->second.second;
+  // Any value of four bytes, whatever its type: a text of three characters
+  // and its terminating zero as well.
+  std::string data;
+  auto s = k->second.strings.find(n);
+  auto b = k->second.bytes.find(n);
+  if (s != k->second.strings.end()) {
+    data = s->second + '\0';
+    auto t = k->second.types.find(n);
+    type = t == k->second.types.end() ? plat::kRegSz : t->second;
+  } else if (b != k->second.bytes.end()) {
+    data = b->second.second;
+    type = b->second.first;
+  }
+  if (data.size() != 4) {
+    type = 0;
+    return false;
+  }
   for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(data[i]);
-  type = b->second.first;
   return true;
 }
 
@@ -287,11 +328,12 @@ bool FakeRegistry::setBytes(plat::RegKey key, const std::string& name, std::uint
 
 bool FakeRegistry::queryString(plat::RegKey key, const std::string& name, std::size_t size,
                                std::string& out) {
-  auto k = keys.find(pathOf(key));
-  if (k == keys.end()) return false;
-  auto v = k->second.strings.find(Fold(name));
-  if (v == k->second.strings.end() || size == 0) return false;
-  out = v->second.substr(0, size - 1);
+  // As the registry hands out a text: nothing at all when it does not fit.
+  std::string text;
+  std::uint32_t type = 0;
+  std::size_t needed = 0;
+  if (readText(key, name, size, text, type, needed) != plat::RegRead::Ok) return false;
+  out = text;
   return true;
 }
 
@@ -303,16 +345,36 @@ plat::RegRead FakeRegistry::readText(plat::RegKey key, const std::string& name, 
                                      std::string& out, std::uint32_t& type, std::size_t& needed) {
   needed = 0;
   auto k = keys.find(pathOf(key));
-  if (k == keys.end()) return plat::RegRead::Missing;
-  auto v = k->second.strings.find(Fold(name));
-  if (v == k->second.strings.end() || size == 0) return plat::RegRead::Missing;
-  auto t = k->second.types.find(Fold(name));
-  type = t == k->second.types.end() ? plat::kRegSz : t->second;
-  if (v->second.size() + 1 > size) {
-    needed = v->second.size() + 1;
+  if (k == keys.end()) return plat::RegRead::Unreadable;
+  std::string n = Fold(name);
+  // The value's data as the registry holds it: a text written as text has
+  // its terminating zero, raw data has what was given.
+  std::string data;
+  auto v = k->second.strings.find(n);
+  auto raw = k->second.bytes.find(n);
+  if (v != k->second.strings.end()) {
+    data = v->second + '\0';
+    auto t = k->second.types.find(n);
+    type = t == k->second.types.end() ? plat::kRegSz : t->second;
+  } else if (raw != k->second.bytes.end() &&
+             (raw->second.first == plat::kRegSz || raw->second.first == plat::kRegExpandSz)) {
+    data = raw->second.second;
+    type = raw->second.first;
+  } else {
+    return k->second.dwords.count(n) || raw != k->second.bytes.end() ? plat::RegRead::Unreadable
+                                                                       : plat::RegRead::Missing;
+  }
+  if (size == 0) return plat::RegRead::Unreadable;
+  if (data.size() > size) {
+    needed = data.size();
     return plat::RegRead::MoreData;
   }
-  out = v->second;
+  // Without its terminating zero the text needs one byte more than it has.
+  if (data.size() == size && data.back() != '\0') {
+    needed = size + 1;
+    return plat::RegRead::MoreData;
+  }
+  out = data.substr(0, data.find('\0'));
   return plat::RegRead::Ok;
 }
 
@@ -320,6 +382,8 @@ bool FakeRegistry::setText(plat::RegKey key, const std::string& name, const std:
                            std::uint32_t type) {
   auto k = keys.find(pathOf(key));
   if (k == keys.end()) return false;
+  k->second.dwords.erase(Fold(name));
+  k->second.bytes.erase(Fold(name));
   k->second.strings[Fold(name)] = value;
   if (type == plat::kRegSz)
     k->second.types.erase(Fold(name));
@@ -339,6 +403,9 @@ std::uint32_t FakeRegistry::typeOf(const std::string& fullPath, const std::strin
 bool FakeRegistry::setDword(plat::RegKey key, const std::string& name, std::uint32_t value) {
   auto k = keys.find(pathOf(key));
   if (k == keys.end()) return false;
+  k->second.strings.erase(Fold(name));
+  k->second.types.erase(Fold(name));
+  k->second.bytes.erase(Fold(name));
   k->second.dwords[Fold(name)] = value;
   return true;
 }
@@ -360,7 +427,8 @@ bool FakeRegistry::deleteValue(plat::RegKey key, const std::string& name) {
   auto k = keys.find(pathOf(key));
   if (k == keys.end()) return false;
   k->second.types.erase(Fold(name));
-  return k->second.strings.erase(Fold(name)) + k->second.dwords.erase(Fold(name)) > 0;
+  return k->second.strings.erase(Fold(name)) + k->second.dwords.erase(Fold(name)) +
+             k->second.bytes.erase(Fold(name)) > 0;
 }
 
 // ---- Files ----
@@ -375,6 +443,15 @@ void FakeFiles::put(const std::string& path, const std::string& content) {
   announce(p);
   files[p] = content;
   if (onChange) onChange();
+}
+
+bool FakeFiles::place(const std::string& path, const std::string& content) {
+  std::string p = Fold(path);
+  if (dirs.count(p) || (!files.count(p) && !canCreateIn(p))) return false;
+  announce(p);
+  files[p] = content;
+  if (onChange) onChange();
+  return true;
 }
 
 bool FakeFiles::has(const std::string& path) const { return files.count(Fold(path)) != 0; }
@@ -394,7 +471,8 @@ plat::FileId FakeFiles::open(const std::string& path, const char* mode) {
   std::string p = followLinks(Fold(path));
   OpenFile f;
   f.path = p;
-  if (dirs.count(p)) return 0;
+  // A file held open without sharing cannot be opened again at all.
+  if (dirs.count(p) || inUse.count(p)) return 0;
   switch (mode[0]) {
     case 'r':
       if (!files.count(p)) return 0;
@@ -423,7 +501,20 @@ plat::FileId FakeFiles::open(const std::string& path, const char* mode) {
   return id;
 }
 
-void FakeFiles::close(plat::FileId f) { open_.erase(f); }
+void FakeFiles::close(plat::FileId f) {
+  flush(f);  // what a close cannot write is lost
+  open_.erase(f);
+}
+
+bool FakeFiles::flush(plat::FileId id) {
+  auto it = open_.find(id);
+  if (it == open_.end() || !it->second.write || !fullOnlyAtFlush) return true;
+  std::string& data = files[it->second.path];
+  if (data.size() <= writeLimit) return true;
+  data.resize(writeLimit);
+  if (onChange) onChange();
+  return false;
+}
 
 std::size_t FakeFiles::read(plat::FileId id, void* buf, std::size_t n) {
   auto it = open_.find(id);
@@ -441,7 +532,8 @@ std::size_t FakeFiles::write(plat::FileId id, const void* buf, std::size_t n) {
   if (it == open_.end() || !it->second.write) return 0;
   std::string& data = files[it->second.path];
   if (it->second.append) it->second.pos = data.size();
-  std::size_t room = writeLimit > it->second.pos ? writeLimit - it->second.pos : 0;
+  std::size_t limit = fullOnlyAtFlush ? static_cast<std::size_t>(-1) : writeLimit;
+  std::size_t room = limit > it->second.pos ? limit - it->second.pos : 0;
   std::size_t take = std::min(n, room);
   if (data.size() < it->second.pos + take) data.resize(it->second.pos + take);
   std::memcpy(&data[it->second.pos], buf, take);
@@ -485,7 +577,7 @@ bool FakeFiles::createNew(const std::string& path) {
 
 bool FakeFiles::remove(const std::string& path) {
   std::string p = Fold(path);
-  if (readOnly.count(p)) return false;
+  if (readOnly.count(p) || inUse.count(p) || running.count(p)) return false;
   return files.erase(p) != 0;
 }
 
@@ -513,7 +605,7 @@ bool FakeFiles::createOpenDirectory(const std::string& path) {
 
 bool FakeFiles::copy(const std::string& from, const std::string& to, bool overwrite) {
   std::string f = Fold(from), t = Fold(to);
-  if (!files.count(f)) return false;
+  if (!files.count(f) || inUse.count(f) || inUse.count(t)) return false;
   if (files.count(t) && (!overwrite || readOnly.count(t))) return false;
   if (!files.count(t) && !canCreateIn(t)) return false;
   announce(t);
@@ -665,17 +757,8 @@ bool FakeFiles::removeAtRestart(const std::string& path) {
 }
 
 // ---- Version ----
-bool FakeVersion::fileVersionText(const std::string& path, std::string& out) {
-  auto it = versions.find(Fold(path));
-  if (it == versions.end()) return false;
-  out = it->second;
-  return true;
-}
-
 namespace {
 
-constexpr unsigned kModelSrcOld = 0x0004, kModelTempFile = 0x0001, kModelWriteProt = 0x0002,
-                   kModelOutOfSpace = 0x0100, kModelAccess = 0x0200, kModelCannotReadSrc = 0x0020;
 const char kSzdd[] = "SZDD\x88\xF0\x27\x33";
 
 std::string Slash(std::string dir) {
@@ -683,14 +766,81 @@ std::string Slash(std::string dir) {
   return dir;
 }
 
-long ContentVersion(const std::string& content) {
+std::uint32_t Le32(const std::string& s, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(s[at + i]);
+  return v;
+}
+
+// The expander's format: a 14-byte header (the length of the expanded data
+// at its end), then groups of a flag byte and eight items, each a literal
+// byte (its flag bit set) or two bytes naming a run of 3 to 18 bytes in a
+// 4096-byte window that starts filled with blanks.
+std::string Expand(const std::string& c) {
+  std::string out;
+  unsigned char window[4096];
+  std::memset(window, ' ', sizeof window);
+  unsigned pos = 4096 - 16;
+  auto emit = [&](unsigned char ch) {
+    out += static_cast<char>(ch);
+    window[pos] = ch;
+    pos = (pos + 1) & 0xFFF;
+  };
+  std::size_t i = 14;
+  while (i < c.size()) {
+    unsigned flags = static_cast<unsigned char>(c[i++]);
+    for (int bit = 0; bit < 8 && i < c.size(); ++bit) {
+      if (flags & (1u << bit)) {
+        emit(static_cast<unsigned char>(c[i++]));
+      } else {
+        if (i + 1 >= c.size()) return out;
+        unsigned a = static_cast<unsigned char>(c[i++]), b = static_cast<unsigned char>(c[i++]);
+        unsigned from = a | (b & 0xF0) << 4, length = (b & 0x0F) + 3;
+        for (unsigned k = 0; k < length; ++k) emit(window[(from + k) & 0xFFF]);
+      }
+    }
+  }
+  if (c.size() >= 14 && out.size() > Le32(c, 10)) out.resize(Le32(c, 10));
+  return out;
+}
+
+// The fixed file version of a version resource (after its signature), or
+// the number of a "v<n>:" text; -1 for none.
+long long ContentVersion(const std::string& content) {
+  static const std::string kSignature("\xBD\x04\xEF\xFE", 4);
+  std::size_t at = content.find(kSignature);
+  if (at != std::string::npos && at % 4 == 0 && at + 16 <= content.size())
+    return static_cast<long long>(Le32(content, at + 8)) << 32 | Le32(content, at + 12);
   if (content.size() < 3 || content[0] != 'v') return -1;
   std::size_t colon = content.find(':');
   if (colon == std::string::npos || colon == 1) return -1;
-  return std::strtol(content.substr(1, colon - 1).c_str(), nullptr, 10);
+  return std::strtoll(content.substr(1, colon - 1).c_str(), nullptr, 10) << 48;
+}
+
+// The FileVersion text of a version resource (its key and value in UTF-16).
+bool VersionText(const std::string& content, std::string& out) {
+  std::string key;
+  for (char c : std::string("FileVersion")) key += std::string{c, '\0'};
+  key += std::string(2, '\0');
+  std::size_t at = content.find(key);
+  if (at == std::string::npos) return false;
+  at += key.size();
+  while (at % 4) ++at;
+  out.clear();
+  for (; at + 1 < content.size() && (content[at] || content[at + 1]); at += 2) out += content[at];
+  return true;
 }
 
 }  // namespace
+
+bool FakeVersion::fileVersionText(const std::string& path, std::string& out) {
+  auto it = versions.find(Fold(path));
+  if (it != versions.end()) {
+    out = it->second;
+    return true;
+  }
+  return placeFiles && placeFiles->has(path) && VersionText(placeFiles->get(path), out);
+}
 
 plat::VerFindResult FakeVersion::findFile(unsigned flags, const std::string& fileName,
                                           const std::string& windowsDir, const std::string& appDir) {
@@ -699,19 +849,20 @@ plat::VerFindResult FakeVersion::findFile(unsigned flags, const std::string& fil
     // directory, a private one in the application's.
     plat::VerFindResult r;
     auto has = [&](const std::string& dir) { return !dir.empty() && placeFiles->has(Slash(dir) + fileName); };
-    if (flags & 1u) {
+    if (flags & plat::kVfffIsSharedFile) {
       r.destDir = systemDir;
       if (has(systemDir)) r.currentDir = systemDir;
       else if (has(appDir)) r.currentDir = appDir;
-      if (!has(systemDir)) r.flags |= 0x0001;
+      if (!has(systemDir)) r.flags |= plat::kVffCurNeDest;
     } else {
       r.destDir = appDir;
       if (has(appDir)) r.currentDir = appDir;
       else if (has(windowsDir)) r.currentDir = windowsDir;
       else if (has(systemDir)) r.currentDir = systemDir;
-      if (!has(appDir)) r.flags |= 0x0001;
+      if (!has(appDir)) r.flags |= plat::kVffCurNeDest;
     }
-    if (!r.currentDir.empty() && placeFiles->inUse.count(Fold(Slash(r.currentDir) + fileName))) r.flags |= 0x0002;
+    if (!r.currentDir.empty() && placeFiles->inUse.count(Fold(Slash(r.currentDir) + fileName)))
+      r.flags |= plat::kVffFileInUse;
     return r;
   }
   if (findResults.empty()) {
@@ -728,27 +879,31 @@ unsigned FakeVersion::installFile(unsigned flags, const std::string& srcName,
                                   const std::string& destName, const std::string& srcDir,
                                   const std::string& destDir, const std::string& curDir) {
   installCalls.push_back({flags, srcName, destName, srcDir, destDir, curDir});
+  std::string src = Slash(srcDir) + srcName;
+  std::string destFolder = destDir.empty() ? srcDir : destDir, dest = Slash(destFolder) + destName;
+  auto folderTakesFiles = [&] {
+    std::string folder = Fold(Slash(destFolder));
+    folder.pop_back();
+    return placeFiles->dirs.count(folder) && !placeFiles->unwritable.count(folder);
+  };
   if (model && placeFiles) {
     lastTemp.clear();
-    std::string src = Slash(srcDir) + srcName, dest = Slash(destDir.empty() ? srcDir : destDir) + destName;
-    if (!placeFiles->has(src)) return kModelCannotReadSrc;
+    if (!placeFiles->has(src) || placeFiles->inUse.count(Fold(src))) return plat::kVifCannotReadSrc;
+    if (!folderTakesFiles()) return plat::kVifCannotCreate;
     std::string content = placeFiles->get(src);
-    if (content.compare(0, 8, kSzdd, 8) == 0) content = content.size() > 14 ? content.substr(14) : "";
-    if (placeFiles->has(dest) && !(flags & 1u)) {
-      long mine = ContentVersion(content), theirs = ContentVersion(placeFiles->get(dest));
-      unsigned r = 0;
-      if (mine >= 0 && theirs >= 0 && mine < theirs) r = kModelSrcOld;
-      else if (placeFiles->readOnly.count(Fold(dest))) r = kModelWriteProt;
-      if (r) {
+    if (content.compare(0, 8, kSzdd, 8) == 0) content = Expand(content);
+    if (placeFiles->has(dest)) {
+      if (placeFiles->readOnly.count(Fold(dest))) return plat::kVifWriteProt;
+      long long mine = ContentVersion(content), theirs = ContentVersion(placeFiles->get(dest));
+      if (!(flags & plat::kViffForceInstall) && mine >= 0 && theirs >= 0 && mine < theirs) {
         lastTemp = "VER1.TMP";
-        placeFiles->put(Slash(destDir) + lastTemp, content);
-        return r | kModelTempFile;
+        placeFiles->place(Slash(destFolder) + lastTemp, content);
+        return plat::kVifSrcOld | plat::kVifMismatch | plat::kVifTempFile;
       }
+      if (placeFiles->inUse.count(Fold(dest))) return plat::kVifSharingViolation | plat::kVifCannotDelete;
     }
-    if (!placeFiles->has(dest) && placeFiles->unwritable.count(ParentOf(Fold(dest)))) return kModelAccess;
-    if (content.size() > placeFiles->writeLimit) return kModelOutOfSpace;
-    placeFiles->readOnly.erase(Fold(dest));
-    placeFiles->put(dest, content);
+    if (content.size() > placeFiles->writeLimit) return plat::kVifOutOfSpace;
+    placeFiles->place(dest, content);
     return 0;
   }
   unsigned r = 0;
@@ -756,19 +911,18 @@ unsigned FakeVersion::installFile(unsigned flags, const std::string& srcName,
     r = installResults.front();
     installResults.pop_front();
   }
-  constexpr unsigned kFailureBits = 0x0004 | 0x0100 | 0x0200 | 0x0400 | 0x8000;
-  std::string src = srcDir;
-  if (!src.empty() && src.back() != '\\') src += '\\';
-  std::string dest = destDir.empty() ? srcDir : destDir;
-  if (!dest.empty() && dest.back() != '\\') dest += '\\';
-  if (placeFiles && !(r & kFailureBits) && placeFiles->has(src + srcName))
-    placeFiles->put(dest + destName, placeFiles->get(src + srcName));
+  // Every other bit says the file was not put in place.
+  constexpr unsigned kPlacedBits = plat::kVifTempFile | plat::kVifCannotDeleteCur;
+  if (placeFiles && !(r & ~kPlacedBits) && placeFiles->has(src)) {
+    if (!folderTakesFiles()) return plat::kVifCannotCreate;
+    placeFiles->place(dest, placeFiles->get(src));
+  }
   lastTemp.clear();
   if (!tempFiles.empty()) {
     lastTemp = tempFiles.front();
     tempFiles.pop_front();
   }
-  if (placeFiles && !lastTemp.empty()) placeFiles->put(dest + lastTemp, placeFiles->get(src + srcName));
+  if (placeFiles && !lastTemp.empty()) placeFiles->place(Slash(destFolder) + lastTemp, placeFiles->get(src));
   return r;
 }
 
@@ -832,7 +986,8 @@ bool FakeShell::specialFolder(int csidl, std::string& path) {
 
 std::int32_t FakeShell::createShortcut(const plat::ShellLink& link, const std::string& linkPath) {
   if (failure) return failure;
-  if (linkPath.size() > 259) return static_cast<std::int32_t>(0x80070057);  // E_INVALIDARG
+  // The path does not fit the 260 characters it is converted into.
+  if (linkPath.size() > 259) return static_cast<std::int32_t>(0x8007007A);  // ERROR_INSUFFICIENT_BUFFER
   plat::FileId f = files ? files->open(linkPath, "wb") : 0;
   if (!f) return static_cast<std::int32_t>(0x80070003);  // the path was not found
   files->close(f);
@@ -906,6 +1061,7 @@ FakePlatform::FakePlatform() {
   p.dialogs = &dialogs;
   p.shell = &shell;
   shell.files = &files;
+  profile.files = &files;
   plat::install(p);
   files.dirs.insert(Fold(system.windowsDir));
   files.dirs.insert(Fold(system.systemDir));

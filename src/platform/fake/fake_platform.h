@@ -15,6 +15,8 @@
 
 namespace fake {
 
+class FakeFiles;
+
 // Keys of the fake's maps: paths and names compare case-insensitively.
 std::string Fold(const std::string& s);
 
@@ -35,7 +37,8 @@ class FakeSystem final : public plat::SystemApi {
   std::string systemDir = "C:\\WINDOWS\\system32";
   std::map<std::string, std::string> onPath;  // folded name -> full path
   std::map<unsigned, std::string> strings;    // string resources
-  std::uint64_t freeBytes = 100ull << 20;
+  // Free bytes of each drive there is (its upper-case letter).
+  std::map<char, std::uint64_t> freeSpace = {{'C', 100ull << 20}};
   std::uint32_t error = 5;
   char currentDrive = 0;
   std::vector<std::string> started;  // programs started, in turn
@@ -63,10 +66,8 @@ class FakeSystem final : public plat::SystemApi {
   std::string systemErrorText(std::uint32_t code) override {
     return "System error " + std::to_string(code);
   }
-  bool freeDiskBytes(const std::string&, std::uint64_t& bytes) override {
-    bytes = freeBytes;
-    return true;
-  }
+  // The drive of a root ("E:\\"), or of the current directory for none.
+  bool freeDiskBytes(const std::string& root, std::uint64_t& bytes) override;
   // Unknown ids read as "#<id>" so tests can see which text was chosen.
   std::string loadString(unsigned id) override;
   std::string tempDirectory() override { return tempDir; }
@@ -89,6 +90,8 @@ class FakeProfile final : public plat::ProfileApi {
   // folded file -> folded section -> folded key -> value
   std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> data;
   std::set<std::string> failingFiles;  // folded paths whose writes fail
+  // When set, a profile can be written only where its folder exists.
+  FakeFiles* files = nullptr;
   // Every write, in turn, as given (a deletion has no value).
   struct Write {
     std::string file, section, key;
@@ -170,6 +173,10 @@ class FakeFiles final : public plat::FileApi {
   std::set<std::string> readOnly;            // folded paths
   std::set<std::string> unwritable;          // folded directories where nothing can be created
   std::size_t writeLimit = static_cast<std::size_t>(-1);  // bytes a file may hold (disk full)
+  // A full disk as a buffered writer meets it: every write is taken, and
+  // the flush (or the close, which flushes) keeps writeLimit bytes and
+  // fails. Off, the write itself comes up short.
+  bool fullOnlyAtFlush = false;
   std::map<std::string, std::string> shortNames;  // folded path -> its 8.3 form
   // Folded paths held open by a program: neither removed nor renamed.
   std::set<std::string> inUse;
@@ -185,7 +192,11 @@ class FakeFiles final : public plat::FileApi {
   // look at the disk at each instant a process could be killed.
   std::function<void()> onChange;
 
+  // Seeds a file, making the folders above it.
   void put(const std::string& path, const std::string& content);
+  // Writes a file where its folder exists, as a program would; false when
+  // it does not.
+  bool place(const std::string& path, const std::string& content);
   bool has(const std::string& path) const;
   std::string get(const std::string& path) const;
 
@@ -193,6 +204,7 @@ class FakeFiles final : public plat::FileApi {
   void close(plat::FileId f) override;
   std::size_t read(plat::FileId f, void* buf, std::size_t n) override;
   std::size_t write(plat::FileId f, const void* buf, std::size_t n) override;
+  bool flush(plat::FileId f) override;
   bool seek(plat::FileId f, long offset) override;
   bool readLine(plat::FileId f, char* buf, int size) override;
   bool createNew(const std::string& path) override;
@@ -276,13 +288,18 @@ class FakeVersion final : public plat::VersionApi {
   // With `model` (and placeFiles), findFile and installFile behave as the
   // version library does instead of following the queues above: the file is
   // looked for in the application, Windows and system directories; a
-  // compressed source (content starting "SZDD\x88\xF0\x27\x33", then six
-  // header bytes) is expanded to the rest of its content; versions are the
-  // number after a leading "v" up to ':' in the content ("v3:..."); an older
-  // source is not installed (VIF_SRCOLD, a temporary copy "VER1.TMP" left)
-  // unless forced; a read-only destination is write-protected; a directory
-  // where nothing can be made is an access violation and a file over the
-  // fake's write limit a full disk.
+  // compressed source (the expander's SZDD format) is expanded; a file's
+  // version is the fixed file version of its version resource, or the
+  // number after a leading "v" up to ':' in the content ("v3:..."); an
+  // older source is not installed (VIF_SRCOLD with VIF_MISMATCH, a
+  // temporary copy "VER1.TMP" left) unless forced; a source that is not
+  // there cannot be read; a read-only destination is write-protected, one
+  // held open cannot be deleted (a sharing violation); a directory that is
+  // missing or where nothing can be made cannot take the file, and a file
+  // over the fake's write limit finds the disk full. Without `model`, a
+  // result with any bit but VIF_TEMPFILE and VIF_CANNOTDELETECUR leaves the
+  // file where it was, and so does a destination directory that is missing
+  // (VIF_CANNOTCREATE).
   bool model = false;
   std::string systemDir = "C:\\WINDOWS\\system32";
   // Whether the model lets the engine place new files itself, as the

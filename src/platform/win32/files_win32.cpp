@@ -296,7 +296,9 @@ class Win32Files final : public FileApi {
     HANDLE h = FindFirstFileA(pattern.c_str(), &found);
     if (h == INVALID_HANDLE_VALUE) return false;
     do {
-      names.emplace_back(found.cFileName);
+      // A folder's own entries for itself and its parent are not its content.
+      if (std::strcmp(found.cFileName, ".") != 0 && std::strcmp(found.cFileName, "..") != 0)
+        names.emplace_back(found.cFileName);
     } while (FindNextFileA(h, &found));
     FindClose(h);
     return true;

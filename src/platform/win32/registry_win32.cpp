@@ -94,16 +94,11 @@ class Win32Registry final : public RegistryApi {
   }
   bool queryString(RegKey key, const std::string& name, std::size_t size,
                    std::string& out) override {
-    if (size == 0) return false;
-    std::vector<char> buf(size + 1, '\0');
-    DWORD type = 0;
-    DWORD len = static_cast<DWORD>(size);
-    if (RegQueryValueExA(H(key), name.c_str(), nullptr, &type,
-                         reinterpret_cast<BYTE*>(buf.data()), &len) != ERROR_SUCCESS)
-      return false;
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
-    buf[len < size ? len : size - 1] = '\0';
-    out = buf.data();
+    std::string text;
+    std::uint32_t type = 0;
+    std::size_t needed = 0;
+    if (readText(key, name, size, text, type, needed) != RegRead::Ok) return false;
+    out = text;
     return true;
   }
   bool setString(RegKey key, const std::string& name, const std::string& value) override {
@@ -136,20 +131,29 @@ class Win32Registry final : public RegistryApi {
   RegRead readText(RegKey key, const std::string& name, std::size_t size, std::string& out,
                    std::uint32_t& type, std::size_t& needed) override {
     needed = 0;
-    if (size == 0) return RegRead::Missing;
+    if (size == 0) return RegRead::Unreadable;
     std::vector<char> buf(size + 1, '\0');
     DWORD t = 0;
     DWORD len = static_cast<DWORD>(size);
     LONG r = RegQueryValueExA(H(key), name.c_str(), nullptr, &t,
                               reinterpret_cast<BYTE*>(buf.data()), &len);
-    if (t != REG_SZ && t != REG_EXPAND_SZ) return RegRead::Missing;
+    // Only this error says that there is no such value; any other failure
+    // leaves it unknown what the value holds.
+    if (r == ERROR_FILE_NOT_FOUND) return RegRead::Missing;
+    if (r != ERROR_SUCCESS && r != ERROR_MORE_DATA) return RegRead::Unreadable;
+    if (t != REG_SZ && t != REG_EXPAND_SZ) return RegRead::Unreadable;
     type = t;
     if (r == ERROR_MORE_DATA) {
       needed = len;
       return RegRead::MoreData;
     }
-    if (r != ERROR_SUCCESS) return RegRead::Missing;
-    buf[len < size ? len : size - 1] = '\0';
+    // A text stored without its terminating zero fills the buffer to its
+    // last byte: it needs one byte more, so that no character is lost.
+    if (len == size && buf[len - 1] != '\0') {
+      needed = size + 1;
+      return RegRead::MoreData;
+    }
+    buf[len] = '\0';
     out = buf.data();
     return RegRead::Ok;
   }

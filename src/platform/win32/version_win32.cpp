@@ -7,6 +7,20 @@
 
 namespace plat::win32 {
 
+static_assert(kVffCurNeDest == VFF_CURNEDEST && kVffFileInUse == VFF_FILEINUSE &&
+              kVffBuffTooSmall == VFF_BUFFTOOSMALL);
+static_assert(kVifTempFile == VIF_TEMPFILE && kVifMismatch == VIF_MISMATCH && kVifSrcOld == VIF_SRCOLD &&
+              kVifDiffLang == VIF_DIFFLANG && kVifDiffCodePg == VIF_DIFFCODEPG &&
+              kVifDiffType == VIF_DIFFTYPE && kVifWriteProt == VIF_WRITEPROT &&
+              kVifFileInUse == VIF_FILEINUSE && kVifOutOfSpace == VIF_OUTOFSPACE &&
+              kVifAccessViolation == VIF_ACCESSVIOLATION && kVifSharingViolation == VIF_SHARINGVIOLATION &&
+              kVifCannotCreate == VIF_CANNOTCREATE && kVifCannotDelete == VIF_CANNOTDELETE &&
+              kVifCannotRename == VIF_CANNOTRENAME && kVifCannotDeleteCur == VIF_CANNOTDELETECUR &&
+              kVifOutOfMemory == VIF_OUTOFMEMORY && kVifCannotReadSrc == VIF_CANNOTREADSRC &&
+              kVifCannotReadDst == VIF_CANNOTREADDST && kVifBuffTooSmall == VIF_BUFFTOOSMALL);
+static_assert(kViffForceInstall == VIFF_FORCEINSTALL && kViffDontDeleteOld == VIFF_DONTDELETEOLD &&
+              kVfffIsSharedFile == VFFF_ISSHAREDFILE);
+
 namespace {
 
 // The A functions throughout: Wine's W variant of VerInstallFile is unreliable.
@@ -57,7 +71,9 @@ class Win32Version final : public VersionApi {
                               cdir.data(), tmp, &tmpLen);
     // VIF_TEMPFILE: the copy stays under the name in `tmp` until the caller
     // forces the installation or removes it.
+    // Wine gives the name with a leading backslash; the name alone is kept.
     lastTemp_ = (r & VIF_TEMPFILE) && tmpLen < sizeof tmp ? std::string(tmp) : std::string();
+    lastTemp_.erase(0, lastTemp_.find_last_of("\\/") + 1);
     return r;
   }
   std::string lastTempFile() override { return lastTemp_; }

@@ -1,0 +1,118 @@
+#include "conformance/driver_cases.h"
+
+// GCC 12 warns, wrongly, of overlapping copies where a text literal is put
+// before a temporary string, as the outcome lines do.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
+namespace conformance {
+
+namespace {
+
+// One outcome line, its parts in the order they were computed.
+struct Line {
+  std::string text;
+  Line& operator<<(const std::string& part) {
+    if (!text.empty()) text += ' ';
+    text += part;
+    return *this;
+  }
+  operator std::string() const { return text; }
+};
+
+// A call's result and, when it failed, its error code.
+std::string Result(pardrv::DriverSystem& sys, bool ok) {
+  return ok ? std::string("ok") : "error" + std::to_string(sys.lastError());
+}
+
+pardrv::ServiceSpec CaseServiceSpec(DriverWorld& w) {
+  pardrv::ServiceSpec s;
+  s.name = kCaseService;
+  s.displayName = "Lumo conformance driver";
+  s.type = 1;          // a kernel driver
+  s.startType = 3;     // on demand
+  s.errorControl = 1;  // normal
+  s.binaryPath = w.root() + "\\case.sys";
+  return s;
+}
+
+// The case's service as the case leaves it removed, whatever happened.
+void RemoveCaseService(pardrv::DriverSystem& sys, pardrv::Handle scm) {
+  pardrv::Handle svc = sys.openService(scm, kCaseService);
+  if (!svc) return;
+  sys.stopService(svc);
+  sys.deleteService(svc);
+  sys.closeHandle(svc);
+}
+
+const std::vector<DriverCase> kCases = {
+    {"a service that is not there", "error1060",
+     [](pardrv::DriverSystem& sys, DriverWorld&) -> std::string {
+       pardrv::Handle scm = sys.openManager();
+       RemoveCaseService(sys, scm);
+       pardrv::Handle svc = sys.openService(scm, kCaseService);
+       std::string s = Result(sys, svc != 0);
+       if (svc) sys.closeHandle(svc);
+       sys.closeHandle(scm);
+       return s;
+     }},
+    {"a service is created once, and a stopped one takes no stop control", "ok error1073 error1062 ok ok error1060",
+     [](pardrv::DriverSystem& sys, DriverWorld& w) -> std::string {
+       pardrv::Handle scm = sys.openManager();
+       RemoveCaseService(sys, scm);
+       Line l;
+       pardrv::Handle svc = sys.createService(scm, CaseServiceSpec(w));
+       l << Result(sys, svc != 0);
+       pardrv::Handle again = sys.createService(scm, CaseServiceSpec(w));
+       l << Result(sys, again != 0);
+       if (again) sys.closeHandle(again);
+       l << Result(sys, sys.stopService(svc));
+       l << Result(sys, sys.setDemandStart(svc));
+       l << Result(sys, sys.deleteService(svc));
+       sys.closeHandle(svc);
+       pardrv::Handle gone = sys.openService(scm, kCaseService);
+       l << Result(sys, gone != 0);
+       if (gone) sys.closeHandle(gone);
+       RemoveCaseService(sys, scm);
+       sys.closeHandle(scm);
+       return l;
+     }},
+    {"files are copied over and deleted", "ok [new] ok [<none>] error2 error2 error2",
+     [](pardrv::DriverSystem& sys, DriverWorld& w) -> std::string {
+       std::string from = w.root() + "\\from.sys", to = w.root() + "\\to.sys";
+       w.putFile(from, "new");
+       w.putFile(to, "old");
+       Line l;
+       l << Result(sys, sys.copyFile(from, to)) << "[" + w.fileContent(to) + "]";
+       l << Result(sys, sys.deleteFile(to)) << "[" + w.fileContent(to) + "]";
+       l << Result(sys, sys.deleteFile(to));
+       l << Result(sys, sys.copyFile(w.root() + "\\missing.sys", to));
+       l << Result(sys, sys.setArchiveOnly(to));
+       return l;
+     }},
+    {"a running driver's image can be neither copied over nor deleted", "ok ok error32 error5 ok ok ok",
+     [](pardrv::DriverSystem& sys, DriverWorld& w) -> std::string {
+       pardrv::Handle scm = sys.openManager();
+       RemoveCaseService(sys, scm);
+       pardrv::ServiceSpec spec = CaseServiceSpec(w);
+       w.putDriverImage(spec.binaryPath);
+       w.putFile(w.root() + "\\new.sys", "new");
+       Line l;
+       pardrv::Handle svc = sys.createService(scm, spec);
+       l << Result(sys, svc != 0) << Result(sys, sys.startService(svc));
+       l << Result(sys, sys.copyFile(w.root() + "\\new.sys", spec.binaryPath));
+       l << Result(sys, sys.deleteFile(spec.binaryPath));
+       l << Result(sys, sys.stopService(svc)) << Result(sys, sys.deleteService(svc));
+       sys.closeHandle(svc);
+       l << Result(sys, sys.deleteFile(spec.binaryPath));
+       sys.closeHandle(scm);
+       return l;
+     }},
+};
+
+}  // namespace
+
+const std::vector<DriverCase>& DriverCases() { return kCases; }
+
+}  // namespace conformance

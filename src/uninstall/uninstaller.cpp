@@ -605,7 +605,8 @@ int RunUninstall(const std::vector<std::string>& args) {
   Outcome outcome;
   // What a line that could not be read named may still be there.
   for (const LogLineIgnored& i : log.ignored)
-    outcome.Unread(logFile.text() + ", line " + std::to_string(i.line));
+    outcome.Unread(core::Str(core::Text::UninstallLogLine,
+                             {logFile.text(), static_cast<unsigned long>(i.line)}));
   plat::ui().setWaitCursor(true);
   Remove(plan, machine, record, outcome);
   plat::ui().setWaitCursor(false);

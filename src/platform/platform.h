@@ -255,6 +255,22 @@ class FileApi {
     out.clear();
     return false;
   }
+  // Removes one file as removeFile does, but only when `placeOk` accepts
+  // where the file system really has it (its final path). Where the system
+  // can tell, that is asked on the handle that deletes the file, so nothing
+  // put in its way after the look is followed. A place not accepted leaves
+  // the file as it is: Removal::Denied with `refused` set.
+  virtual Removal removeFileAt(const std::string& path,
+                               const std::function<bool(const std::string&)>& placeOk,
+                               bool& refused) {
+    refused = false;
+    std::string real;
+    if (finalPath(path, real) && !placeOk(real)) {
+      refused = true;
+      return Removal::Denied;
+    }
+    return removeFile(path);
+  }
 };
 
 // ---- Version library -------------------------------------------------------------

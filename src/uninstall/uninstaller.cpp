@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -158,7 +159,7 @@ class Remover {
       outcome_.KeptOnPurpose(file.text(), "shared");
       return;
     }
-    Delete(file);
+    Delete(file, realDestination_, false);
   }
 
   // A file straight in the Windows or the system folder: the log names it
@@ -179,7 +180,7 @@ class Remover {
       outcome_.Refused(file.text(), "unsafe-path");
       return;
     }
-    Delete(file);
+    Delete(file, folder, true);
   }
 
   void ScratchFile(const RemovalPath& file) {
@@ -187,8 +188,11 @@ class Remover {
       if (plat::files().exists(file.text())) outcome_.Refused(file.text(), "unsafe-path");
       return;
     }
-    plat::Removal r = RemoveFile(file);
-    if (r == plat::Removal::Removed) {
+    bool refused = false;
+    plat::Removal r = RemoveInPlace(file, realDestination_, false, refused);
+    if (refused) {
+      outcome_.Refused(file.text(), "unsafe-path");
+    } else if (r == plat::Removal::Removed) {
       outcome_.Removed(file.text());
     } else if (r != plat::Removal::Missing) {
       Failed(file.text(), r);
@@ -249,9 +253,26 @@ class Remover {
   }
 
  private:
-  void Delete(const RemovalPath& file) {
-    plat::Removal r = RemoveFile(file);
-    if (r == plat::Removal::Removed) {
+  // Removes the file when the file system has it in `base`'s real place
+  // (straight in it with `straight`), asked again on the deleting handle.
+  plat::Removal RemoveInPlace(const RemovalPath& file, const RemovalPath& base, bool straight,
+                              bool& refused) {
+    return plat::files().removeFileAt(
+        file.text(),
+        [&](const std::string& final) {
+          RemovalPath real;
+          return !base.empty() && RemovalPath::Parse(final, real) &&
+                 (straight ? real.parent() == base : real.within(base));
+        },
+        refused);
+  }
+
+  void Delete(const RemovalPath& file, const RemovalPath& base, bool straight) {
+    bool refused = false;
+    plat::Removal r = RemoveInPlace(file, base, straight, refused);
+    if (refused) {
+      outcome_.Refused(file.text(), "unsafe-path");
+    } else if (r == plat::Removal::Removed) {
       outcome_.Removed(file.text());
     } else if (r == plat::Removal::Missing) {
       outcome_.Missing(file.text());
@@ -584,7 +605,8 @@ int RunUninstall(const std::vector<std::string>& args) {
   Outcome outcome;
   // What a line that could not be read named may still be there.
   for (const LogLineIgnored& i : log.ignored)
-    outcome.Unread(logFile.text() + ", line " + std::to_string(i.line));
+    outcome.Unread(core::Str(core::Text::UninstallLogLine,
+                             {logFile.text(), static_cast<unsigned long>(i.line)}));
   plat::ui().setWaitCursor(true);
   Remove(plan, machine, record, outcome);
   plat::ui().setWaitCursor(false);

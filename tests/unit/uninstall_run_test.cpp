@@ -722,6 +722,7 @@ TEST_F(UninstallRun, ALineItCannotReadMakesTheRunIncomplete) {
   Registered();
   Record("", core::kRecordUninstallLog, kLog);
   p.system.strings[1304] = "%s";
+  p.system.strings[1310] = "%s, line %lu";
 
   EXPECT_EQ(Run(), uninstall::kExitIncomplete);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,42 @@ struct RenameInfo {
   DWORD fileNameLength;   // bytes
   WCHAR fileName[MAX_PATH + 8];
 };
+
+constexpr int kFileBasicInfo = 0;
+constexpr int kFileDispositionInfo = 4;
+struct BasicInfo {
+  LARGE_INTEGER creationTime, lastAccessTime, lastWriteTime, changeTime;  // 0: unchanged
+  DWORD fileAttributes;
+};
+struct DispositionInfo {
+  BOOLEAN deleteFile;
+};
+
+FinalPathFn FinalPathOf() {
+  static FinalPathFn fn = reinterpret_cast<FinalPathFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
+  return fn;
+}
+
+// The path of an open file with every link followed, without the "\\?\"
+// (or "\\?\UNC\") prefix the system puts before it.
+bool FinalPathByHandle(HANDLE h, std::string& out) {
+  out.clear();
+  FinalPathFn finalPathOf = FinalPathOf();
+  if (!finalPathOf) return false;
+  char buf[1024] = {};
+  DWORD n = finalPathOf(h, buf, sizeof buf, 0);
+  if (n == 0 || n >= sizeof buf) return false;
+  std::string s(buf, n);
+  if (s.rfind("\\\\?\\UNC\\", 0) == 0) {
+    out = "\\\\" + s.substr(8);
+  } else if (s.rfind("\\\\?\\", 0) == 0) {
+    out = s.substr(4);
+  } else {
+    out = s;
+  }
+  return true;
+}
 
 SetFileInfoFn SetFileInfo() {
   static SetFileInfoFn fn = reinterpret_cast<SetFileInfoFn>(reinterpret_cast<void*>(
@@ -221,28 +258,64 @@ class Win32Files final : public FileApi {
   bool finalPath(const std::string& path, std::string& out) override {
     ahead_.Settle();
     out.clear();
-    // Windows Vista and later; the program also runs where it is missing.
-    static const FinalPathFn finalPathOf = reinterpret_cast<FinalPathFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFinalPathNameByHandleA")));
-    if (!finalPathOf) return false;
+    if (!FinalPathOf()) return false;  // before Windows Vista
     // No access asked: the handle only names the file, opens a folder too,
     // and is refused by no sharing mode.
     HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
-    char buf[1024] = {};
-    DWORD n = finalPathOf(h, buf, sizeof buf, 0);
+    bool ok = FinalPathByHandle(h, out);
     CloseHandle(h);
-    if (n == 0 || n >= sizeof buf) return false;
-    std::string s(buf, n);
-    if (s.rfind("\\\\?\\UNC\\", 0) == 0) {
-      out = "\\\\" + s.substr(8);
-    } else if (s.rfind("\\\\?\\", 0) == 0) {
-      out = s.substr(4);
-    } else {
-      out = s;
+    return ok;
+  }
+  Removal removeFileAt(const std::string& path, const std::function<bool(const std::string&)>& placeOk,
+                       bool& refused) override {
+    ahead_.Settle();
+    refused = false;
+    SetFileInfoFn set = SetFileInfo();
+    if (!FinalPathOf() || !set) return removeFile(path);  // before Windows Vista: no final paths
+    // One handle for the look and the deletion: what it names cannot be
+    // swapped for a link between the two. The read-only mark is cleared
+    // through it too, only once the place is known.
+    HANDLE h = CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return RemovalOf(GetLastError());
+    BY_HANDLE_FILE_INFORMATION about = {};
+    std::string real;
+    if (!GetFileInformationByHandle(h, &about) || !FinalPathByHandle(h, real)) {
+      DWORD error = GetLastError();
+      CloseHandle(h);
+      return RemovalOf(error);
     }
-    return true;
+    if (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      CloseHandle(h);
+      return Removal::Denied;
+    }
+    if (!placeOk(real)) {
+      CloseHandle(h);
+      refused = true;
+      return Removal::Denied;
+    }
+    bool readOnly = (about.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    BasicInfo basic = {};
+    if (readOnly) {
+      basic.fileAttributes = about.dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
+      if (basic.fileAttributes == 0) basic.fileAttributes = FILE_ATTRIBUTE_NORMAL;
+      set(h, kFileBasicInfo, &basic, sizeof basic);
+    }
+    DispositionInfo dispose = {TRUE};
+    if (!set(h, kFileDispositionInfo, &dispose, sizeof dispose)) {
+      DWORD error = GetLastError();
+      if (readOnly) {
+        basic.fileAttributes = about.dwFileAttributes;
+        set(h, kFileBasicInfo, &basic, sizeof basic);
+      }
+      CloseHandle(h);
+      return RemovalOf(error);
+    }
+    CloseHandle(h);
+    return Removal::Removed;
   }
   FileId openStaged(const std::string& path) override {
     HANDLE h = ahead_.Take(path);

@@ -96,6 +96,13 @@ TEST(CopyAttributes, FlagScanAndValueScan) {
   a = ScanCopyAttributes(Split("copy FOO.TXT BIN P99999999999999999999 V16ONLY"));
   EXPECT_EQ(a.offset, 0x7FFFFFFF);
   EXPECT_TRUE(a.v16only);
+  // The same on the 32-bit program, where a long wraps past 0x7FFFFFFF: a
+  // value one past the cap, or one that wraps to a small number, is capped.
+  for (const char* field : {"2147483648", "4294967296", "4294967297", "21474836470"}) {
+    a = ScanCopyAttributes(Split(std::string("copy FOO.TXT BIN P") + field + " L" + field));
+    EXPECT_EQ(a.offset, 0x7FFFFFFF) << field;
+    EXPECT_EQ(a.length, 0x7FFFFFFF) << field;
+  }
 }
 
 TEST(ScriptLine, ReaderGivesPiecesOfLongLinesAndTheirLineNumbers) {

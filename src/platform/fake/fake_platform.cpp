@@ -149,7 +149,7 @@ plat::RegKey FakeRegistry::create(plat::RegKey parent, const std::string& path, 
   std::string base = pathOf(parent);
   if (base.empty()) return 0;
   std::string full = path.empty() ? base : base + "\\" + Fold(path);
-  if (failingCreate.count(full)) return 0;
+  if (failingCreate.count(full) || (nullDacl && nullDaclUnavailable)) return 0;
   for (std::size_t cut = full.find('\\'); cut != std::string::npos; cut = full.find('\\', cut + 1))
     keys[full.substr(0, cut)];
   bool fresh = !keys.count(full);

@@ -121,6 +121,7 @@ class FakeRegistry final : public plat::RegistryApi {
   };
   std::map<std::string, Key> keys;      // folded full path ("HKLM\\...")
   std::set<std::string> failingCreate;  // folded full paths that cannot be created
+  bool nullDaclUnavailable = false;     // no null-DACL descriptor: such keys cannot be made
 
   static std::string RootName(plat::RegKey root);
   void setString(const std::string& fullPath, const std::string& name, const std::string& value);
@@ -129,6 +130,7 @@ class FakeRegistry final : public plat::RegistryApi {
 
   plat::RegKey open(plat::RegKey parent, const std::string& path, plat::RegAccess access) override;
   plat::RegKey create(plat::RegKey parent, const std::string& path, bool nullDacl) override;
+  bool canMakeNullDacl() override { return !nullDaclUnavailable; }
   void close(plat::RegKey key) override;
   bool deleteSingleKey(plat::RegKey parent, const std::string& path) override;
   bool valueExists(plat::RegKey key, const std::string& name) override;

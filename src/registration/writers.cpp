@@ -617,6 +617,20 @@ bool ConditionHolds(const char* condition) {
   }
 }
 
+std::vector<std::string> UnknownConditionWords(std::string_view condition) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= condition.size()) {
+    std::size_t cut = condition.find_first_of("|&", start);
+    if (cut == std::string_view::npos) cut = condition.size();
+    std::string_view term = condition.substr(start, cut - start);
+    if (!term.empty() && term.front() == '!') term.remove_prefix(1);
+    if (term != "@full" && !core::IsKnownKeyword(term)) out.emplace_back(term);
+    start = cut + 1;
+  }
+  return out;
+}
+
 bool RunWriter(RegistrationContext& ctx, std::string_view name) {
   std::size_t at = FindWriter(name);
   if (at == kProgramSize) return false;
@@ -668,6 +682,9 @@ std::vector<std::string> UnresolvedSteps() {
       default: break;
     }
     if (!found) out.push_back(std::string(writer) + ": " + s.arg);
+    if (s.when)
+      for (const std::string& word : UnknownConditionWords(s.when))
+        out.push_back(std::string(writer) + ": condition word " + word);
   }
   for (const char* name : kRunOrder)
     if (FindWriter(name) == kProgramSize) out.push_back(std::string("run order: ") + name);

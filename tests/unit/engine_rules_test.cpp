@@ -209,6 +209,10 @@ TEST_F(MediaTableTest, KeywordsAnnounceTheirComponents) {
   }
 }
 
+TEST(MediaCheck, EveryRowTestsAKeywordThatExists) {
+  EXPECT_EQ(UnknownMediaKeywords(), std::vector<std::string>{});
+}
+
 TEST(ManifestRules, VersionFileForEachName) {
   const struct {
     const char* name;

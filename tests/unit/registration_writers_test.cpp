@@ -33,6 +33,23 @@ TEST(RegistrationProgram, EveryStepNamesAWriterRowOrHandlerThatExists) {
   EXPECT_EQ(registration::UnresolvedSteps(), std::vector<std::string>{});
 }
 
+// HasFeature answers 0 for a word it does not know: a misspelt condition
+// would silently disable its step, so the program check names it.
+TEST(RegistrationProgram, ConditionWordsThatAreNoKeywordAreNamed) {
+  const struct {
+    const char* condition;
+    std::vector<std::string> unknown;
+  } cases[] = {
+      {"!RELEASE&OS51|@full&cc51", {}},
+      {"MN251&!EMST6", {}},  // no bit carries them: known, always false
+      {"!RELEASE&MN25l", {"MN25l"}},
+      {"CC51|LK5l", {"LK5l"}},
+      {"!8051-Tool&AM51|", {"8051-Tool", ""}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(registration::UnknownConditionWords(c.condition), c.unknown) << c.condition;
+}
+
 // Publication walks the fixed names: a catalogue name spelt otherwise would
 // be staged and never reach the registry. Only "LIBMGRMC" is meant so.
 TEST(RegistrationProgram, CatalogueToolsAndTargetsAreThoseThatArePublished) {

@@ -171,6 +171,18 @@ TEST(PathRules, MediumPathsStayBelowTheDestination) {
     EXPECT_FALSE(IsSafeRelativePath(bad)) << bad;
   EXPECT_TRUE(IsPlainFileName("FOO.DL_"));
   for (const char* bad : {"", ".", "..", "...", "a\\b", "a/b", "C:X"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+
+  // Names Windows would read otherwise: a device whatever its extension,
+  // trailing dots or blanks (dropped), wildcards, control characters.
+  for (const char* ok : {"FOO.TXT", "LONGNA~1.HTM", "a.b.c", "CONSOLE.TXT", "COM0", "LPT10.TXT",
+                         "x$y", "\xA3Q\xA3"})
+    EXPECT_TRUE(IsPlainFileName(ok)) << ok;
+  for (const char* bad : {"CON", "nul.txt", "COM1.DL_", "lpt9", "AUX.H", "PRN", "CLOCK$", "FOO.TX.",
+                          "FOO.TX ", "FOO.", " FOO", "A*.TXT", "A?.TXT", "A<B", "A>B", "A|B",
+                          "A\"B", "A\x01.TXT", "A\tB"})
+    EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+  for (const char* bad : {"BIN.", "CON\\x", "a\\LPT1", "A*", "BIN \\x", "x\\nul.h\\y", "A\x1F"})
+    EXPECT_FALSE(IsSafeRelativePath(bad)) << bad;
 }
 
 class MediaTableTest : public ::testing::Test {

@@ -100,7 +100,9 @@ void CheckName(const std::string& name, const char* what, int line, std::size_t 
   if (name.empty() || name.size() > limit)
     Fail(line, std::string(what) + " must have 1 to " + std::to_string(limit) + " characters: " + name);
   if (name.find_first_of(";\" \t") != std::string::npos || !engine::IsPlainFileName(name))
-    Fail(line, std::string(what) + " must be a plain file name without \\ / : ; blanks or quotes: " + name);
+    Fail(line, std::string(what) +
+                   " must be a plain file name Windows reads as written (no \\ / : ; blanks, quotes, "
+                   "wildcards, control characters, device names or trailing dots): " + name);
 }
 
 // A directory below the destination, as the setup decides it.
@@ -108,7 +110,8 @@ void CheckSubdir(const std::string& dir, int line) {
   if (dir.size() > kMaxField) Fail(line, "directory longer than 79 characters: " + dir);
   if (dir.find(';') != std::string::npos) Fail(line, "directory with ';' (a comment to the setup): " + dir);
   if (!engine::IsSafeRelativePath(dir))
-    Fail(line, "directory must stay below the destination (relative, no drive, never above it with ..): " + dir);
+    Fail(line, "directory must stay below the destination (relative, no drive, never above it with "
+               "..) under names Windows reads as written: " + dir);
 }
 
 void CheckField(const std::string& field, int line) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -61,11 +62,22 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A new scratch directory in the system's temporary folder (TMPDIR when
+// set), which its maker removes again.
+std::string MakeScratchDir(int line) {
+  std::error_code ec;
+  std::string name = (std::filesystem::temp_directory_path(ec) / "mkcomponent-XXXXXX").string();
+  if (ec) Fail(line, "no temporary folder for a scratch directory");
+  std::vector<char> dir(name.begin(), name.end());
+  dir.push_back('\0');
+  if (!mkdtemp(dir.data())) Fail(line, "cannot make a scratch directory");
+  return dir.data();
+}
+
 // SZDD form of `data` made by mscompress in a scratch directory.
 std::string Compress(const std::string& data, int line) {
-  char dir[] = "/tmp/mkcomponent-XXXXXX";
-  if (!mkdtemp(dir)) Fail(line, "cannot make a scratch directory");
-  std::string plain = std::string(dir) + "/file.dat";
+  std::string dir = MakeScratchDir(line);
+  std::string plain = dir + "/file.dat";
   std::string packed = plain + "_";  // mscompress appends the underscore
   WriteHostFile(plain, data);
   pid_t pid = fork();
@@ -79,7 +91,7 @@ std::string Compress(const std::string& data, int line) {
   bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && ReadHostFile(packed, out);
   std::remove(plain.c_str());
   std::remove(packed.c_str());
-  rmdir(dir);
+  rmdir(dir.c_str());
   if (!ok) Fail(line, "mscompress failed (is the mscompress package installed?)");
   return out;
 }
@@ -286,9 +298,7 @@ struct ReadBack {
     script = fs.open(scriptPath, "rt");
     data = fs.open(dataPath, "rb");
     if (!script || !data) Fail(0, "cannot read back " + scriptPath + " and " + dataPath);
-    char dir[] = "/tmp/mkcomponent-XXXXXX";
-    if (!mkdtemp(dir)) Fail(0, "cannot make a scratch directory");
-    scratchDir = dir;
+    scratchDir = MakeScratchDir(0);
     scratch = scratchDir + "/entry.tmp";
   }
   ~ReadBack() {

@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Machine m;
   m.p.files.put("D:\\English\\fuzz.INS", std::string(reinterpret_cast<const char*>(data), size));
   m.p.files.put("D:\\English\\fuzz.DAT", DataFile());
+  m.Watch();
   int result = engine::InstallComponent(m.session, "fuzz");
   if (result != 0 && result != 1) fuzz::Machine::Fail("InstallComponent gave", std::to_string(result));
   m.Check();

@@ -9,6 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Machine m;
   m.p.files.put("D:\\English\\fuzz.INS", script);
   m.p.files.put("D:\\English\\fuzz.DAT", dat);
+  m.Watch();
   int result = engine::InstallComponent(m.session, "fuzz");
   if (result != 0 && result != 1) fuzz::Machine::Fail("InstallComponent gave", std::to_string(result));
   m.Check();

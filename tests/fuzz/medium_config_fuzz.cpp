@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     m.p.profile.set("D:\\" + engine::VersionFileFor(core::kToolNames[t]), core::kToolNames[t],
                     "VERSION", values[next]);
 
+  m.Watch();
   if (setup::LoadSetupConfiguration()) {
     setup::LogConfiguration();
     engine::CheckInstallationMedia(m.session);

@@ -184,6 +184,12 @@ class FakeFiles final : public plat::FileApi {
   // Called after every change of a file's name or content, so a test can
   // look at the disk at each instant a process could be killed.
   std::function<void()> onChange;
+  // Told of every change to a path just before it is made (the folded
+  // path): a file or a directory coming into existence, a file's content
+  // written, an existing file cut to nothing, a file or directory going (a
+  // rename reports its old name going and its new one coming).
+  enum class PathOp { Create, MakeDirectory, Write, Truncate, Remove };
+  std::function<void(PathOp, const std::string&)> onPathOp;
 
   void put(const std::string& path, const std::string& content);
   bool has(const std::string& path) const;
@@ -231,8 +237,13 @@ class FakeFiles final : public plat::FileApi {
     bool append = false;
   };
   bool canCreateIn(const std::string& path) const;
-  void announce(const std::string& folded) {
-    if (onCreate && !files.count(folded) && !dirs.count(folded)) onCreate(folded);
+  void announce(const std::string& folded, bool directory = false) {
+    if (files.count(folded) || dirs.count(folded)) return;
+    report(directory ? PathOp::MakeDirectory : PathOp::Create, folded);
+    if (onCreate) onCreate(folded);
+  }
+  void report(PathOp op, const std::string& folded) {
+    if (onPathOp) onPathOp(op, folded);
   }
   std::map<plat::FileId, OpenFile> open_;
   std::map<plat::FileId, std::string> logs_;  // folded paths of the open logs

@@ -1,7 +1,16 @@
 # Host build: unit tests of the platform-neutral logic against a fake
 # platform, the medium tools, and the Wine end-to-end tests of install.exe.
 enable_testing()
-find_package(GTest REQUIRED)
+# The 32-bit build of the tests (scripts/test32) compiles GoogleTest from
+# Debian's sources with its own flags; Debian ships the library 64-bit only.
+option(LUMO_GTEST_FROM_SOURCE "Build GoogleTest from /usr/src/googletest" OFF)
+if(LUMO_GTEST_FROM_SOURCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 file(GLOB LUMO_FAKE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/fake/*.cpp)
@@ -13,6 +22,13 @@ add_executable(unit_tests ${LUMO_UNIT_TESTS})
 target_link_libraries(unit_tests PRIVATE lumo_all lumo_fake GTest::gtest_main)
 target_compile_definitions(unit_tests PRIVATE LUMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(unit_tests TEST_PREFIX "unit." DISCOVERY_TIMEOUT 60)
+
+# The same unit tests built as a 32-bit program (scripts/test32), as the
+# setup runs on Windows: a long of 32 bits shows overflows the host cannot.
+if(NOT LUMO_GTEST_FROM_SOURCE)
+  add_test(NAME unit32.all COMMAND ${CMAKE_SOURCE_DIR}/scripts/test32)
+  set_tests_properties(unit32.all PROPERTIES TIMEOUT 1800)
+endif()
 
 # Medium authoring and other host tools.
 file(GLOB LUMO_TOOL_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tools/*)

@@ -16,8 +16,10 @@ struct EntryCounters {
   int dosTools = 0;
   int pdfs = 0;
   int helps = 0;
-  // RemoveStaleEntry's answer (0 until the question is asked), kept for the
-  // whole run like the counters.
+  // RemoveStaleEntry's question and answer, kept for the whole run like the
+  // counters. The answer may be 0 (a box that could not be shown): it is
+  // asked all the same, so the flag says so, not the answer.
+  bool staleEntryAsked = false;
   int staleEntryAnswer = 0;
 };
 

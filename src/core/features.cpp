@@ -115,6 +115,24 @@ const FeatureKeyword kFeatureKeywords[] = {
 };
 const std::size_t kFeatureKeywordCount = sizeof(kFeatureKeywords) / sizeof(kFeatureKeywords[0]);
 
+const UnsetKeyword kUnsetKeywords[] = {
+    // The 80251 family's ROM monitor: the family's word is loaded from no
+    // file, and no bit of it is named for a monitor.
+    {"MN251", "no bit of the 80251 word carries it"},
+    // The ST6 emulator's component in the media check: the ST6 word names
+    // no emulator bit (its writer tests "ST6-Tools" instead).
+    {"EMST6", "no bit of the ST6 word carries it"},
+};
+const std::size_t kUnsetKeywordCount = sizeof(kUnsetKeywords) / sizeof(kUnsetKeywords[0]);
+
+bool IsKnownKeyword(std::string_view keyword) {
+  for (const FeatureKeyword& k : kFeatureKeywords)
+    if (EqualsNoCase(keyword, k.name)) return true;
+  for (const UnsetKeyword& k : kUnsetKeywords)
+    if (EqualsNoCase(keyword, k.name)) return true;
+  return false;
+}
+
 int HasFeature(std::string_view keyword) {
   const SetupContext& c = Ctx();
   for (const FeatureKeyword& k : kFeatureKeywords) {

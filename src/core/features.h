@@ -28,8 +28,21 @@ extern const std::size_t kFeatureKeywordCount;
 // The ten words in table order, with their files.
 extern const FeatureFile kFeatureFiles[kFeatureWordCount];
 
+// Words the writers' and the media check's tables test that no medium can
+// set: each row says why it is always false, so a word missing from both
+// tables is a misspelling, not a choice.
+struct UnsetKeyword {
+  const char* name;
+  const char* why;
+};
+extern const UnsetKeyword kUnsetKeywords[];
+extern const std::size_t kUnsetKeywordCount;
+
 // 1 when a keyword of that name (compared as lstrcmpi does) has its bit set.
+// An unknown word answers 0, like one whose bit is clear.
 int HasFeature(std::string_view keyword);
+// True for a word of the keyword table or of kUnsetKeywords (same comparison).
+bool IsKnownKeyword(std::string_view keyword);
 // A LUMO edition: "LUMO", "LUMOST6", "LUMOPHILIPS" or "LUMOINFINEON".
 bool IsFullEdition();
 

@@ -80,6 +80,9 @@ bool IsSafeRelativePath(std::string_view rel) {
     if (dotsOnly && part.size() >= 2) {
       if (--depth < 0) return false;
     } else if (!part.empty() && part != ".") {
+      // A folder Windows would name otherwise ("BIN.", "CON", "A*") is not
+      // the folder the log names.
+      if (!core::IsNameAsWritten(part)) return false;
       ++depth;
     }
     i = end + 1;
@@ -88,8 +91,7 @@ bool IsSafeRelativePath(std::string_view rel) {
 }
 
 bool IsPlainFileName(std::string_view name) {
-  return name.find_first_not_of('.') != std::string_view::npos &&
-         name.find_first_of("\\/:") == std::string_view::npos;
+  return name.find_first_of("\\/") == std::string_view::npos && core::IsNameAsWritten(name);
 }
 
 }  // namespace engine

@@ -30,10 +30,12 @@ std::string ShortenPathForDisplay(std::string_view path, std::size_t limit = 34)
 bool DifferentDirectory(std::string_view a, std::string_view b);
 
 // A path from a medium that may only name something below the directory it
-// is joined to: not absolute, no drive or stream colon, and never climbing
-// above its base with "..".
+// is joined to: not absolute, no drive or stream colon, never climbing above
+// its base with "..", and every folder a name Windows reads as written (no
+// device, wildcard, control character, trailing dot or blank).
 bool IsSafeRelativePath(std::string_view rel);
-// A bare file name: non-empty, no separator, no colon, not "." or "..".
+// A bare file name Windows reads as written: non-empty, no separator, not
+// "." or "..", no device, wildcard, control character, trailing dot or blank.
 bool IsPlainFileName(std::string_view name);
 
 }  // namespace engine

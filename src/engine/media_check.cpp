@@ -113,6 +113,14 @@ std::vector<std::string> ComponentsToCheck() {
   return out;
 }
 
+std::vector<std::string> UnknownMediaKeywords() {
+  std::vector<std::string> out;
+  for (const MediaRow& row : kMediaRows)
+    for (const char* k : {row.keyword, row.orKeyword, row.onlyWith})
+      if (k && !core::IsKnownKeyword(k)) out.emplace_back(k);
+  return out;
+}
+
 bool ComponentPresent(const Session& session, const std::string& name) {
   const core::SetupContext& c = core::Ctx();
   std::string lang = LanguageDir(session.ComponentsInEnglish());

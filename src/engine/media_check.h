@@ -15,5 +15,8 @@ bool CheckInstallationMedia(const Session& session);
 // The components the feature words announce, in the order they are checked
 // (a name may repeat when two rows list it).
 std::vector<std::string> ComponentsToCheck();
+// The keywords of the check's rows that are no keyword at all (a misspelt
+// row would never be checked); empty for a sound table (tests check it).
+std::vector<std::string> UnknownMediaKeywords();
 
 }  // namespace engine

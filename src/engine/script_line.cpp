@@ -1,5 +1,6 @@
 #include "engine/script_line.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/text_rules.h"
@@ -14,15 +15,17 @@ bool IsBlank(char c) {
 }
 
 // Decimal digits after `pos`, as the C library's atol reads them; values
-// beyond a long's range are capped rather than wrapped.
+// beyond 0x7FFFFFFF are capped rather than wrapped. The setup is a 32-bit
+// program, where a long holds no more than that: the sum is kept in 64 bits
+// so one more digit can never overflow before the cap is seen.
 long LeadingDecimal(std::string_view s, std::size_t pos) {
-  long v = 0;
-  constexpr long kCap = 0x7FFFFFFF;
+  std::int64_t v = 0;
+  constexpr std::int64_t kCap = 0x7FFFFFFF;
   for (; pos < s.size() && s[pos] >= '0' && s[pos] <= '9'; ++pos) {
     v = v * 10 + (s[pos] - '0');
-    if (v > kCap) return kCap;
+    if (v > kCap) return static_cast<long>(kCap);
   }
-  return v;
+  return static_cast<long>(v);
 }
 
 // An offset is never signed: "P-1" names no entry, so it reads as missing

@@ -222,14 +222,20 @@ int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, c
   // Only a file that is in place is renamed, and it is renamed where it was
   // placed; a name that is already the target's (an expanded "FOO.DL_") is
   // left alone.
+  // The run log says so whenever the file ends under its target name
+  // rather than the install name its first uninstall line gives, whether it
+  // went there at once or was renamed.
   if (named) {
-    placed = JoinPath(destDir, TargetName(f));
+    std::string target = JoinPath(destDir, TargetName(f));
+    core::LogLine("rename " + placed + " -> " + target);
+    placed = target;
   } else if (NeedsTargetName(f) && InPlace(r)) {
     std::string target = JoinPath(destDir, TargetName(f));
     if (unsigned failed = Rename(placed, target)) {
       r |= failed;
       ReportResult(r);
     } else {
+      core::LogLine("rename " + placed + " -> " + target);
       placed = target;
     }
   }

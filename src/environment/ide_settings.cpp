@@ -80,6 +80,10 @@ void ResetPreviousConfiguration() {
 }
 
 int ApplyIdeSettings() {
+  // Every key below HKEY_LOCAL_MACHINE and HKEY_CLASSES_ROOT needs that
+  // descriptor: without it nothing is written, not even what needs no key
+  // of its own (the shared-library records, the machine's Path).
+  if (!plat::reg().canMakeNullDacl()) return 0;
   ApplyRun run;
   std::string bin;
   if (ReadLumoProfile("PavoBin", "Default Directories", bin))

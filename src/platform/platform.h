@@ -107,6 +107,9 @@ class RegistryApi {
   // security descriptor whose DACL is null (inheritable), so every user may
   // change it later; 0 when the key or that descriptor cannot be made.
   virtual RegKey create(RegKey parent, const std::string& path, bool nullDacl) = 0;
+  // Whether the security descriptor with a null DACL that `create` gives
+  // such keys can be prepared at all.
+  virtual bool canMakeNullDacl() { return true; }
   virtual void close(RegKey key) = 0;
   // RegDeleteKey: this one key only. Like Windows NT it refuses a key that
   // still has subkeys, so a reset cannot take away keys it does not name.

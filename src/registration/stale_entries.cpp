@@ -13,9 +13,12 @@ namespace registration {
 namespace {
 
 int AskOnce() {
-  int& answer = core::Counters().staleEntryAnswer;
-  if (answer == 0) answer = core::Ask(core::Box::KeepConfiguration);
-  return answer;
+  core::EntryCounters& c = core::Counters();
+  if (!c.staleEntryAsked) {
+    c.staleEntryAsked = true;
+    c.staleEntryAnswer = core::Ask(core::Box::KeepConfiguration);
+  }
+  return c.staleEntryAnswer;
 }
 
 }  // namespace

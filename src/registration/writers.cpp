@@ -29,9 +29,10 @@ namespace {
 // Stop rules: a writer calls the engine only while ContinueFlag is set. A
 // stopping writer returns as soon as ContinueFlag is 0, so it stages nothing
 // after a failed component (and nothing at all when the run had already
-// failed); any other writer stages whatever happened. Member steps run a
-// family's member writer under that member's own rules: a failed member does
-// not end its family.
+// failed); any other writer stages whatever happened. A failed component of
+// a stopping family's own (its kernels, monitors, headers or samples) ends
+// the family there, members included. Once the members run, each does under
+// its own rules: a failed member does not keep its siblings from running.
 
 enum class Verb : unsigned char {
   Writer,      // name, test; stops
@@ -616,6 +617,20 @@ bool ConditionHolds(const char* condition) {
   }
 }
 
+std::vector<std::string> UnknownConditionWords(std::string_view condition) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= condition.size()) {
+    std::size_t cut = condition.find_first_of("|&", start);
+    if (cut == std::string_view::npos) cut = condition.size();
+    std::string_view term = condition.substr(start, cut - start);
+    if (!term.empty() && term.front() == '!') term.remove_prefix(1);
+    if (term != "@full" && !core::IsKnownKeyword(term)) out.emplace_back(term);
+    start = cut + 1;
+  }
+  return out;
+}
+
 bool RunWriter(RegistrationContext& ctx, std::string_view name) {
   std::size_t at = FindWriter(name);
   if (at == kProgramSize) return false;
@@ -624,6 +639,7 @@ bool RunWriter(RegistrationContext& ctx, std::string_view name) {
   if (present) core::LogLine("writer " + std::string(head.arg));
   WriterRun run{ctx, head};
   bool absentPart = false;
+  bool membersRun = false;
   for (std::size_t i = at + 1; i < kProgramSize && kProgram[i].verb != Verb::Writer; ++i) {
     const Step& s = kProgram[i];
     if (s.verb == Verb::Absent) {
@@ -631,9 +647,11 @@ bool RunWriter(RegistrationContext& ctx, std::string_view name) {
       continue;
     }
     if (absentPart == present || !ConditionHolds(s.when)) continue;
-    // A stopping writer goes no further once the run has failed; members
-    // answer for themselves.
-    if (head.stops && !ctx.ContinueFlag && s.verb != Verb::Member) break;
+    // A stopping writer goes no further once the run has failed, unless a
+    // member of its own failed: the later members answer for themselves.
+    bool memberAfterMember = s.verb == Verb::Member && membersRun;
+    if (head.stops && !ctx.ContinueFlag && !memberAfterMember) break;
+    if (s.verb == Verb::Member) membersRun = true;
     kHandlers[static_cast<std::size_t>(s.verb)](run, s);
   }
   return true;
@@ -664,6 +682,9 @@ std::vector<std::string> UnresolvedSteps() {
       default: break;
     }
     if (!found) out.push_back(std::string(writer) + ": " + s.arg);
+    if (s.when)
+      for (const std::string& word : UnknownConditionWords(s.when))
+        out.push_back(std::string(writer) + ": condition word " + word);
   }
   for (const char* name : kRunOrder)
     if (FindWriter(name) == kProgramSize) out.push_back(std::string("run order: ") + name);

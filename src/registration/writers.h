@@ -20,9 +20,13 @@ bool RunWriter(RegistrationContext& ctx, std::string_view name);
 // The writers that follow the core and add-on writers, in their run order.
 std::span<const char* const> RunOrder();
 
-// Every step whose writer, catalogue row or handler does not exist, one
-// description each; empty for a sound program (tests check it).
+// Every step whose writer, catalogue row, handler or condition word does not
+// exist, one description each; empty for a sound program (tests check it).
 std::vector<std::string> UnresolvedSteps();
+
+// The words of a condition (below) that are no keyword: HasFeature would
+// answer 0 for them whatever the medium says.
+std::vector<std::string> UnknownConditionWords(std::string_view condition);
 
 // A writer test or a step condition: alternatives separated by "|", each a
 // "&"-joined list of keywords, "!" before one that must be absent, "@full"

@@ -1,5 +1,6 @@
 #include "uninstall/removal_paths.h"
 
+#include "core/path_rules.h"
 #include "core/text_rules.h"
 
 namespace uninstall {
@@ -9,38 +10,6 @@ namespace {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// Characters no file name may hold; a colon past the drive names a stream.
-bool IsForbidden(char c) {
-  return static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
-}
-
-// CON, NUL, COM1 ... open a device whatever directory and extension they get.
-bool IsDeviceName(std::string_view name) {
-  std::string base = core::UpperAscii(name.substr(0, name.find('.')));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
-  for (const char* d : kDevices)
-    if (base == d) return true;
-  return base.size() == 4 && (base.rfind("COM", 0) == 0 || base.rfind("LPT", 0) == 0) &&
-         base[3] >= '1' && base[3] <= '9';
-}
-
-// One name between separators, as Windows will use it: trailing dots and
-// blanks are dropped ("BIN." is "BIN"), "." is no name at all. False for a
-// name that climbs or that Windows would read differently.
-bool TakeName(std::string_view part, std::vector<std::string>& names) {
-  if (part.empty() || part == ".") return true;
-  if (part.find_first_not_of('.') == std::string_view::npos) return false;  // "..", "..."
-  for (char c : part)
-    if (IsForbidden(c)) return false;
-  std::size_t end = part.find_last_not_of(". ");
-  if (end == std::string_view::npos) return false;
-  std::string_view name = part.substr(0, end + 1);
-  if (name.front() == ' ' || IsDeviceName(name)) return false;
-  names.emplace_back(name);
-  return true;
-}
 
 }  // namespace
 
@@ -62,7 +31,7 @@ bool RemovalPath::Parse(std::string_view text, RemovalPath& out) {
     std::string_view server = text.substr(2, serverEnd - 2);
     std::string_view share = text.substr(serverEnd + 1, shareEnd - serverEnd - 1);
     std::vector<std::string> check;
-    if (share.empty() || !TakeName(server, check) || !TakeName(share, check) || check.size() != 2 ||
+    if (share.empty() || !core::TakeName(server, check) || !core::TakeName(share, check) || check.size() != 2 ||
         check[0] != server || check[1] != share)
       return false;
     p.root_ = "\\\\" + std::string(server) + "\\" + std::string(share);
@@ -73,7 +42,7 @@ bool RemovalPath::Parse(std::string_view text, RemovalPath& out) {
   while (rest < text.size()) {
     std::size_t end = text.find_first_of("\\/", rest);
     if (end == std::string_view::npos) end = text.size();
-    if (!TakeName(text.substr(rest, end - rest), p.names_)) return false;
+    if (!core::TakeName(text.substr(rest, end - rest), p.names_)) return false;
     rest = end + 1;
   }
   out = std::move(p);

@@ -1,6 +1,7 @@
 // A fake machine for the fuzz targets: the medium in D:\, the destination
 // C:\LUMO prepared as the wizard leaves it, and the checks every input must
-// pass: no file left open, nothing written outside where a medium may write.
+// pass: no file left open, nothing written outside where a medium may write
+// (watched as it happens, not only in what is left at the end).
 #pragma once
 
 #include <cstdint>
@@ -31,10 +32,20 @@ struct Machine {
     core::Options().silent = true;
   }
 
-  // The medium is laid out: from here on a run may only read it.
+  // The medium is laid out: from here on a run may only read it, and every
+  // change to a path is checked as it happens: nothing is created, written,
+  // cut or removed outside the destination and the Windows folder, nothing
+  // at all on the medium, and outside the destination no file that was
+  // there before is cut or removed. (That the log names a file before it
+  // exists is the component tests' check: a SHARED file, by design, has no
+  // line of its own.)
   void Seeded() {
     medium_ = p.files.files;
     mediumDirs_ = p.files.dirs;
+    before_.clear();
+    for (const auto& [path, content] : p.files.files) before_.insert(path);
+    before_.insert(p.files.dirs.begin(), p.files.dirs.end());
+    p.files.onPathOp = [this](fake::FakeFiles::PathOp op, const std::string& folded) { Observe(op, folded); };
   }
 
   // Aborts (a finding for the fuzzer) when the run broke a rule.
@@ -58,8 +69,22 @@ struct Machine {
   }
 
  private:
+  using PathOp = fake::FakeFiles::PathOp;
+
+  static bool Below(const std::string& folded, std::string_view dir) {
+    return folded.size() > dir.size() && folded.compare(0, dir.size(), dir) == 0;
+  }
+
+  void Observe(PathOp op, const std::string& folded) const {
+    if (Below(folded, "d:\\")) Fail("changed the medium:", folded);
+    if (!testsupport::Allowed(folded)) Fail("changed a path outside the allowed places:", folded);
+    if (!Below(folded, "c:\\lumo\\") && (op == PathOp::Remove || op == PathOp::Truncate) && before_.count(folded))
+      Fail("removed or cut a file it did not make:", folded);
+  }
+
   std::map<std::string, std::string> medium_;
   std::set<std::string> mediumDirs_;
+  std::set<std::string> before_;
 };
 
 // Splits the input at the first zero byte: the part before, the rest after.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "engine/component_installer.h"
@@ -241,6 +242,37 @@ TEST_F(ComponentTest, MediumPathsThatLeaveTheDestinationAreRefused) {
     auto before = p.files.files;
     auto dirsBefore = p.files.dirs;
     EXPECT_EQ(InstallComponent(session, "evil"), 0) << line;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1069"}) << line;
+    EXPECT_EQ(p.files.files, before) << line;
+    EXPECT_EQ(p.files.dirs, dirsBefore) << line;
+    EXPECT_EQ(Lumo("Tools", "Path"), "<none>") << line;
+  }
+}
+
+// A name Windows would read otherwise is not the file the uninstall log
+// names: "FOO.TX." is created as FOO.TX, "NUL.TXT" is the null device. The
+// setup refuses such a medium as corrupted before anything is written.
+TEST_F(ComponentTest, NamesWindowsWouldReadOtherwiseAreRefused) {
+  DataFile d;
+  std::map<std::string, long> at;
+  for (const char* n : {"FOO.TX.", "NUL.TXT", "COM1", "A*.TXT", "A?B.TXT", "A\x01.TXT",
+                        "OK.TXT"})
+    at[n] = d.Add(n, "data");
+  auto copy = [&](const std::string& stored, const std::string& rest = " BIN") {
+    return "copy " + stored + rest + " P" + std::to_string(at[stored]) + " L4";
+  };
+  const std::string cases[] = {
+      copy("FOO.TX."),  copy("NUL.TXT"), copy("COM1"), copy("A*.TXT"), copy("A?B.TXT"),
+      copy("A\x01.TXT"), copy("OK.TXT") + " N\"CON.TXT\"", copy("OK.TXT") + " N\"OK.TXT.\"",
+      copy("OK.TXT") + " N\"OK*.TXT\"",   copy("OK.TXT", " BIN.\\SUB"), copy("OK.TXT", " AUX"),
+      "md BIN.",        "md CON\\X",        "regentrywithpath Path Tools BIN\\LPT1.DLL",
+  };
+  for (const std::string& line : cases) {
+    Fresh();
+    Component("odd", line + "\r\n", d.bytes);
+    auto before = p.files.files;
+    auto dirsBefore = p.files.dirs;
+    EXPECT_EQ(InstallComponent(session, "odd"), 0) << line;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1069"}) << line;
     EXPECT_EQ(p.files.files, before) << line;
     EXPECT_EQ(p.files.dirs, dirsBefore) << line;

@@ -181,4 +181,23 @@ TEST_F(DirectTest, NewFilesPlacedDirectlyEndAsTheLibraryLeavesThem) {
   }
 }
 
+// An entry that ends under its target name says so in the run log, placed
+// there at once or renamed; one that stays under its install name (its
+// rename refused) does not.
+TEST_F(DirectTest, TheRunLogShowsEveryTargetName) {
+  const Case named = {"N rename", {{"copy LONGNA~1.HTM HTML N\"LongName.htm\"", "<html>"}}, nullptr, {}, 0};
+  const std::string rename = "rename C:\\LUMO\\HTML\\LONGNA_1.HTM -> C:\\LUMO\\HTML\\LongName.HTM";
+  const std::string file = "file C:\\LUMO\\HTML\\LongName.HTM installed";
+  for (bool direct : {false, true}) {
+    Outcome o = Run(named, direct);
+    ASSERT_NE(o.runLog.find(rename), std::string::npos) << direct << "\n" << o.runLog;
+    EXPECT_LT(o.runLog.find(rename), o.runLog.find(file)) << direct << "\n" << o.runLog;
+  }
+  Case kept = named;
+  kept.arrange = [](fake::FakePlatform& m) { m.files.inUse.insert(fake::Fold("C:\\LUMO\\HTML\\LONGNA_1.HTM")); };
+  Outcome o = Run(kept, false);
+  EXPECT_EQ(o.runLog.find("rename "), std::string::npos) << o.runLog;
+  EXPECT_NE(o.runLog.find("file C:\\LUMO\\HTML\\LONGNA_1.HTM access-denied"), std::string::npos) << o.runLog;
+}
+
 }  // namespace

@@ -96,6 +96,13 @@ TEST(CopyAttributes, FlagScanAndValueScan) {
   a = ScanCopyAttributes(Split("copy FOO.TXT BIN P99999999999999999999 V16ONLY"));
   EXPECT_EQ(a.offset, 0x7FFFFFFF);
   EXPECT_TRUE(a.v16only);
+  // The same on the 32-bit program, where a long wraps past 0x7FFFFFFF: a
+  // value one past the cap, or one that wraps to a small number, is capped.
+  for (const char* field : {"2147483648", "4294967296", "4294967297", "21474836470"}) {
+    a = ScanCopyAttributes(Split(std::string("copy FOO.TXT BIN P") + field + " L" + field));
+    EXPECT_EQ(a.offset, 0x7FFFFFFF) << field;
+    EXPECT_EQ(a.length, 0x7FFFFFFF) << field;
+  }
 }
 
 TEST(ScriptLine, ReaderGivesPiecesOfLongLinesAndTheirLineNumbers) {
@@ -164,6 +171,18 @@ TEST(PathRules, MediumPathsStayBelowTheDestination) {
     EXPECT_FALSE(IsSafeRelativePath(bad)) << bad;
   EXPECT_TRUE(IsPlainFileName("FOO.DL_"));
   for (const char* bad : {"", ".", "..", "...", "a\\b", "a/b", "C:X"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+
+  // Names Windows would read otherwise: a device whatever its extension,
+  // trailing dots or blanks (dropped), wildcards, control characters.
+  for (const char* ok : {"FOO.TXT", "LONGNA~1.HTM", "a.b.c", "CONSOLE.TXT", "COM0", "LPT10.TXT",
+                         "x$y", "\xA3Q\xA3"})
+    EXPECT_TRUE(IsPlainFileName(ok)) << ok;
+  for (const char* bad : {"CON", "nul.txt", "COM1.DL_", "lpt9", "AUX.H", "PRN", "CLOCK$", "FOO.TX.",
+                          "FOO.TX ", "FOO.", " FOO", "A*.TXT", "A?.TXT", "A<B", "A>B", "A|B",
+                          "A\"B", "A\x01.TXT", "A\tB"})
+    EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+  for (const char* bad : {"BIN.", "CON\\x", "a\\LPT1", "A*", "BIN \\x", "x\\nul.h\\y", "A\x1F"})
+    EXPECT_FALSE(IsSafeRelativePath(bad)) << bad;
 }
 
 class MediaTableTest : public ::testing::Test {
@@ -200,6 +219,10 @@ TEST_F(MediaTableTest, KeywordsAnnounceTheirComponents) {
     *Word(c.word) = c.value;
     EXPECT_EQ(ComponentsToCheck(), c.components) << c.word << " = " << c.value;
   }
+}
+
+TEST(MediaCheck, EveryRowTestsAKeywordThatExists) {
+  EXPECT_EQ(UnknownMediaKeywords(), std::vector<std::string>{});
 }
 
 TEST(ManifestRules, VersionFileForEachName) {

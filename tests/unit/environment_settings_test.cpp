@@ -105,6 +105,37 @@ TEST_F(EnvironmentTest, SharedLibraryRecordsOverAnEarlierInstallationAreOnlyRemo
   EXPECT_FALSE(Staged("Shared Dlls", "Shared1"));
 }
 
+// Without the descriptor every key below HKLM and HKCR would fail one by
+// one; the step writes nothing at all instead, not even what needs no new
+// key (the staged shared-library records, the machine's Path), and the rest
+// of the configuration still runs.
+TEST_F(EnvironmentTest, WithoutTheNullDaclDescriptorNothingIsWritten) {
+  Words(kEditionLumo);
+  p.registry.nullDaclUnavailable = true;
+  p.registry.setString(kDirs, "PavoInst", "C:\\OLD");  // an earlier installation
+  p.registry.setString(kEnvironment, "Path", "C:\\TOOLS");
+  Stage("Default Directories", "PavoBin", "C:\\LUMO\\Bin");
+  Stage("Uninstall", "Path", "C:\\LUMO\\PAVORMV.EXE \"C:\\LUMO\\uninst.ins\"");
+  Stage("Shared Dlls", "Shared0", "C:\\WINDOWS\\system32\\A.DLL");
+  std::vector<std::string> keysBefore;
+  for (const auto& k : p.registry.keys) keysBefore.push_back(k.first);
+
+  EXPECT_EQ(ApplyIdeSettings(), 0);
+  std::vector<std::string> keysAfter;
+  for (const auto& k : p.registry.keys) keysAfter.push_back(k.first);
+  EXPECT_EQ(keysAfter, keysBefore);
+  EXPECT_EQ(Str(kDirs, "PavoInst"), "C:\\OLD");
+  EXPECT_EQ(Str(kEnvironment, "Path"), "C:\\TOOLS");
+  EXPECT_TRUE(Staged("Shared Dlls", "Shared0"));
+  EXPECT_TRUE(p.ui.boxes.empty());
+  EXPECT_TRUE(LogLines("registry ").empty());
+
+  EXPECT_EQ(ConfigureEnvironment(), 0);
+  EXPECT_TRUE(HasKey(kButtons + "\\Standard"));
+  EXPECT_TRUE(HasKey("HKCU\\Software\\CORVANE\\Debug"));
+  EXPECT_TRUE(p.ui.boxes.empty());
+}
+
 TEST_F(EnvironmentTest, ResetRemovesOneKeyAtATime) {
   for (const char* key : {"Default Directories", "Project", "Targets\\80C51", "Targets\\Custom",
                           "Tools\\AM51", "Tools\\CC51", "Miscellaneous"})

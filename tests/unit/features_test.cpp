@@ -74,6 +74,18 @@ TEST_F(FeaturesTest, The80251KeywordsAreAlwaysFalseAfterLoading) {
   EXPECT_EQ(kFeatureFiles[kTools251Mask].iniFile, nullptr);
 }
 
+TEST_F(FeaturesTest, WordsNoBitCarriesAreKnownAndAlwaysFalse) {
+  for (int w = 0; w < kFeatureWordCount; ++w) SetWord(static_cast<FeatureWord>(w), 0xFFFFFFFFu);
+  for (std::size_t i = 0; i < kUnsetKeywordCount; ++i) {
+    EXPECT_TRUE(IsKnownKeyword(kUnsetKeywords[i].name)) << kUnsetKeywords[i].name;
+    EXPECT_EQ(HasFeature(kUnsetKeywords[i].name), 0) << kUnsetKeywords[i].name;
+  }
+  EXPECT_TRUE(IsKnownKeyword("mn251"));
+  EXPECT_TRUE(IsKnownKeyword("am51"));
+  EXPECT_FALSE(IsKnownKeyword("MN25"));
+  EXPECT_FALSE(IsKnownKeyword(""));
+}
+
 TEST_F(FeaturesTest, OneBitCarriesTwoKeywords) {
   SetWord(kAddOnMask, 1u << 24);
   EXPECT_EQ(HasFeature("Triscend-E5"), 1);

@@ -35,6 +35,23 @@ TEST(RegistrationProgram, EveryStepNamesAWriterRowOrHandlerThatExists) {
   EXPECT_EQ(registration::UnresolvedSteps(), std::vector<std::string>{});
 }
 
+// HasFeature answers 0 for a word it does not know: a misspelt condition
+// would silently disable its step, so the program check names it.
+TEST(RegistrationProgram, ConditionWordsThatAreNoKeywordAreNamed) {
+  const struct {
+    const char* condition;
+    std::vector<std::string> unknown;
+  } cases[] = {
+      {"!RELEASE&OS51|@full&cc51", {}},
+      {"MN251&!EMST6", {}},  // no bit carries them: known, always false
+      {"!RELEASE&MN25l", {"MN25l"}},
+      {"CC51|LK5l", {"LK5l"}},
+      {"!8051-Tool&AM51|", {"8051-Tool", ""}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(registration::UnknownConditionWords(c.condition), c.unknown) << c.condition;
+}
+
 // Publication walks the fixed names: a catalogue name spelt otherwise would
 // be staged and never reach the registry. Only "LIBMGRMC" is meant so.
 TEST(RegistrationProgram, CatalogueToolsAndTargetsAreThoseThatArePublished) {
@@ -312,6 +329,12 @@ TEST_F(RegistrationTest, TheFirstFailedComponentStopsTheRunAsTheWritersRulesSay)
        Lines({"core", "8051-Tools", "AM51", "CC51 or LK51", "8051 converters"}),
        {"targets", "targetinc", "hx51", "usertool0", "dostool0", "libmgr51", "uninstall"},
        {"am51", "cc51", "lk51", "help2", "emulator0"}, 0},
+      {"a family's own failed component ends it: no member runs, the converters stage nothing",
+       kLumo | kEnglish, kCC51, 0, 0, with(kCore, {"headers", "cc51_1", "cc51_2"}),
+       with(Lines({"lumo_1", "lumo_2", "lumo_3", "lumo_4", "version", "lumo_5", "debug"}, " 1"),
+            {"headers 1", "samples 0"}),
+       Lines({"core", "8051-Tools"}), {"targets", "targetinc", "uninstall"},
+       {"cc51", "lk51", "hx51", "usertool0", "dostool0", "libmgr51"}, 0},
       {"a writer that does not stop stages whatever happened, but installs no more",
        kLumo | kEnglish, 0, 0, kSXASim | kSXAEmu | kPdfHlp, with(kCore, {"smxaph", "GenSXA01"}),
        with(Lines({"lumo_1", "lumo_2", "lumo_3", "lumo_4", "version", "lumo_5", "debug", "version"},
@@ -424,6 +447,9 @@ TEST_F(RegistrationTest, StaleEntriesOfAbsentWritersGoWhenTheUserDoesNotKeepThem
         "Emulators\\Ferro-SXA", "Simulators\\P8WE5", "Emulators\\ICD900"},
        1},
       {"Yes: every stale entry stays", kLumo | kEnglish, 0, plat::kIdYes, {}, 1},
+      // A box that cannot be shown answers 0: no answer to act on, and no
+      // second question either.
+      {"the box fails: asked once, every stale entry stays", kLumo | kEnglish, 0, 0, {}, 1},
       // MifareTools installs P8WE5 again: S51Sim's removal leaves it alone.
       {"an entry another selected writer needs is not stale", kLumo | kEnglish, 1u << 15,
        plat::kIdNo,

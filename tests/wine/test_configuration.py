@@ -67,37 +67,45 @@ class FeatureWordsTest(WineTestCase):
         self.assertEqual(cfg["PreviousInstall"], "1")
 
 
+# A medium that passes the configuration goes on to the media check, which
+# refuses these component-less media with 1104: that box, alone, is the sign
+# that the configuration let it through (and not that the run died first).
+MEDIA_CHECK_REFUSAL = [1104]
+
+
 class RefusalTest(WineTestCase):
+    def assert_ends(self, r, boxes):
+        """The run showed exactly these boxes and ended with exit code 1,
+        as its last log line says."""
+        self.assertEqual(r.box_ids(), boxes, r.lines)
+        self.assertEqual(r.exit_line(), 1, r.lines)
+        self.assertEqual(r.lines[-1], "exit 1")
+        self.assertEqual(r.returncode, 1)
+
     def test_no_ide_and_no_full_edition_is_refused_with_1095(self):
         self.medium.code("INSTADON.INI", "4")
         r = h.run_install(self.medium)
-        self.assertEqual(r.returncode, 1)
-        self.assertEqual(r.exit_line(), 1)
-        self.assertIn(1095, r.box_ids())
+        self.assert_ends(r, [1095])
 
     def test_stand_alone_mx_kit_passes_on_a_machine_without_the_ide(self):
         self.medium.code("INSTMX.INI", "20")
         r = h.run_install(self.medium)
-        self.assertNotIn(1095, r.box_ids())
+        self.assert_ends(r, MEDIA_CHECK_REFUSAL)
 
     def test_key_without_install_directory_refuses_a_tool_kit(self):
         h.reg_add(DIRS_KEY, "Other", "x")
         self.medium.code("INSTMX.INI", "20")
         r = h.run_install(self.medium)
-        self.assertIn(1095, r.box_ids())
-        self.assertEqual(r.returncode, 1)
+        self.assert_ends(r, [1095])
 
     def test_patch_build_must_match_the_installed_build_number(self):
         h.reg_add(DIRS_KEY, "PavoInst", r"C:\PAVO")
         self.medium.ini("PATCH.INI", {"INSTALL": {"PATCH": "1", "BN": "b2"}})
-        for installed, refused in (("6.1-B3", True), ("6.1-b2x", False)):
+        for installed, boxes in (("6.1-B3", [1096]), ("6.1-b2x", MEDIA_CHECK_REFUSAL)):
             with self.subTest(installed=installed):
                 h.reg_add(MISC_KEY, "BuildNumber", installed)
                 r = h.run_install(self.medium)
-                self.assertEqual(1096 in r.box_ids(), refused)
-                self.assertNotIn(1095, r.box_ids())
-                if refused:
-                    self.assertEqual(r.returncode, 1)
+                self.assert_ends(r, boxes)
 
     def test_addon_needs_an_ide_at_least_as_new(self):
         install_ide("6.10")

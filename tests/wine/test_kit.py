@@ -71,17 +71,19 @@ class EnglishKitTest(KitTestCase):
 
         # Every file the uninstall log lists was put there, but the IDE's
         # desktop file, which the log names for the IDE to create later, and
-        # the name a renamed entry has until its rename (the line just
-        # before its target's, in the same folder).
+        # the install name of an entry that the run log shows going to its
+        # target name instead (which must exist).
         log = lines_of(h.drive_c("LUMO", "uninst.ins"))
         self.assertTrue(log[0].startswith(";The Uninstall program"))
-
-        def renamed_away(i):
-            after = log[i + 1] if i + 1 < len(log) else ""
-            return (after.startswith("copy ") and host(after[5:])
-                    and ntpath.dirname(after[5:]).lower() == ntpath.dirname(log[i][5:]).lower())
-        missing = [l for i, l in enumerate(log) if l.startswith("copy ") and not host(l[5:])
-                   and not l.lower().endswith("pavo32.dsk") and not renamed_away(i)]
+        renamed = {}
+        for line in r.lines_starting("rename "):
+            source, sep, target = line[len("rename "):].partition(" -> ")
+            self.assertTrue(sep, line)
+            renamed[source.lower()] = target
+        self.assertGreater(len(renamed), 0, "the kit has entries with a target name")
+        missing = [l for l in log if l.startswith("copy ") and not host(l[5:])
+                   and not l.lower().endswith("pavo32.dsk")
+                   and not (l[5:].lower() in renamed and host(renamed[l[5:].lower()]))]
         self.assertEqual(missing, [])
         # Every file the installation registers for the environment exists.
         staged = staged_files()

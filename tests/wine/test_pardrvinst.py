@@ -326,6 +326,33 @@ def dark(frame, x, y):
     return sum(frame.at(x, y)) < 240
 
 
+def close_glyph(frame, d):
+    """The dark pixels inside the caption's close button, at the dialog's
+    top right: the button is the box of the dialog face's colour between
+    the frame and the client area, the glyph what is dark inside it."""
+    face = frame.at(int(d.frame) + 2, d.button_top + 3)
+    xs, ys = range(d.right - 40, d.right - 2), range(1, int(d.client_top))
+    box = [(x, y) for x in xs for y in ys if frame.at(x, y) == face]
+    if not box:
+        return set()
+    x0, x1 = min(x for x, _ in box), max(x for x, _ in box)
+    y0, y1 = min(y for _, y in box), max(y for _, y in box)
+    return {(x, y) for x in range(x0, x1 + 1) for y in range(y0, y1 + 1) if dark(frame, x, y)}
+
+
+def is_cross(glyph):
+    """An X, as the frame's glyph font draws the close button: dark at the
+    four corners of its box and the same mirrored left to right and top to
+    bottom (the letter "r" a text font draws instead is neither)."""
+    if len(glyph) < 6:
+        return False
+    x0, x1 = min(x for x, _ in glyph), max(x for x, _ in glyph)
+    y0, y1 = min(y for _, y in glyph), max(y for _, y in glyph)
+    corners = {(x0, y0), (x1, y0), (x0, y1), (x1, y1)}
+    mirrored = {(x0 + x1 - x, y) for x, y in glyph} | {(x, y0 + y1 - y) for x, y in glyph}
+    return corners <= glyph and mirrored <= glyph
+
+
 class DialogLayout:
     """Where the dialog and its controls are on the screen, measured from
     the pixels alone: the window (at the desktop's top-left corner), the
@@ -431,6 +458,10 @@ class DialogTest(DriverMachine, GuiTestCase):
                 self.assertAlmostEqual((lo + hi) / 2, d.right / 2, delta=4, msg="line at %d" % first)
             # The program's icon in the caption bar.
             self.assertGreater(shot.count(YELLOW, (24, int(d.client_top), 0, 0)), 3)
+            # The close button shows an X, drawn with the window frame's
+            # glyph font as Windows draws it (not a letter of a text font).
+            glyph = close_glyph(shot, d)
+            self.assertTrue(is_cross(glyph), sorted(glyph))
 
             # Information: notepad opens readme.txt in the program's directory;
             # the dialog stays.

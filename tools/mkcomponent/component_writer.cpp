@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -61,11 +62,22 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A new scratch directory in the system's temporary folder (TMPDIR when
+// set), which its maker removes again.
+std::string MakeScratchDir(int line) {
+  std::error_code ec;
+  std::string name = (std::filesystem::temp_directory_path(ec) / "mkcomponent-XXXXXX").string();
+  if (ec) Fail(line, "no temporary folder for a scratch directory");
+  std::vector<char> dir(name.begin(), name.end());
+  dir.push_back('\0');
+  if (!mkdtemp(dir.data())) Fail(line, "cannot make a scratch directory");
+  return dir.data();
+}
+
 // SZDD form of `data` made by mscompress in a scratch directory.
 std::string Compress(const std::string& data, int line) {
-  char dir[] = "/tmp/mkcomponent-XXXXXX";
-  if (!mkdtemp(dir)) Fail(line, "cannot make a scratch directory");
-  std::string plain = std::string(dir) + "/file.dat";
+  std::string dir = MakeScratchDir(line);
+  std::string plain = dir + "/file.dat";
   std::string packed = plain + "_";  // mscompress appends the underscore
   WriteHostFile(plain, data);
   pid_t pid = fork();
@@ -79,7 +91,7 @@ std::string Compress(const std::string& data, int line) {
   bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && ReadHostFile(packed, out);
   std::remove(plain.c_str());
   std::remove(packed.c_str());
-  rmdir(dir);
+  rmdir(dir.c_str());
   if (!ok) Fail(line, "mscompress failed (is the mscompress package installed?)");
   return out;
 }
@@ -100,7 +112,9 @@ void CheckName(const std::string& name, const char* what, int line, std::size_t 
   if (name.empty() || name.size() > limit)
     Fail(line, std::string(what) + " must have 1 to " + std::to_string(limit) + " characters: " + name);
   if (name.find_first_of(";\" \t") != std::string::npos || !engine::IsPlainFileName(name))
-    Fail(line, std::string(what) + " must be a plain file name without \\ / : ; blanks or quotes: " + name);
+    Fail(line, std::string(what) +
+                   " must be a plain file name Windows reads as written (no \\ / : ; blanks, quotes, "
+                   "wildcards, control characters, device names or trailing dots): " + name);
 }
 
 // A directory below the destination, as the setup decides it.
@@ -108,7 +122,8 @@ void CheckSubdir(const std::string& dir, int line) {
   if (dir.size() > kMaxField) Fail(line, "directory longer than 79 characters: " + dir);
   if (dir.find(';') != std::string::npos) Fail(line, "directory with ';' (a comment to the setup): " + dir);
   if (!engine::IsSafeRelativePath(dir))
-    Fail(line, "directory must stay below the destination (relative, no drive, never above it with ..): " + dir);
+    Fail(line, "directory must stay below the destination (relative, no drive, never above it with "
+               "..) under names Windows reads as written: " + dir);
 }
 
 void CheckField(const std::string& field, int line) {
@@ -283,9 +298,7 @@ struct ReadBack {
     script = fs.open(scriptPath, "rt");
     data = fs.open(dataPath, "rb");
     if (!script || !data) Fail(0, "cannot read back " + scriptPath + " and " + dataPath);
-    char dir[] = "/tmp/mkcomponent-XXXXXX";
-    if (!mkdtemp(dir)) Fail(0, "cannot make a scratch directory");
-    scratchDir = dir;
+    scratchDir = MakeScratchDir(0);
     scratch = scratchDir + "/entry.tmp";
   }
   ~ReadBack() {

@@ -67,8 +67,38 @@ def flush_registry():
     run_captured([WINESERVER, "-w"], timeout=600)
 
 
+# Windows draws the glyphs of the window frame (the caption buttons' _ [] X,
+# scroll arrows, check marks) with its Marlett font, and so does Wine. Debian
+# ships Wine's own fonts (fonts-wine) in Wine's data folder, but Wine 8 reads
+# fonts only from the prefix's Fonts folder and from fontconfig's folders,
+# and Debian's wineboot copies none of them into the prefix: without Marlett
+# a text font draws the glyphs' letters, and the caption buttons read
+# "0 1 r". The prefix gets the font where Windows keeps it.
+WINE_FONT_DIRS = ("/usr/share/wine/fonts", "/usr/lib/wine/../../share/wine/fonts", "/opt/wine-stable/share/wine/fonts")
+FRAME_FONTS = (("marlett.ttf", "Marlett (TrueType)"),)
+
+
+def install_frame_fonts():
+    """Copies Wine's frame-glyph font into the prefix's Fonts folder and
+    registers it there, as Windows has it; a prefix that has it is left
+    alone."""
+    fonts = drive_c("windows", "Fonts")
+    missing = [(f, name) for f, name in FRAME_FONTS if not os.path.exists(os.path.join(fonts, f))]
+    if not missing:
+        return
+    os.makedirs(fonts, exist_ok=True)
+    for f, name in missing:
+        source = next((os.path.join(d, f) for d in WINE_FONT_DIRS if os.path.exists(os.path.join(d, f))), None)
+        if source is None:
+            raise RuntimeError("Wine's %s not found in %s: install fonts-wine" % (f, ", ".join(WINE_FONT_DIRS)))
+        shutil.copyfile(source, os.path.join(fonts, f))
+        run_captured([WINE, "reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts",
+                      "/v", name, "/d", f, "/f"], check=True)
+
+
 def ensure_prefix():
-    """Creates the prefix once; later calls only make sure its server runs."""
+    """Creates the prefix once; later calls only make sure its server runs
+    (and that it has the frame's font, for prefixes made before it)."""
     marker = os.path.join(PREFIX, ".lumo-ready-2")
     if not os.path.exists(marker):
         shutil.rmtree(PREFIX, ignore_errors=True)
@@ -77,9 +107,11 @@ def ensure_prefix():
         # Wine has no Times New Roman; Liberation Serif has its metrics.
         run_captured([WINE, "reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", "Times New Roman",
                       "/d", "Liberation Serif", "/f"], check=True)
+        install_frame_fonts()
         flush_registry()
         with open(marker, "w") as f:
             f.write("ok\n")
+    install_frame_fonts()
     keep_server()
 
 

@@ -224,7 +224,7 @@ plat::RegKey FakeRegistry::create(plat::RegKey parent, const std::string& path, 
   std::string base = pathOf(parent);
   if (base.empty()) return 0;
   std::string full = path.empty() ? base : base + "\\" + Fold(path);
-  if (failingCreate.count(full)) return 0;
+  if (failingCreate.count(full) || (nullDacl && nullDaclUnavailable)) return 0;
   for (std::size_t cut = full.find('\\'); cut != std::string::npos; cut = full.find('\\', cut + 1))
     keys[full.substr(0, cut)];
   bool fresh = !keys.count(full);
@@ -437,10 +437,11 @@ void FakeFiles::put(const std::string& path, const std::string& content) {
   std::vector<std::string> parents;
   for (std::string d = ParentOf(p); !d.empty() && !IsRoot(d); d = ParentOf(d)) parents.push_back(d);
   for (auto d = parents.rbegin(); d != parents.rend(); ++d) {
-    announce(*d);
+    announce(*d, true);
     dirs.insert(*d);
   }
   announce(p);
+  report(PathOp::Write, p);
   files[p] = content;
   if (onChange) onChange();
 }
@@ -482,6 +483,7 @@ plat::FileId FakeFiles::open(const std::string& path, const char* mode) {
     case 'w':
       if (readOnly.count(p) || (!files.count(p) && !canCreateIn(p))) return 0;
       announce(p);
+      if (!files[p].empty()) report(PathOp::Truncate, p);
       files[p].clear();
       f.write = true;
       break;
@@ -530,6 +532,7 @@ std::size_t FakeFiles::read(plat::FileId id, void* buf, std::size_t n) {
 std::size_t FakeFiles::write(plat::FileId id, const void* buf, std::size_t n) {
   auto it = open_.find(id);
   if (it == open_.end() || !it->second.write) return 0;
+  report(PathOp::Write, it->second.path);
   std::string& data = files[it->second.path];
   if (it->second.append) it->second.pos = data.size();
   std::size_t limit = fullOnlyAtFlush ? static_cast<std::size_t>(-1) : writeLimit;
@@ -577,7 +580,8 @@ bool FakeFiles::createNew(const std::string& path) {
 
 bool FakeFiles::remove(const std::string& path) {
   std::string p = Fold(path);
-  if (readOnly.count(p) || inUse.count(p) || running.count(p)) return false;
+  if (readOnly.count(p) || inUse.count(p) || running.count(p) || !files.count(p)) return false;
+  report(PathOp::Remove, p);
   return files.erase(p) != 0;
 }
 
@@ -590,7 +594,7 @@ bool FakeFiles::createDirectory(const std::string& path) {
   std::string p = Fold(path);
   while (!p.empty() && p.back() == '\\') p.pop_back();
   if (files.count(p) || dirs.count(p) || !canCreateIn(p)) return false;
-  announce(p);
+  announce(p, true);
   dirs.insert(p);
   return true;
 }
@@ -609,6 +613,7 @@ bool FakeFiles::copy(const std::string& from, const std::string& to, bool overwr
   if (files.count(t) && (!overwrite || readOnly.count(t))) return false;
   if (!files.count(t) && !canCreateIn(t)) return false;
   announce(t);
+  report(PathOp::Write, t);
   files[t] = files[f];
   if (onChange) onChange();
   return true;
@@ -618,6 +623,7 @@ bool FakeFiles::rename(const std::string& from, const std::string& to) {
   std::string f = Fold(from), t = Fold(to);
   if (!files.count(f) || inUse.count(f) || (f != t && (files.count(t) || !canCreateIn(t)))) return false;
   std::string content = files[f];
+  if (f != t) report(PathOp::Remove, f);
   files.erase(f);
   announce(t);
   files[t] = content;
@@ -646,6 +652,7 @@ plat::Removal FakeFiles::removeFile(const std::string& path) {
   if (!files.count(p)) return plat::Removal::Missing;
   if (inUse.count(p)) return plat::Removal::InUse;
   if (running.count(p)) return plat::Removal::Denied;
+  report(PathOp::Remove, p);
   files.erase(p);
   readOnly.erase(p);
   return plat::Removal::Removed;
@@ -667,6 +674,7 @@ plat::Removal FakeFiles::removeDirectory(const std::string& path) {
     if (link.rfind(below, 0) == 0) return plat::Removal::NotEmpty;
   if (inUse.count(p)) return plat::Removal::InUse;
   if (readOnly.count(p)) return plat::Removal::Denied;
+  report(PathOp::Remove, p);
   dirs.erase(p);
   return plat::Removal::Removed;
 }
@@ -676,6 +684,7 @@ plat::FileId FakeFiles::openLog(const std::string& path, bool truncate, bool) {
   std::string p = Fold(path);
   if (dirs.count(p) || readOnly.count(p) || (!files.count(p) && !canCreateIn(p))) return 0;
   announce(p);
+  if (truncate && !files[p].empty()) report(PathOp::Truncate, p);
   if (truncate) files[p].clear();
   files[p];
   plat::FileId id = next_++;
@@ -686,6 +695,7 @@ plat::FileId FakeFiles::openLog(const std::string& path, bool truncate, bool) {
 bool FakeFiles::appendLog(plat::FileId id, std::string_view bytes) {
   auto it = logs_.find(id);
   if (it == logs_.end()) return false;
+  report(PathOp::Write, it->second);
   std::size_t take = std::min(bytes.size(), logRoom);
   logRoom -= take;
   files[it->second].append(bytes.data(), take);

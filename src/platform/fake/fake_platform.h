@@ -124,6 +124,7 @@ class FakeRegistry final : public plat::RegistryApi {
   };
   std::map<std::string, Key> keys;      // folded full path ("HKLM\\...")
   std::set<std::string> failingCreate;  // folded full paths that cannot be created
+  bool nullDaclUnavailable = false;     // no null-DACL descriptor: such keys cannot be made
 
   static std::string RootName(plat::RegKey root);
   void setString(const std::string& fullPath, const std::string& name, const std::string& value);
@@ -132,6 +133,7 @@ class FakeRegistry final : public plat::RegistryApi {
 
   plat::RegKey open(plat::RegKey parent, const std::string& path, plat::RegAccess access) override;
   plat::RegKey create(plat::RegKey parent, const std::string& path, bool nullDacl) override;
+  bool canMakeNullDacl() override { return !nullDaclUnavailable; }
   void close(plat::RegKey key) override;
   bool deleteSingleKey(plat::RegKey parent, const std::string& path) override;
   bool valueExists(plat::RegKey key, const std::string& name) override;
@@ -191,6 +193,12 @@ class FakeFiles final : public plat::FileApi {
   // Called after every change of a file's name or content, so a test can
   // look at the disk at each instant a process could be killed.
   std::function<void()> onChange;
+  // Told of every change to a path just before it is made (the folded
+  // path): a file or a directory coming into existence, a file's content
+  // written, an existing file cut to nothing, a file or directory going (a
+  // rename reports its old name going and its new one coming).
+  enum class PathOp { Create, MakeDirectory, Write, Truncate, Remove };
+  std::function<void(PathOp, const std::string&)> onPathOp;
 
   // Seeds a file, making the folders above it.
   void put(const std::string& path, const std::string& content);
@@ -258,8 +266,13 @@ class FakeFiles final : public plat::FileApi {
   };
   bool canCreateIn(const std::string& path) const;
   std::string followLinks(const std::string& folded) const;
-  void announce(const std::string& folded) {
-    if (onCreate && !files.count(folded) && !dirs.count(folded)) onCreate(folded);
+  void announce(const std::string& folded, bool directory = false) {
+    if (files.count(folded) || dirs.count(folded)) return;
+    report(directory ? PathOp::MakeDirectory : PathOp::Create, folded);
+    if (onCreate) onCreate(folded);
+  }
+  void report(PathOp op, const std::string& folded) {
+    if (onPathOp) onPathOp(op, folded);
   }
   std::map<plat::FileId, OpenFile> open_;
   std::map<plat::FileId, std::string> logs_;  // folded paths of the open logs

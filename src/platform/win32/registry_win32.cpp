@@ -60,6 +60,11 @@ class Win32Registry final : public RegistryApi {
       RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &sd);
     return K(key);
   }
+  bool canMakeNullDacl() override {
+    SECURITY_DESCRIPTOR sd;
+    return InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION) &&
+           SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE);
+  }
   void close(RegKey key) override {
     if (key && !IsPredefined(key)) RegCloseKey(H(key));
   }

@@ -172,6 +172,13 @@ void CopyReleaseDocuments() {
   }
 }
 
+std::vector<std::string> VersionedNames() {
+  std::vector<std::string> names(std::begin(core::kToolNames), std::end(core::kToolNames));
+  names.insert(names.end(), std::begin(kUtilityNames), std::end(kUtilityNames));
+  names.insert(names.end(), std::begin(kProductNames), std::end(kProductNames));
+  return names;
+}
+
 void WriteBuildManifest() {
   // A full edition names the manifest and VERSIONS.TXT first; any other
   // package names the manifest when it first writes to it.
@@ -182,9 +189,7 @@ void WriteBuildManifest() {
     AppendUninstallLine("copy", c.DestDir.str() + "\\VERSIONS.TXT");
   }
   Manifest manifest(full);
-  for (const char* name : core::kToolNames) WriteVersion(manifest, name);
-  for (const char* name : kUtilityNames) WriteVersion(manifest, name);
-  for (const char* name : kProductNames) WriteVersion(manifest, name);
+  for (const std::string& name : VersionedNames()) WriteVersion(manifest, name.c_str());
   if (full)
     WriteFullEditionValues(manifest);
   else

@@ -14,27 +14,6 @@ namespace {
 
 std::string Fold(std::string_view s) { return core::UpperAnsi(s); }
 
-// The entry of `dir` called `name`: itself when it is there, else the first
-// whose name differs only in case.
-std::string FindEntry(const std::string& dir, const std::string& name) {
-  std::string exact = dir + "/" + name;
-  if (std::FILE* f = std::fopen(exact.c_str(), "rb")) {
-    std::fclose(f);
-    return exact;
-  }
-  DIR* d = opendir(dir.c_str());
-  if (!d) return {};
-  std::string found;
-  while (dirent* e = readdir(d)) {
-    if (core::EqualsNoCase(e->d_name, name)) {
-      found = dir + "/" + e->d_name;
-      break;
-    }
-  }
-  closedir(d);
-  return found;
-}
-
 std::string Trim(std::string_view s) {
   std::size_t a = s.find_first_not_of(" \t");
   if (a == std::string_view::npos) return {};
@@ -44,26 +23,41 @@ std::string Trim(std::string_view s) {
 
 }  // namespace
 
-std::string HostPathOnMedium(const std::string& hostRoot, const std::string& mediumPath) {
-  if (mediumPath.size() < 3 || !core::EqualsNoCase(mediumPath.substr(0, 3), kMediumRoot)) return {};
-  std::string at = hostRoot;
-  std::size_t pos = 3;
-  while (pos <= mediumPath.size()) {
-    std::size_t end = mediumPath.find_first_of("\\/", pos);
-    if (end == std::string::npos) end = mediumPath.size();
-    std::string name = mediumPath.substr(pos, end - pos);
-    pos = end + 1;
-    if (name.empty()) continue;
-    if (name == "." || name == "..") return {};  // the medium's paths never climb
-    at = FindEntry(at, name);
-    if (at.empty()) return {};
+// The medium does not change while it is read: each folder is listed once.
+const std::map<std::string, std::string>& MediumFiles::Listing(const std::string& hostDir) const {
+  auto [it, fresh] = listings_.try_emplace(hostDir);
+  if (fresh) {
+    if (DIR* d = opendir(hostDir.c_str())) {
+      while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        // An exact name wins over one that differs only in case.
+        auto [at, added] = it->second.try_emplace(Fold(name), name);
+        if (!added && name == at->second) at->second = name;
+      }
+      closedir(d);
+    }
   }
-  return at;
+  return it->second;
 }
 
 std::string MediumFiles::Host(const std::string& path) const {
-  if (path.size() >= 2 && path[1] == ':') return HostPathOnMedium(root_, path);
-  return path;  // the checker's own scratch files
+  if (path.size() < 2 || path[1] != ':') return path;  // the checker's own scratch files
+  if (path.size() < 3 || !core::EqualsNoCase(path.substr(0, 3), kMediumRoot)) return {};
+  std::string at = root_;
+  std::size_t pos = 3;
+  while (pos <= path.size()) {
+    std::size_t end = path.find_first_of("\\/", pos);
+    if (end == std::string::npos) end = path.size();
+    std::string name = path.substr(pos, end - pos);
+    pos = end + 1;
+    if (name.empty()) continue;
+    if (name == "." || name == "..") return {};  // the medium's paths never climb
+    const std::map<std::string, std::string>& names = Listing(at);
+    auto found = names.find(Fold(name));
+    if (found == names.end()) return {};
+    at += "/" + found->second;
+  }
+  return at;
 }
 
 plat::FileId MediumFiles::open(const std::string& path, const char* mode) {
@@ -72,6 +66,11 @@ plat::FileId MediumFiles::open(const std::string& path, const char* mode) {
   if (host.empty() || (medium && std::string_view(mode).find_first_of("wa+") != std::string_view::npos))
     return 0;
   return host_.open(host, mode);
+}
+
+bool MediumFiles::exists(const std::string& path) {
+  std::string host = Host(path);
+  return !host.empty() && host_.exists(host);
 }
 
 bool MediumFiles::remove(const std::string& path) {

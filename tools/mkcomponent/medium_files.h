@@ -14,14 +14,12 @@ namespace mkcomponent {
 
 constexpr char kMediumRoot[] = "D:\\";
 
-// The host path of a medium path ("D:\English\am51.INS"), each name matched
-// case-insensitively; empty when the medium has no such file or folder.
-std::string HostPathOnMedium(const std::string& hostRoot, const std::string& mediumPath);
-
 class MediumFiles final : public plat::FileApi {
  public:
   explicit MediumFiles(std::string hostRoot) : root_(std::move(hostRoot)) {}
-  // The host path a path of the setup stands for ("" when nothing is there).
+  // The host path a path of the setup stands for: below D:\ each name
+  // matched without regard to case ("" when the medium has nothing there);
+  // any other path is the checker's own scratch file on the host.
   std::string Host(const std::string& path) const;
 
   plat::FileId open(const std::string& path, const char* mode) override;
@@ -32,7 +30,7 @@ class MediumFiles final : public plat::FileApi {
   bool seek(plat::FileId f, long offset) override { return host_.seek(f, offset); }
   bool readLine(plat::FileId f, char* buf, int size) override { return host_.readLine(f, buf, size); }
   bool remove(const std::string& path) override;
-  bool exists(const std::string& path) override { return !Host(path).empty() && host_.exists(Host(path)); }
+  bool exists(const std::string& path) override;
   // The medium is read only, and nothing else of the machine is there.
   bool createNew(const std::string&) override { return false; }
   bool createDirectory(const std::string&) override { return false; }
@@ -42,8 +40,11 @@ class MediumFiles final : public plat::FileApi {
   bool shortPath(const std::string&, std::string&) override { return false; }
 
  private:
+  // folded name -> name, of one host folder
+  const std::map<std::string, std::string>& Listing(const std::string& hostDir) const;
   std::string root_;
   HostFiles host_;
+  mutable std::map<std::string, std::map<std::string, std::string>> listings_;
 };
 
 // GetPrivateProfileString over the medium's INI files: sections and keys

@@ -22,6 +22,9 @@ struct RunOptions {
   int language = -1;  // -1 default, 1 English, 0 French (the UseEnglish value)
   bool acceptLicense = false;
   bool restart = false;
+  // The exit code of an unattended run that ends where Finish would end the
+  // Windows session and was not asked to (-RESTART): 0 unless given.
+  int restartExitCode = 0;
 };
 
 // Parses argv[1..]; false with `error` set for an unknown or malformed switch.

@@ -6,6 +6,7 @@
 #include "core/features.h"
 #include "core/messages.h"
 #include "core/run_log.h"
+#include "core/run_options.h"
 #include "engine/finishing_files.h"
 #include "engine/uninstall_log.h"
 #include "platform/platform.h"
@@ -53,10 +54,15 @@ void RunFinish(SetupApp& a) {
   engine::CopyReleaseDocuments();
   engine::WriteBuildManifest();
   // Finish moved the state on: the system changes take effect at the next
-  // session. Exit, Escape and unattended runs without -RESTART stay logged on.
+  // session. Exit, Escape and unattended runs without -RESTART stay logged on;
+  // the latter say that the session still has to end, for the system that
+  // rolled them out.
   if (a.WizardState == 9) {
     LogLine("logoff requested");
     plat::ui().requestLogoff();
+  } else if (Options().silent && a.ExitCode == kExitInstalled) {
+    LogLine("restart needed");
+    a.ExitCode = Options().restartExitCode;
   }
   a.WizardState = -1;
   plat::ui().postQuit(a.ExitCode);

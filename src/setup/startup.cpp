@@ -22,7 +22,7 @@ constexpr std::uint16_t kFrenchFrance = 1036;
 const char kUsage[] =
     "\n\nUsage: install [-DEBUG] [-SILENT] [-LOG=<file>] [-ANSWER:<id>=<OK|CANCEL|YES|NO>]...\n"
     "  [-DIR=<path>] [-USER=<name>] [-COMPANY=<name>] [-LANGUAGE=ENGLISH|FRENCH]\n"
-    "  [-ACCEPTLICENSE] [-RESTART]";
+    "  [-ACCEPTLICENSE] [-RESTART] [-RESTARTEXITCODE=<n>]";
 
 int Finish(int code) {
   LogLine("exit " + std::to_string(code));

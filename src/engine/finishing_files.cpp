@@ -9,6 +9,7 @@
 #include "core/registry_paths.h"
 #include "core/registry_values.h"
 #include "core/setup_context.h"
+#include "core/shared_names.h"
 #include "core/text_rules.h"
 
 namespace engine {
@@ -194,6 +195,28 @@ void WriteBuildManifest() {
     WriteFullEditionValues(manifest);
   else
     ExtendBuildNumber(manifest);
+}
+
+void UpdateUninstallEntry(std::uint64_t installedBytes) {
+  const core::SetupContext& c = core::Ctx();
+  plat::RegKey key = plat::reg().open(plat::kLocalMachine, core::kUninstallEntryKey, plat::RegAccess::All);
+  if (!key) return;
+  // The command is <folder>\<uninstaller> "<folder>\<log>": only an entry
+  // whose quoted log is this installation's is ours to change.
+  std::string command;
+  std::string ownLog = "\"" + c.DestDir.str() + "\\" + core::kUninstallLogName + "\"";
+  if (plat::reg().queryString(key, "UninstallString", kValueSize, command) && command.size() >= ownLog.size() &&
+      core::EqualsNoCase(std::string_view(command).substr(command.size() - ownLog.size()), ownLog)) {
+    std::string build = core::ReadMiscValue(core::kMiscBuildNumber);
+    if (!build.empty()) plat::reg().setString(key, "DisplayVersion", build);
+    std::uint64_t kb = (installedBytes + 1023) / 1024;
+    std::uint32_t before = 0, type = 0;
+    if (!core::IsFullEdition() && plat::reg().readFourBytes(key, "EstimatedSize", before, type) &&
+        type == plat::kRegDword)
+      kb += before;
+    plat::reg().setDword(key, "EstimatedSize", static_cast<std::uint32_t>(kb > 0xFFFFFFFFu ? 0xFFFFFFFFu : kb));
+  }
+  plat::reg().close(key);
 }
 
 }  // namespace engine

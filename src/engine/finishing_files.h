@@ -1,6 +1,7 @@
 // The finish phase's files: release documents and the version manifest.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 #include <string_view>
@@ -9,6 +10,12 @@ namespace engine {
 
 void CopyReleaseDocuments();
 void WriteBuildManifest();
+// After the manifest: the uninstall entry of this installation (its
+// command names this installation's log) gets the build it now holds,
+// "DisplayVersion", and "EstimatedSize" in KB: for a full edition what
+// this run installed, for any other package that added to the size before.
+// Another installation's entry, or none, is left alone.
+void UpdateUninstallEntry(std::uint64_t installedBytes);
 
 // The medium's version file of a tool, utility or product name
 // ("BUILD51.INI", "BUILDXA.INI", ..., "BUILD.INI").

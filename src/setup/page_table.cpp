@@ -53,6 +53,7 @@ void RunFinish(SetupApp& a) {
   RunPage(page);
   engine::CopyReleaseDocuments();
   engine::WriteBuildManifest();
+  engine::UpdateUninstallEntry(a.State().installedBytes);
   // Finish moved the state on: the system changes take effect at the next
   // session. Exit, Escape and unattended runs without -RESTART stay logged on;
   // the latter say that the session still has to end, for the system that

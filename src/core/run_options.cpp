@@ -129,6 +129,10 @@ bool ParseOne(const std::string& arg, std::size_t i, RunOptions& out, std::strin
         return false;
       }
       out.restartExitCode = static_cast<int>(std::strtoul(value.c_str(), nullptr, 10));
+    } else if (name == "-VERIFY") {
+      if (!noValue("-VERIFY")) return false;
+      out.verify = true;
+      out.silent = true;  // a check asks nothing and shows no page
     } else if (name == "-RESTART") {
       if (!noValue("-RESTART")) return false;
       out.restart = true;

@@ -25,6 +25,9 @@ struct RunOptions {
   // The exit code of an unattended run that ends where Finish would end the
   // Windows session and was not asked to (-RESTART): 0 unless given.
   int restartExitCode = 0;
+  // Compare the installation with the medium instead of installing; runs
+  // unattended (it sets `silent`).
+  bool verify = false;
 };
 
 // Parses argv[1..]; false with `error` set for an unknown or malformed switch.

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/media_check.h"
+#include "engine/verification.h"
 #include "engine/uninstall_log.h"
 #include "environment/ide_settings.h"
 #include "platform/platform.h"
@@ -57,6 +58,21 @@ void SetupApp::RunWizard() {
   plat::ui().repaint(plat::ui().mainWindow());  // the title depends on the medium
   if (!loaded) {
     ExitCode = kExitRefused;
+    plat::ui().postQuit(ExitCode);
+    return;
+  }
+
+  if (Options().verify) {
+    if (Options().hasDir) {
+      std::string dir = Options().dir;
+      if (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
+      c.DestDir = dir;
+    }
+    engine::VerifyCounts counts;
+    bool english = Options().language >= 0 ? Options().language == 1 : HasFeature("ENGLISH") != 0;
+    ExitCode = !engine::VerifyInstallation(english, counts) ? kExitRefused
+               : counts.whole()                             ? kExitInstalled
+                                                            : kExitIncomplete;
     plat::ui().postQuit(ExitCode);
     return;
   }

@@ -44,6 +44,14 @@ TEST(RunOptions, RestartExitCodeIsANumberBesideRestart) {
   EXPECT_EQ(o.restartExitCode, 0);
 }
 
+TEST(RunOptions, VerifyRunsUnattended) {
+  RunOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseRunOptions({"-verify", "-LOG=C:\\v.log"}, o, error)) << error;
+  EXPECT_TRUE(o.verify);
+  EXPECT_TRUE(o.silent);
+}
+
 TEST(RunOptions, RefusesWhatItDoesNotKnow) {
   const std::vector<std::vector<std::string>> bad = {
       {"-SILENT", "-DEBUG"},  // -DEBUG only counts first
@@ -62,6 +70,7 @@ TEST(RunOptions, RefusesWhatItDoesNotKnow) {
       {"-RESTARTEXITCODE=3010x"},
       {"-RESTARTEXITCODE=2147483648"},
       {"-RESTART=3010"},
+      {"-VERIFY=1"},
       {"-"},
   };
   for (const auto& args : bad) {

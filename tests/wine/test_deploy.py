@@ -137,11 +137,19 @@ class DeployTestCase(WineTestCase):
 
 class CommandLineTest(DeployTestCase):
     def test_install_service_pack_detection_and_quiet_uninstall(self):
-        install, service_pack, detect, uninstall = [
-            l for l in code_blocks("bat")[0].splitlines() if l.strip()]
+        lines = [l for l in code_blocks("bat")[0].splitlines() if l.strip()]
+
+        def command(*words):
+            found = [l for l in lines if all(w in l for w in words)]
+            self.assertEqual(len(found), 1, words)
+            return found[0]
+        install, service_pack = command("english", "-SILENT"), command("sp1", "-SILENT")
+        verify, detect, uninstall = command("-VERIFY"), command("reg query"), command("PAVORMV")
+        self.assertEqual(len(lines), 5)
 
         self.assertEqual(self.start(on_drive(install)), 3010)
         self.assertEqual(self.start(detect), 0)
+        self.check_verification(on_drive(verify))
         # The entry as Add/Remove Programs and distribution systems read it.
         listed = h.run_captured([h.WINE, "uninstaller", "--list"]).stdout.decode("cp1252")
         self.assertIn("Lumo|||Pavo 6.1", listed.splitlines())
@@ -167,6 +175,39 @@ class CommandLineTest(DeployTestCase):
         self.assertEqual(self.start(self.entry("QuietUninstallString")), 0)
         self.assert_removed()
         self.assertEqual(self.start(detect), 1)
+
+
+    def check_verification(self, verify):
+        """The installation against the kit: whole, then with one file gone
+        and one changed; the verification itself writes nothing there."""
+        log = h.drive_c("windows", "temp", "pavo-verify.log")
+        self.addCleanup(lambda: os.path.exists(log) and os.remove(log))
+
+        def lines():
+            with open(log, "rb") as f:
+                return f.read().decode("cp1252").splitlines()
+        self.assertEqual(self.start(verify), 0)
+        self.assertEqual([l for l in lines() if l.startswith(("verify missing", "verify changed"))], [])
+        summary = [l for l in lines() if re.match(r"verify \d+ ok", l)]
+        self.assertEqual(len(summary), 1)
+        # Compressed entries are compared by the size they expand to.
+        counts = dict((w, int(n)) for n, w in re.findall(r"(\d+) (\w+)", summary[0]))
+        self.assertGreater(counts["ok"] + counts["unchecked"], 100, summary[0])
+        self.assertGreater(counts["ok"], 10, summary[0])
+        self.assertEqual(lines()[-1], "exit 0")
+
+        gone = h.find_case_insensitive(h.drive_c("LUMO", "Bin", "am51v32.dll"))
+        changed = h.find_case_insensitive(h.drive_c("LUMO", "Bin", "Lumo.exe"))
+        os.remove(gone)
+        with open(changed, "ab") as f:
+            f.write(b"patched")
+        stamp = os.stat(h.drive_c("LUMO", "uninst.ins")).st_mtime_ns
+        self.assertEqual(self.start(verify), 2)
+        reported = [l.lower() for l in lines() if l.startswith(("verify missing", "verify changed"))]
+        self.assertEqual(sorted(reported), [r"verify changed c:\lumo\bin\lumo.exe",
+                                            r"verify missing c:\lumo\bin\am51v32.dll"])
+        self.assertEqual(lines()[-1], "exit 2")
+        self.assertEqual(os.stat(h.drive_c("LUMO", "uninst.ins")).st_mtime_ns, stamp)
 
 
 class LogonScriptTest(DeployTestCase):

@@ -133,6 +133,12 @@ bool ParseOne(const std::string& arg, std::size_t i, RunOptions& out, std::strin
       if (!noValue("-VERIFY")) return false;
       out.verify = true;
       out.silent = true;  // a check asks nothing and shows no page
+    } else if (name == "-SAVEANSWERS") {
+      if (!needsValue("-SAVEANSWERS")) return false;
+      out.saveAnswersPath = value;
+    } else if (name == "-ANSWERS") {
+      if (!needsValue("-ANSWERS")) return false;
+      out.answersPath = value;
     } else if (name == "-RESTART") {
       if (!noValue("-RESTART")) return false;
       out.restart = true;

@@ -28,6 +28,11 @@ struct RunOptions {
   // Compare the installation with the medium instead of installing; runs
   // unattended (it sets `silent`).
   bool verify = false;
+  // -SAVEANSWERS=: where the run's answers are written at its end.
+  std::string saveAnswersPath;
+  // -ANSWERS=: the answer file an unattended run replays (its values fill
+  // what the command line left unset).
+  std::string answersPath;
 };
 
 // Parses argv[1..]; false with `error` set for an unknown or malformed switch.

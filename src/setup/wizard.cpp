@@ -107,6 +107,7 @@ void SetupApp::DriveWizard() {
       continue;
     }
     LogLine("state " + std::to_string(WizardState));
+    StatesRun.insert(WizardState);
     row.run(*this);
   }
   plat::ui().postQuit(ExitCode);

@@ -44,12 +44,16 @@ TEST(RunOptions, RestartExitCodeIsANumberBesideRestart) {
   EXPECT_EQ(o.restartExitCode, 0);
 }
 
-TEST(RunOptions, VerifyRunsUnattended) {
+TEST(RunOptions, VerifyAndAnswerFiles) {
   RunOptions o;
   std::string error;
   ASSERT_TRUE(ParseRunOptions({"-verify", "-LOG=C:\\v.log"}, o, error)) << error;
   EXPECT_TRUE(o.verify);
   EXPECT_TRUE(o.silent);
+  ASSERT_TRUE(ParseRunOptions({"-SaveAnswers=C:\\a b.ini", "/ANSWERS:C:\\r.ini"}, o, error)) << error;
+  EXPECT_EQ(o.saveAnswersPath, "C:\\a b.ini");
+  EXPECT_EQ(o.answersPath, "C:\\r.ini");
+  EXPECT_FALSE(o.verify);
 }
 
 TEST(RunOptions, RefusesWhatItDoesNotKnow) {
@@ -71,6 +75,8 @@ TEST(RunOptions, RefusesWhatItDoesNotKnow) {
       {"-RESTARTEXITCODE=2147483648"},
       {"-RESTART=3010"},
       {"-VERIFY=1"},
+      {"-SAVEANSWERS"},
+      {"-ANSWERS="},
       {"-"},
   };
   for (const auto& args : bad) {

@@ -307,12 +307,10 @@ void Checker::CheckVersionFiles(MediumMachine& m) {
         Add(Severity::Warning, upper, v->second.line, "VERSION longer than 259 characters: the setup cuts it");
     }
   }
-  core::SetupContext saved = core::Ctx();
-  core::Ctx() = loaded_;
+  // Runs with the configuration just loaded.
   if (core::IsFullEdition() && !m.profile.Raw(std::string(kMediumRoot) + "BUILD.INI", "BuildNumber", "BN").line)
     Add(Severity::Warning, "BUILD.INI", 0,
         "no BN in [BuildNumber]: the installation records no build number, and no service pack can match it");
-  core::Ctx() = saved;
 }
 
 // ---- components ----

@@ -133,6 +133,10 @@ bool ParseOne(const std::string& arg, std::size_t i, RunOptions& out, std::strin
       if (!noValue("-VERIFY")) return false;
       out.verify = true;
       out.silent = true;  // a check asks nothing and shows no page
+    } else if (name == "-REPAIR") {
+      if (!noValue("-REPAIR")) return false;
+      out.repair = true;
+      out.silent = true;
     } else if (name == "-SAVEANSWERS") {
       if (!needsValue("-SAVEANSWERS")) return false;
       out.saveAnswersPath = value;

@@ -28,6 +28,9 @@ struct RunOptions {
   // Compare the installation with the medium instead of installing; runs
   // unattended (it sets `silent`).
   bool verify = false;
+  // Verify, then install again the components that own a missing or
+  // changed file, and verify once more; unattended too.
+  bool repair = false;
   // -SAVEANSWERS=: where the run's answers are written at its end.
   std::string saveAnswersPath;
   // -ANSWERS=: the answer file an unattended run replays (its values fill

@@ -26,6 +26,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 // Where a logged file came from on the medium.
 struct Source {
+  std::string component;
   std::string data;  // the component's data file
   std::string storedName;
   long offset = -1;
@@ -43,26 +44,32 @@ struct OpenFile {
 
 std::string Key(std::string_view path) { return core::UpperAnsi(path); }
 
+struct MediumComponent {
+  std::string name;
+  ComponentFiles files;
+};
+
 // Every component pair in the language folder, in either layout.
-std::vector<ComponentFiles> ComponentsOnMedium(const std::string& lang) {
-  std::vector<ComponentFiles> out;
+std::vector<MediumComponent> ComponentsOnMedium(const std::string& lang) {
+  std::vector<MediumComponent> out;
   const std::string folder = core::Ctx().SourceDir.str() + lang;
   std::vector<std::string> names;
   plat::files().listDirectory(folder.empty() ? "." : folder, names);
   for (const std::string& entry : names) {
     core::PathParts p = core::SplitPath(entry);
     if (core::EqualsNoCase(p.ext, ".INS")) {
-      out.push_back(LayoutFiles(core::Ctx().SourceDir.view(), lang, p.name, 0));
+      out.push_back({p.name, LayoutFiles(core::Ctx().SourceDir.view(), lang, p.name, 0)});
     } else if (p.ext.empty() && entry != "." && entry != "..") {
       ComponentFiles f = LayoutFiles(core::Ctx().SourceDir.view(), lang, entry, 1);
-      if (plat::files().exists(f.script)) out.push_back(f);
+      if (plat::files().exists(f.script)) out.push_back({entry, f});
     }
   }
   return out;
 }
 
 // The path each copy line of the scripts installs to, as the engine logs it.
-void MapScript(const ComponentFiles& files, std::map<std::string, Source>& sources) {
+void MapScript(const MediumComponent& component, std::map<std::string, Source>& sources) {
+  const ComponentFiles& files = component.files;
   plat::FileId script = plat::files().open(files.script, "rt");
   if (!script) return;
   const core::SetupContext& c = core::Ctx();
@@ -79,7 +86,7 @@ void MapScript(const ComponentFiles& files, std::map<std::string, Source>& sourc
                       : a.winsys ? c.SystemDir.str()
                                  : JoinPath(c.DestDir.view(), l.field[2].view());
     std::string target = core::SplitPath(a.hasTargetName ? a.targetName.view() : std::string_view(stored)).name + ext;
-    Source s{files.data, stored, a.offset, a.length, false};
+    Source s{component.name, files.data, stored, a.offset, a.length, false};
     // A later line for the same file wins, as it would have been installed last.
     sources[Key(JoinPath(dir, target))] = s;
     std::string install = parts.name + ext;
@@ -141,7 +148,7 @@ bool VerifyInstallation(bool useEnglish, VerifyCounts& counts) {
     return false;
   }
   std::map<std::string, Source> sources;
-  for (const ComponentFiles& f : ComponentsOnMedium(LanguageDir(useEnglish))) MapScript(f, sources);
+  for (const MediumComponent& m : ComponentsOnMedium(LanguageDir(useEnglish))) MapScript(m, sources);
 
   std::set<std::string> seen;
   char buf[1024];
@@ -163,6 +170,7 @@ bool VerifyInstallation(bool useEnglish, VerifyCounts& counts) {
     }
     if (s->second.alias) continue;
     if (!there) {
+      counts.damaged.insert(s->second.component);
       ++counts.missing;
       core::LogLine("verify missing " + path);
       continue;
@@ -178,6 +186,7 @@ bool VerifyInstallation(bool useEnglish, VerifyCounts& counts) {
         break;
       case Compared::Different:
       case Compared::Unreadable:
+        counts.damaged.insert(s->second.component);
         ++counts.changed;
         core::LogLine("verify changed " + path);
         break;

@@ -3,6 +3,9 @@
 // Reads only; nothing is written to the installation.
 #pragma once
 
+#include <set>
+#include <string>
+
 namespace engine {
 
 struct VerifyCounts {
@@ -11,6 +14,8 @@ struct VerifyCounts {
   int changed = 0;    // there, with other bytes
   int extra = 0;      // there, written by the setup outside the copy lines
   int unchecked = 0;  // a compressed entry of the expected size (not expanded here)
+  // The components whose copy lines give a missing or changed file.
+  std::set<std::string> damaged;
   bool whole() const { return missing == 0 && changed == 0; }
 };
 

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/component_installer.h"
 #include "engine/media_check.h"
 #include "engine/verification.h"
 #include "engine/uninstall_log.h"
@@ -62,17 +63,26 @@ void SetupApp::RunWizard() {
     return;
   }
 
-  if (Options().verify) {
+  if (Options().verify || Options().repair) {
     if (Options().hasDir) {
       std::string dir = Options().dir;
       if (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
       c.DestDir = dir;
     }
     engine::VerifyCounts counts;
-    bool english = Options().language >= 0 ? Options().language == 1 : HasFeature("ENGLISH") != 0;
-    ExitCode = !engine::VerifyInstallation(english, counts) ? kExitRefused
-               : counts.whole()                             ? kExitInstalled
-                                                            : kExitIncomplete;
+    UseEnglish = Options().language >= 0 ? Options().language == 1 : HasFeature("ENGLISH") != 0;
+    bool read = engine::VerifyInstallation(UseEnglish, counts);
+    if (read && Options().repair && !counts.whole()) {
+      // Only what the medium's components put there is put back, through
+      // the engine and into the same uninstall log; the settings, which the
+      // installation phase's writers and the environment configuration
+      // make, and every other file stay as they are.
+      engine::StartUninstallLog(false);
+      for (const std::string& name : counts.damaged) engine::InstallComponent(*this, name);
+      engine::CloseUninstallLog();
+      read = engine::VerifyInstallation(UseEnglish, counts);
+    }
+    ExitCode = !read ? kExitRefused : counts.whole() ? kExitInstalled : kExitIncomplete;
     plat::ui().postQuit(ExitCode);
     return;
   }

@@ -5,7 +5,8 @@ then the process's whole exit code), against the sample kit on a share
 mapped to a drive. Also the uninstall entry they rely on: its values read
 back through the registry and Wine's own `uninstaller --list`, a service
 pack updating its version, and its QuietUninstallString removing the
-installation."""
+installation; -VERIFY finding a deleted and a changed file, and -REPAIR
+putting them back without touching the settings or the user's own file."""
 
 import hashlib
 import os
@@ -74,6 +75,17 @@ def code_blocks(kind):
     return re.findall(r"```%s\n(.*?)```" % kind, deploy_section(), re.S)
 
 
+def settings_now():
+    """The product's keys and the uninstall entry, as reg export gives them."""
+    out = {}
+    for key in (r"HKLM\Software\CORVANE", r"HKCU\Software\CORVANE", UNINSTALL_KEY):
+        h.run_captured([h.WINE, "reg", "export", key, r"C:\lumo-export.reg", "/y"])
+        with open(h.drive_c("lumo-export.reg"), "rb") as f:
+            out[key] = f.read().decode("utf-16")
+        os.remove(h.drive_c("lumo-export.reg"))
+    return out
+
+
 def on_drive(text):
     return text.replace(SHARE, DRIVE.upper() + ":")
 
@@ -101,6 +113,7 @@ class DeployTestCase(WineTestCase):
     @staticmethod
     def remove_leftovers():
         for path in (NOTE, h.drive_c("windows", "temp", "pavo-install.log"),
+                     h.drive_c("windows", "temp", "pavo-repair.log"),
                      h.drive_c("windows", "temp", "pavo-sp1.log"), h.drive_c("pavo-logon.bat"),
                      h.host_path(COMMAND_FILE), h.host_path(RESULT_FILE)):
             if os.path.exists(path):
@@ -144,12 +157,13 @@ class CommandLineTest(DeployTestCase):
             self.assertEqual(len(found), 1, words)
             return found[0]
         install, service_pack = command("english", "-SILENT"), command("sp1", "-SILENT")
-        verify, detect, uninstall = command("-VERIFY"), command("reg query"), command("PAVORMV")
-        self.assertEqual(len(lines), 5)
+        verify, repair = command("-VERIFY"), command("-REPAIR")
+        detect, uninstall = command("reg query"), command("PAVORMV")
+        self.assertEqual(len(lines), 6)
 
         self.assertEqual(self.start(on_drive(install)), 3010)
         self.assertEqual(self.start(detect), 0)
-        self.check_verification(on_drive(verify))
+        self.check_verification(on_drive(verify), on_drive(repair))
         # The entry as Add/Remove Programs and distribution systems read it.
         listed = h.run_captured([h.WINE, "uninstaller", "--list"]).stdout.decode("cp1252")
         self.assertIn("Lumo|||Pavo 6.1", listed.splitlines())
@@ -177,9 +191,11 @@ class CommandLineTest(DeployTestCase):
         self.assertEqual(self.start(detect), 1)
 
 
-    def check_verification(self, verify):
+    def check_verification(self, verify, repair):
         """The installation against the kit: whole, then with one file gone
-        and one changed; the verification itself writes nothing there."""
+        and one changed (the verification itself writes nothing there);
+        the repair puts both back and leaves the user's file and the
+        settings as they were."""
         log = h.drive_c("windows", "temp", "pavo-verify.log")
         self.addCleanup(lambda: os.path.exists(log) and os.remove(log))
 
@@ -208,6 +224,18 @@ class CommandLineTest(DeployTestCase):
                                             r"verify missing c:\lumo\bin\am51v32.dll"])
         self.assertEqual(lines()[-1], "exit 2")
         self.assertEqual(os.stat(h.drive_c("LUMO", "uninst.ins")).st_mtime_ns, stamp)
+
+        mine = os.path.join(os.path.dirname(gone), "my-notes.txt")
+        with open(mine, "wb") as f:
+            f.write(b"the user's own")
+        settings = settings_now()
+        self.assertEqual(self.start(repair), 0)
+        self.assertTrue(os.path.exists(gone))
+        with open(mine, "rb") as f:
+            self.assertEqual(f.read(), b"the user's own")
+        self.assertEqual(settings_now(), settings)
+        self.assertEqual(self.start(verify), 0)
+        os.remove(mine)
 
 
 class LogonScriptTest(DeployTestCase):

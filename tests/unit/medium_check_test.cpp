@@ -75,6 +75,7 @@ struct Fault {
   const char* file;
   int line;
   const char* says;  // part of the finding's text
+  const char* also = nullptr;  // part of a second finding the fault leads to
 };
 
 std::string Entry(const std::string& stored, const std::string& content) {
@@ -87,7 +88,8 @@ class MediumCheckFaults : public MediumCheckTest {
     SCOPED_TRACE(f.name);
     f.apply(*this);
     CheckResult r = Check();
-    ASSERT_EQ(r.findings.size(), 1u) << AllFindings(r);
+    ASSERT_EQ(r.findings.size(), f.also ? 2u : 1u) << AllFindings(r);
+    if (f.also) EXPECT_NE(r.findings[1].what.find(f.also), std::string::npos) << AllFindings(r);
     const Finding& got = r.findings[0];
     EXPECT_EQ(got.severity, f.severity) << AllFindings(r);
     EXPECT_EQ(got.file, f.file);
@@ -103,10 +105,11 @@ TEST_F(MediumCheckFaults, EachBrokenMediumGivesItsFinding) {
   const Fault faults[] = {
       // the INI values as the configuration loader reads them
       {"word without a number", [](M& m) { m.Write("INST51.INI", "[INSTALL]\r\nCODE=zz\r\n"); },
-       Severity::Error, "INST51.INI", 2, "has no hexadecimal number"},
+       Severity::Error, "INST51.INI", 2, "has no hexadecimal number",
+       "no run of this medium asks for this component"},  // am51 is not installed then
       {"word cut at 19 characters",
        [](M& m) { m.Write("INST51.INI", "[INSTALL]\r\nCODE=00000000000000000001\r\n"); }, Severity::Warning,
-       "INST51.INI", 2, "reads only \"0000000000000000000\""},
+       "INST51.INI", 2, "reads only \"0000000000000000000\"", "no run of this medium asks for"},
       {"word with a tail", [](M& m) { m.Write("INST51.INI", "[INSTALL]\r\nCODE=1 AM51\r\n"); }, Severity::Warning,
        "INST51.INI", 2, "is read as 0x00000001"},
       {"bit without keyword", [](M& m) { m.Write("INST51.INI", "[INSTALL]\r\nCODE=81\r\n"); }, Severity::Warning,
@@ -128,6 +131,12 @@ TEST_F(MediumCheckFaults, EachBrokenMediumGivesItsFinding) {
       // the components the media check and the writers ask for
       {"component without data file", [](M& m) { fs::remove(m.dir / "am51.DAT"); }, Severity::Error, "am51.INS", 0,
        "has no data file"},
+      {"component nothing asks for",
+       [](M& m) {
+         m.Write("cc51_1.INS", "");
+         m.Write("cc51_1.DAT", "");
+       },
+       Severity::Warning, "cc51_1.INS", 0, "no run of this medium asks for this component"},
       // script lines as the engine reads them
       {"offset past the data file", [&](M& m) { m.Write("am51.INS", script + "copy A.TXT BIN P400 L5\r\n"); },
        Severity::Error, "am51.INS", 2, "P400 lies past the end of the data file (11 bytes)"},

@@ -389,6 +389,26 @@ void Checker::CheckComponents() {
       break;
     }
   }
+  // A script in a language folder that no run asks for is never installed:
+  // a misspelt name, or a component the feature words forgot.
+  for (bool english : languages_) {
+    std::string lang = engine::LanguageDir(english);
+    std::string dir = m.files.Host(kMediumRoot + lang);
+    if (dir.empty()) continue;
+    for (const std::string& entry : HostDirectory(dir)) {
+      core::PathParts parts = core::SplitPath(entry);
+      bool folder = parts.ext.empty() && entry != "." && entry != "..";
+      if (!core::EqualsNoCase(parts.ext, ".INS") &&
+          !(folder && !m.files.Host(kMediumRoot + engine::LayoutFiles("", lang, entry, 1).script).empty()))
+        continue;
+      bool asked = false;
+      for (const Wanted& w : wanted)
+        asked = asked || (w.english == english && core::EqualsNoCase(w.name, folder ? entry : parts.name));
+      if (asked) continue;
+      Add(Severity::Warning, lang + entry, 0,
+          "no run of this medium asks for this component: the setup never installs it");
+    }
+  }
   if (parallelDriver)
     for (const char* driverFile : {"STMDRV\\Setup.exe", "STMDRV\\parstm.sys"})
       if (!m.files.exists(kMediumRoot + std::string(driverFile)))

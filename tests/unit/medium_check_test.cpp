@@ -89,7 +89,9 @@ class MediumCheckFaults : public MediumCheckTest {
     f.apply(*this);
     CheckResult r = Check();
     ASSERT_EQ(r.findings.size(), f.also ? 2u : 1u) << AllFindings(r);
-    if (f.also) EXPECT_NE(r.findings[1].what.find(f.also), std::string::npos) << AllFindings(r);
+    if (f.also) {
+      EXPECT_NE(r.findings[1].what.find(f.also), std::string::npos) << AllFindings(r);
+    }
     const Finding& got = r.findings[0];
     EXPECT_EQ(got.severity, f.severity) << AllFindings(r);
     EXPECT_EQ(got.file, f.file);

@@ -40,6 +40,10 @@ int Answer(const BoxRow& row, const std::string& text) {
   if (row.englishId && given != opt.answers.end() && ButtonFits(given->second, row.style) &&
       seen.count < kMaxRepeats)
     return given->second;
+  // A replayed run says where its answer file was silent.
+  if (row.englishId && !opt.answersPath.empty() && given == opt.answers.end())
+    LogLine("answer " + std::to_string(row.englishId) + " not in the answer file: " +
+            AnswerName(row.unattendedAnswer));
   return row.unattendedAnswer;
 }
 
@@ -78,6 +82,7 @@ int Show(const BoxRow& row, const std::string& text, plat::WindowId page) {
   }
   LogLine("box " + std::to_string(row.englishId) + " " + AnswerName(answer) + " " +
           EscapeForLog(text));
+  if (row.englishId) CurrentRun().boxAnswers[row.englishId] = answer;
   return answer;
 }
 

@@ -57,6 +57,9 @@ class Run {
   // a value missing later reads as the text read before.
   std::map<int, std::string> registryValueTexts;
   EntryCounters counters;
+  // The answer each message box of the run got, by English id (the last
+  // one when a box came again), for an answer file.
+  std::map<unsigned, int> boxAnswers;
   char sectionName[32] = {};  // the one buffer the staging sections share
 };
 

@@ -120,6 +120,29 @@ bool ParseOne(const std::string& arg, std::size_t i, RunOptions& out, std::strin
     } else if (name == "-ACCEPTLICENSE") {
       if (!noValue("-ACCEPTLICENSE")) return false;
       out.acceptLicense = true;
+    } else if (name == "-RESTARTEXITCODE") {
+      if (!needsValue("-RESTARTEXITCODE")) return false;
+      // A process exit code a distribution system can compare: 0 to 2^31 - 1.
+      if (value.size() > 10 || value.find_first_not_of("0123456789") != std::string::npos ||
+          std::strtoull(value.c_str(), nullptr, 10) > 0x7FFFFFFFull) {
+        error = "-RESTARTEXITCODE needs a number from 0 to 2147483647, got \"" + value + "\"";
+        return false;
+      }
+      out.restartExitCode = static_cast<int>(std::strtoul(value.c_str(), nullptr, 10));
+    } else if (name == "-VERIFY") {
+      if (!noValue("-VERIFY")) return false;
+      out.verify = true;
+      out.silent = true;  // a check asks nothing and shows no page
+    } else if (name == "-REPAIR") {
+      if (!noValue("-REPAIR")) return false;
+      out.repair = true;
+      out.silent = true;
+    } else if (name == "-SAVEANSWERS") {
+      if (!needsValue("-SAVEANSWERS")) return false;
+      out.saveAnswersPath = value;
+    } else if (name == "-ANSWERS") {
+      if (!needsValue("-ANSWERS")) return false;
+      out.answersPath = value;
     } else if (name == "-RESTART") {
       if (!noValue("-RESTART")) return false;
       out.restart = true;

@@ -22,6 +22,20 @@ struct RunOptions {
   int language = -1;  // -1 default, 1 English, 0 French (the UseEnglish value)
   bool acceptLicense = false;
   bool restart = false;
+  // The exit code of an unattended run that ends where Finish would end the
+  // Windows session and was not asked to (-RESTART): 0 unless given.
+  int restartExitCode = 0;
+  // Compare the installation with the medium instead of installing; runs
+  // unattended (it sets `silent`).
+  bool verify = false;
+  // Verify, then install again the components that own a missing or
+  // changed file, and verify once more; unattended too.
+  bool repair = false;
+  // -SAVEANSWERS=: where the run's answers are written at its end.
+  std::string saveAnswersPath;
+  // -ANSWERS=: the answer file an unattended run replays (its values fill
+  // what the command line left unset).
+  std::string answersPath;
 };
 
 // Parses argv[1..]; false with `error` set for an unknown or malformed switch.

@@ -228,6 +228,7 @@ Step DoCopy(ComponentRun& run) {
   f.version = a.version;
   f.shared = a.shared;
   f.percent = a.percent;
+  f.length = a.length;
 
   bool logged = false;
   switch (TryDirect(run, a, f, dir)) {

@@ -1,6 +1,7 @@
 // What the engine carries from one component to the next.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -29,6 +30,9 @@ struct EngineState {
   // Which of the installation folder's two scratch names the next new file
   // is extracted to (the staging name when true, the extraction name when false).
   bool stageAsStaging = false;
+  // The bytes of the entries this run put in place (as stored: a compressed
+  // one counts its compressed size), for the uninstall entry's size.
+  std::uint64_t installedBytes = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "core/registry_paths.h"
 #include "core/registry_values.h"
 #include "core/setup_context.h"
+#include "core/shared_names.h"
 #include "core/text_rules.h"
 
 namespace engine {
@@ -170,6 +171,13 @@ void CopyReleaseDocuments() {
   }
 }
 
+std::vector<std::string> VersionedNames() {
+  std::vector<std::string> names(std::begin(core::kToolNames), std::end(core::kToolNames));
+  names.insert(names.end(), std::begin(kUtilityNames), std::end(kUtilityNames));
+  names.insert(names.end(), std::begin(kProductNames), std::end(kProductNames));
+  return names;
+}
+
 void WriteBuildManifest() {
   // A full edition names the manifest and VERSIONS.TXT first; any other
   // package names the manifest when it first writes to it.
@@ -181,13 +189,33 @@ void WriteBuildManifest() {
     AppendUninstallLine("copy", c.DestDir.str() + "\\VERSIONS.TXT");
   }
   Manifest manifest(named);
-  for (const char* name : core::kToolNames) WriteVersion(manifest, name);
-  for (const char* name : kUtilityNames) WriteVersion(manifest, name);
-  for (const char* name : kProductNames) WriteVersion(manifest, name);
+  for (const std::string& name : VersionedNames()) WriteVersion(manifest, name.c_str());
   if (full)
     WriteFullEditionValues(manifest);
   else
     ExtendBuildNumber(manifest);
+}
+
+void UpdateUninstallEntry(std::uint64_t installedBytes) {
+  const core::SetupContext& c = core::Ctx();
+  plat::RegKey key = plat::reg().open(plat::kLocalMachine, core::kUninstallEntryKey, plat::RegAccess::All);
+  if (!key) return;
+  // The command is <folder>\<uninstaller> "<folder>\<log>": only an entry
+  // whose quoted log is this installation's is ours to change.
+  std::string command;
+  std::string ownLog = "\"" + c.DestDir.str() + "\\" + core::kUninstallLogName + "\"";
+  if (plat::reg().queryString(key, "UninstallString", kValueSize, command) && command.size() >= ownLog.size() &&
+      core::EqualsNoCase(std::string_view(command).substr(command.size() - ownLog.size()), ownLog)) {
+    std::string build = core::ReadMiscValue(core::kMiscBuildNumber);
+    if (!build.empty()) plat::reg().setString(key, "DisplayVersion", build);
+    std::uint64_t kb = (installedBytes + 1023) / 1024;
+    std::uint32_t before = 0, type = 0;
+    if (!core::IsFullEdition() && plat::reg().readFourBytes(key, "EstimatedSize", before, type) &&
+        type == plat::kRegDword)
+      kb += before;
+    plat::reg().setDword(key, "EstimatedSize", static_cast<std::uint32_t>(kb > 0xFFFFFFFFu ? 0xFFFFFFFFu : kb));
+  }
+  plat::reg().close(key);
 }
 
 }  // namespace engine

@@ -257,6 +257,7 @@ int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, c
     core::WriteLumoProfile("Shared" + std::to_string(s.sharedDllCount), "Shared Dlls", placed);
     ++s.sharedDllCount;
   }
+  if (InPlace(r)) session.State().installedBytes += static_cast<std::uint64_t>(f.length);
   core::LogLine("file " + placed + " " + Outcome(r));
   return !pathA && (r & plat::kVifOutOfSpace) ? 0 : 1;
 }

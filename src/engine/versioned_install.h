@@ -26,6 +26,7 @@ struct ExtractedFile {
   std::string targetName;
   std::string subdir;  // Field2
   int percent = -1;
+  long length = 0;  // L: the bytes of the entry
 };
 
 // 0 when the destination disk is full (the component is abandoned), else 1,

@@ -105,7 +105,7 @@ int ApplyIdeSettings() {
   Publish(Publication::UserTools);
 
   if (core::IsFullEdition()) {
-    WriteUninstallEntry();
+    WriteUninstallEntry(run.ideProgram);
     WriteApplicationPath(run.ideProgram);
     CreateProgramGroup();
     UpdateSharedLibraryCounts(run.defaultDirectoriesExisted);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/profile_io.h"
+#include "core/setup_context.h"
 #include "core/shared_names.h"
 #include "environment/lumo_profile.h"
 #include "environment/registry_writer.h"
@@ -15,12 +16,19 @@ std::string SharedKeyName(int n) { return "Shared" + std::to_string(n); }
 
 }  // namespace
 
-void WriteUninstallEntry() {
+void WriteUninstallEntry(const std::string& ideProgram) {
   WriteKey key = WriteKey::Create(plat::kLocalMachine, core::kUninstallEntryKey);
   std::string command;
   if (!key || !ReadLumoProfile("Path", "Uninstall", command)) return;
   key.Text("DisplayName", "Pavo 6.1");
   key.Text("UninstallString", command);
+  const std::string dest = core::Ctx().DestDir.str();
+  key.Text("Publisher", "Corvane");
+  key.Text("InstallLocation", dest);
+  key.Text("DisplayIcon", ideProgram.empty() ? dest + "\\" + core::kUninstallerFileName : ideProgram);
+  key.Text("QuietUninstallString", command + " -SILENT");
+  key.Dword("NoModify", 1);
+  key.Dword("NoRepair", 1);
 }
 
 void WriteApplicationPath(const std::string& ideProgram) {

@@ -7,8 +7,13 @@
 
 namespace environment {
 
-// "DisplayName" and the staged uninstaller command line.
-void WriteUninstallEntry();
+// "DisplayName" and the staged uninstaller command line, and beside them
+// what Add/Remove Programs and distribution systems read: the publisher, the
+// installation folder, the icon (the IDE program, or the uninstaller when
+// none is staged), the same command with -SILENT, and that the entry offers
+// neither a change nor a repair. The build and the size follow at the end
+// of the run (engine::UpdateUninstallEntry).
+void WriteUninstallEntry(const std::string& ideProgram);
 
 // The IDE program and its directory, when "PavoBin" is staged.
 void WriteApplicationPath(const std::string& ideProgram);

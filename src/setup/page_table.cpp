@@ -6,6 +6,7 @@
 #include "core/features.h"
 #include "core/messages.h"
 #include "core/run_log.h"
+#include "core/run_options.h"
 #include "engine/finishing_files.h"
 #include "engine/uninstall_log.h"
 #include "platform/platform.h"
@@ -54,13 +55,18 @@ void RunFinish(SetupApp& a) {
   RunPage(page);
   engine::CopyReleaseDocuments();
   engine::WriteBuildManifest();
+  engine::UpdateUninstallEntry(a.State().installedBytes);
   // Finish moved the state on (Next, one past the finish phase): the system
   // changes take effect at the next session. Exit, Escape and unattended
-  // runs without -RESTART stay logged on.
+  // runs without -RESTART stay logged on; the latter say that the session
+  // still has to end, for the system that rolled them out.
   bool finishPressed = a.WizardState == kStateFinish + 1;
   if (finishPressed) {
     LogLine("logoff requested");
     plat::ui().requestLogoff();
+  } else if (Options().silent && a.ExitCode == kExitInstalled) {
+    LogLine("restart needed");
+    a.ExitCode = Options().restartExitCode;
   }
   a.WizardState = kStateEnd;
   plat::ui().postQuit(a.ExitCode);

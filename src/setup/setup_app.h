@@ -2,6 +2,7 @@
 // the main window's creation to the end of the message loop.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "core/exit_codes.h"
@@ -27,6 +28,8 @@ class SetupApp final : public engine::Session {
   bool UseEnglish = true;
   // Set by whoever decides how the run ends; installed unless told otherwise.
   int ExitCode = core::kExitInstalled;
+  // The wizard states that ran, for an answer file.
+  std::set<int> StatesRun;
 
   bool ComponentsInEnglish() const override { return UseEnglish; }
   bool PromptForSetupPath(const std::string& message, std::string& location) override;

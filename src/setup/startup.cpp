@@ -8,6 +8,7 @@
 #include "core/run_log.h"
 #include "engine/uninstall_log.h"
 #include "core/run_options.h"
+#include "setup/answer_file.h"
 #include "setup/setup_app.h"
 #include "core/setup_context.h"
 
@@ -22,7 +23,8 @@ constexpr std::uint16_t kFrenchFrance = 1036;
 const char kUsage[] =
     "\n\nUsage: install [-DEBUG] [-SILENT] [-LOG=<file>] [-ANSWER:<id>=<OK|CANCEL|YES|NO>]...\n"
     "  [-DIR=<path>] [-USER=<name>] [-COMPANY=<name>] [-LANGUAGE=ENGLISH|FRENCH]\n"
-    "  [-ACCEPTLICENSE] [-RESTART]";
+    "  [-ACCEPTLICENSE] [-RESTART] [-RESTARTEXITCODE=<n>]\n"
+    "  [-SAVEANSWERS=<file>] [-ANSWERS=<file>] | -VERIFY";
 
 int Finish(int code) {
   LogLine("exit " + std::to_string(code));
@@ -38,7 +40,7 @@ int ProgramEntry(const std::vector<std::string>& args) {
   SetupContext& c = Ctx();
   std::string error;
   RunOptions& opt = Options();
-  bool parsed = ParseRunOptions(args, opt, error);
+  bool parsed = ParseRunOptions(args, opt, error) && LoadAnswerFile(opt, error);
   OpenRunLog(opt.logPath);
   if (!parsed) {
     // Nothing is known of the medium yet: the caption is the English one.
@@ -67,7 +69,9 @@ int ProgramEntry(const std::vector<std::string>& args) {
   c.SystemDir = plat::sys().systemDirectory();
 
   SetupApp app;
-  return Finish(app.Run());
+  int code = app.Run();
+  SaveAnswerFile(opt, app.StatesRun, app.UseEnglish);
+  return Finish(code);
 }
 
 }  // namespace setup

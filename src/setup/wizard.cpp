@@ -1,6 +1,8 @@
 #include <string>
 
+#include "engine/component_installer.h"
 #include "engine/media_check.h"
+#include "engine/verification.h"
 #include "engine/uninstall_log.h"
 #include "environment/ide_settings.h"
 #include "platform/platform.h"
@@ -62,6 +64,30 @@ void SetupApp::RunWizard() {
     return;
   }
 
+  if (Options().verify || Options().repair) {
+    if (Options().hasDir) {
+      std::string dir = Options().dir;
+      if (dir.size() > 3 && dir.back() == '\\') dir.pop_back();
+      c.DestDir = dir;
+    }
+    engine::VerifyCounts counts;
+    UseEnglish = Options().language >= 0 ? Options().language == 1 : HasFeature("ENGLISH") != 0;
+    bool read = engine::VerifyInstallation(UseEnglish, counts);
+    if (read && Options().repair && !counts.whole()) {
+      // Only what the medium's components put there is put back, through
+      // the engine and into the same uninstall log; the settings, which the
+      // installation phase's writers and the environment configuration
+      // make, and every other file stay as they are.
+      engine::StartUninstallLog(false);
+      for (const std::string& name : counts.damaged) engine::InstallComponent(*this, name);
+      engine::CloseUninstallLog();
+      read = engine::VerifyInstallation(UseEnglish, counts);
+    }
+    ExitCode = !read ? kExitRefused : counts.whole() ? kExitInstalled : kExitIncomplete;
+    plat::ui().postQuit(ExitCode);
+    return;
+  }
+
   std::uint32_t version = plat::sys().version();
   c.IsNT = plat::IsNtVersion(version);
   LogLine(std::string("config IsNT=") + (c.IsNT ? "1" : "0"));
@@ -92,6 +118,7 @@ void SetupApp::DriveWizard() {
       continue;
     }
     LogLine("state " + std::to_string(WizardState));
+    StatesRun.insert(WizardState);
     row.run(*this);
   }
   plat::ui().postQuit(ExitCode);

@@ -51,6 +51,7 @@ TEST_F(ComponentTest, InstallsDirectoriesFilesAndLogsThem) {
   EXPECT_EQ(w.percent, 100);  // 250 is shown as 100
   EXPECT_TRUE(BoxTexts().empty());
   EXPECT_EQ(p.files.openCount(), 0);
+  EXPECT_EQ(session.State().installedBytes, 15u);  // what went in place, for the uninstall entry
 }
 
 // Each directory level the engine creates has its line before it exists; a
@@ -312,6 +313,7 @@ TEST_F(ComponentTest, FullDiskAndUnwritableDestinationShow1070) {
   EXPECT_EQ(InstallComponent(session, "big"), 0);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"});
   EXPECT_EQ(Lumo("B", "A"), "<none>");
+  EXPECT_EQ(session.State().installedBytes, 0u);  // nothing went in place
 }
 
 TEST_F(ComponentTest, V16OnlyIsSkippedAndLongLinesAreSplit) {

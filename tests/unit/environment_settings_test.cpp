@@ -39,6 +39,13 @@ TEST_F(EnvironmentTest, DefaultDirectoriesProjectUninstallAndApplicationPath) {
   std::string uninstall = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Lumo";
   EXPECT_EQ(Str(uninstall, "DisplayName"), "Pavo 6.1");
   EXPECT_EQ(Str(uninstall, "UninstallString"), "C:\\LUMO\\PAVORMV.EXE \"C:\\LUMO\\uninst.ins\"");
+  EXPECT_EQ(Str(uninstall, "QuietUninstallString"), "C:\\LUMO\\PAVORMV.EXE \"C:\\LUMO\\uninst.ins\" -SILENT");
+  EXPECT_EQ(Str(uninstall, "Publisher"), "Corvane");
+  EXPECT_EQ(Str(uninstall, "InstallLocation"), "C:\\LUMO");
+  EXPECT_EQ(Str(uninstall, "DisplayIcon"), "C:\\LUMO\\Bin\\Lumo.exe");
+  EXPECT_EQ(Dword(uninstall, "NoModify"), 1u);
+  EXPECT_EQ(Dword(uninstall, "NoRepair"), 1u);
+  EXPECT_FALSE(HasValue(uninstall, "DisplayVersion"));  // the finish phase's, once the build is known
   std::string app = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Lumo.exe";
   EXPECT_EQ(Str(app, ""), "C:\\LUMO\\Bin\\Lumo.exe");
   EXPECT_EQ(Str(app, "Path"), "C:\\LUMO\\Bin");
@@ -59,6 +66,7 @@ TEST_F(EnvironmentTest, DefaultDirectoriesProjectUninstallAndApplicationPath) {
   EXPECT_FALSE(HasValue(app, ""));
   EXPECT_FALSE(HasValue(app, "Path"));
   EXPECT_FALSE(HasValue(uninstall, "DisplayName"));
+  EXPECT_FALSE(HasValue(uninstall, "QuietUninstallString"));
 
   // Not a full edition: the staged directories, but none of Windows' entries.
   Fresh();

@@ -252,4 +252,43 @@ TEST_F(FinishingTest, OtherPackagesExtendTheBuildNumber) {
   }
 }
 
+// The entry Add/Remove Programs and distribution systems read follows the
+// installation: its build after the manifest, and the size of what the runs
+// installed; a service pack updates both; another installation's entry, or
+// none, is left as it is.
+TEST_F(FinishingTest, UninstallEntryTakesTheBuildAndTheSize) {
+  const std::string entry = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Lumo";
+  const std::string ours = "C:\\LUMO\\PAVORMV.EXE \"C:\\LUMO\\uninst.ins\"";
+  p.registry.setString(entry, "UninstallString", ours);
+  Edition(1);
+  p.profile.set("D:\\BUILD.INI", "BuildNumber", "BN", "6.1-B5");
+  engine::WriteBuildManifest();
+  engine::UpdateUninstallEntry(5 * 1024 * 1024 + 1);
+  EXPECT_EQ(p.registry.getString(entry, "DisplayVersion"), "6.1-B5");
+  EXPECT_EQ(p.registry.dwordOf(entry, "EstimatedSize"), 5u * 1024 + 1);  // KB, rounded up
+
+  // The service pack over it: the build extended, its bytes added.
+  Edition(0);
+  core::Ctx().PatchMask = 1;
+  core::Ctx().PatchDisk = "SP1";
+  p.profile.set("D:\\BUILD.INI", "BuildNumber", "BN", "B7");
+  engine::WriteBuildManifest();
+  engine::UpdateUninstallEntry(2048);
+  EXPECT_EQ(p.registry.getString(entry, "DisplayVersion"), "6.1-B5 + B7-SP1");
+  EXPECT_EQ(p.registry.dwordOf(entry, "EstimatedSize"), 5u * 1024 + 3);
+  EXPECT_EQ(p.registry.getString(entry, "UninstallString"), ours);
+
+  // Another installation's entry keeps its values; none is not created.
+  p.registry.setString(entry, "UninstallString", "D:\\OTHER\\PAVORMV.EXE \"D:\\OTHER\\uninst.ins\"");
+  p.registry.setString(entry, "DisplayVersion", "5.0");
+  engine::UpdateUninstallEntry(4096);
+  EXPECT_EQ(p.registry.getString(entry, "DisplayVersion"), "5.0");
+  EXPECT_EQ(p.registry.dwordOf(entry, "EstimatedSize"), 5u * 1024 + 3);
+  p.registry.keys.erase(fake::Fold(entry));
+  engine::UpdateUninstallEntry(4096);
+  EXPECT_FALSE(p.registry.hasKey(entry));
+  EXPECT_EQ(p.registry.openHandles(), 0);
+}
+
 }  // namespace
+

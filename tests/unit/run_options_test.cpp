@@ -31,6 +31,31 @@ TEST(RunOptions, ParsesEverySwitchIgnoringCase) {
   EXPECT_TRUE(o.restart);
 }
 
+TEST(RunOptions, RestartExitCodeIsANumberBesideRestart) {
+  RunOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseRunOptions({"-RestartExitCode=3010", "-RESTART"}, o, error)) << error;
+  EXPECT_EQ(o.restartExitCode, 3010);
+  EXPECT_TRUE(o.restart);
+  ASSERT_TRUE(ParseRunOptions({"/RESTARTEXITCODE:2147483647"}, o, error)) << error;
+  EXPECT_EQ(o.restartExitCode, 2147483647);
+  EXPECT_FALSE(o.restart);
+  ASSERT_TRUE(ParseRunOptions({}, o, error));
+  EXPECT_EQ(o.restartExitCode, 0);
+}
+
+TEST(RunOptions, VerifyAndAnswerFiles) {
+  RunOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseRunOptions({"-verify", "-LOG=C:\\v.log"}, o, error)) << error;
+  EXPECT_TRUE(o.verify);
+  EXPECT_TRUE(o.silent);
+  ASSERT_TRUE(ParseRunOptions({"-SaveAnswers=C:\\a b.ini", "/ANSWERS:C:\\r.ini"}, o, error)) << error;
+  EXPECT_EQ(o.saveAnswersPath, "C:\\a b.ini");
+  EXPECT_EQ(o.answersPath, "C:\\r.ini");
+  EXPECT_FALSE(o.verify);
+}
+
 TEST(RunOptions, RefusesWhatItDoesNotKnow) {
   const std::vector<std::vector<std::string>> bad = {
       {"-SILENT", "-DEBUG"},  // -DEBUG only counts first
@@ -44,6 +69,14 @@ TEST(RunOptions, RefusesWhatItDoesNotKnow) {
       {"-LANGUAGE=GERMAN"},
       {"-LOG"},
       {"-SILENT=1"},
+      {"-RESTARTEXITCODE"},
+      {"-RESTARTEXITCODE=-1"},
+      {"-RESTARTEXITCODE=3010x"},
+      {"-RESTARTEXITCODE=2147483648"},
+      {"-RESTART=3010"},
+      {"-VERIFY=1"},
+      {"-SAVEANSWERS"},
+      {"-ANSWERS="},
       {"-"},
   };
   for (const auto& args : bad) {

@@ -236,6 +236,34 @@ TEST_F(SilentTest, RestartAsksForTheLogoffThatFinishWould) {
   EXPECT_TRUE(p.ui.logoffRequested);
 }
 
+// A distribution system learns from the exit code that the session still
+// has to end; nothing else of the run changes.
+TEST_F(SilentTest, RestartExitCodeWhereFinishWouldEndTheSession) {
+  const struct {
+    const char* name;
+    bool restart;
+    int restartExitCode;
+    std::uint32_t tools51;  // CC51 (bit 1): a component the medium lacks
+    int exitCode;
+    bool restartNeeded;
+  } cases[] = {
+      {"not given", false, 0, 0, kExitInstalled, true},
+      {"3010", false, 3010, 0, 3010, true},
+      {"3010 with -RESTART", true, 3010, 0, kExitInstalled, false},
+      {"3010, installation not complete", false, 3010, 1u << 1, kExitIncomplete, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Words(kRelease, c.tools51);
+    Options().restart = c.restart;
+    Options().restartExitCode = c.restartExitCode;
+    EXPECT_EQ(Drive(), c.exitCode);
+    EXPECT_EQ(LogLines("restart needed").size(), c.restartNeeded ? 1u : 0u);
+    EXPECT_EQ(p.ui.logoffRequested, c.restart);
+  }
+}
+
 TEST_F(SilentTest, StopsThatSayWhy) {
   const struct {
     const char* name;

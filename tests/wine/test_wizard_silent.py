@@ -88,6 +88,9 @@ class StateSequenceTest(SilentWizardTestCase):
             # only an explicit request ends the Windows session, and the run still ends well
             ("tool release with -RESTART", lambda m: (install_ide(), edition(m, RELEASE)),
              ["-ACCEPTLICENSE", "-RESTART"], [0, 1, 3, 5, 6, 7, 8], 0),
+            # a distribution system's restart-required code instead of 0
+            ("tool release with -RESTARTEXITCODE=3010", lambda m: (install_ide(), edition(m, RELEASE)),
+             ["-ACCEPTLICENSE", "-RESTARTEXITCODE=3010"], [0, 1, 3, 5, 6, 7, 8], 3010),
             ("English-only LUMO edition", lambda m: full_edition_medium(m, LUMO | ENGLISH),
              ["-ACCEPTLICENSE"], [0, 1, 2, 3, 5, 6, 7, 8], 0),
             ("bilingual LUMO edition", lambda m: full_edition_medium(m, LUMO | ENGLISH | FRENCH),
@@ -100,10 +103,14 @@ class StateSequenceTest(SilentWizardTestCase):
                 make(self.fresh())
                 r = h.run_install(self.medium, args)
                 self.assertEqual(r.states(), states, r.log_text)
-                self.assertEqual(r.returncode, code, r.log_text)
+                # Wine gives a Unix parent only the exit code's low byte; the
+                # log (and a Windows parent, test_deploy) sees all of it.
+                self.assertEqual(r.returncode, code & 0xFF, r.log_text)
                 self.assertEqual(r.exit_line(), code)
                 self.assertNotIn(1063, r.box_ids())
                 self.assertEqual("logoff requested" in r.lines, "-RESTART" in args)
+                # every run here reaches the Finish page, which would end the session
+                self.assertEqual("restart needed" in r.lines, "-RESTART" not in args)
 
 
 class PatchPathTest(SilentWizardTestCase):

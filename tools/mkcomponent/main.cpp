@@ -4,6 +4,11 @@
 // reads the pair back with the setup's own line reader and extraction.
 //
 //   mkcomponent <manifest> <output directory> <component name>
+//   mkcomponent --check <medium folder>
+//
+// --check reads a finished medium as the setup will: one line per finding
+// ("error" or "warning", file, line, what and why), then a summary; exit
+// code 0 clean, 1 warnings only, 2 errors.
 //
 // Manifest, one directive a line ('#' starts a comment line; paths of
 // host files are relative to the manifest's directory):
@@ -21,10 +26,18 @@
 #include <iostream>
 
 #include "component_writer.h"
+#include "medium_check.h"
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--check") {
+    mkcomponent::CheckResult r = mkcomponent::CheckMedium(argv[2]);
+    for (const mkcomponent::Finding& f : r.findings) std::cout << mkcomponent::FormatFinding(f) << "\n";
+    std::cout << argv[2] << ": " << mkcomponent::FormatSummary(r) << "\n";
+    return r.exitCode();
+  }
   if (argc != 4) {
-    std::cerr << "usage: mkcomponent <manifest> <output directory> <component name>\n";
+    std::cerr << "usage: mkcomponent <manifest> <output directory> <component name>\n"
+                 "       mkcomponent --check <medium folder>\n";
     return 2;
   }
   std::string error;

@@ -575,6 +575,44 @@ std::string Slash(std::string dir) {
   return dir;
 }
 
+// What the platform's library makes of a source, as Wine's does: content
+// without the whole 14-byte header of its compressed format is copied as it
+// is; with another method than 'A' nothing comes out; else the data is
+// expanded up to where it ends, whatever length the header gives, and a
+// reference cut by the end gives nothing.
+std::string ExpandAsLibrary(const std::string& content) {
+  if (content.size() < 14 || content.compare(0, 8, kSzdd, 8) != 0) return content;
+  if (content[8] != 'A') return {};
+  std::string out;
+  unsigned char ring[4096];
+  std::memset(ring, ' ', sizeof ring);
+  unsigned at = 4096 - 16;
+  std::size_t i = 14;
+  while (i < content.size()) {
+    unsigned flags = static_cast<unsigned char>(content[i++]);
+    for (int bit = 0; bit < 8 && i < content.size(); ++bit, flags >>= 1) {
+      if (flags & 1u) {
+        unsigned char c = static_cast<unsigned char>(content[i++]);
+        out += static_cast<char>(c);
+        ring[at] = c;
+        at = (at + 1) & 4095u;
+        continue;
+      }
+      if (i + 1 >= content.size()) return out;
+      unsigned lo = static_cast<unsigned char>(content[i]), hi = static_cast<unsigned char>(content[i + 1]);
+      i += 2;
+      unsigned from = lo | (hi & 0xF0u) << 4;
+      for (unsigned k = 0; k < (hi & 0x0Fu) + 3; ++k) {
+        unsigned char c = ring[(from + k) & 4095u];
+        out += static_cast<char>(c);
+        ring[at] = c;
+        at = (at + 1) & 4095u;
+      }
+    }
+  }
+  return out;
+}
+
 long ContentVersion(const std::string& content) {
   if (content.size() < 3 || content[0] != 'v') return -1;
   std::size_t colon = content.find(':');
@@ -625,7 +663,7 @@ unsigned FakeVersion::installFile(unsigned flags, const std::string& srcName,
     std::string src = Slash(srcDir) + srcName, dest = Slash(destDir.empty() ? srcDir : destDir) + destName;
     if (!placeFiles->has(src)) return kModelCannotReadSrc;
     std::string content = placeFiles->get(src);
-    if (content.compare(0, 8, kSzdd, 8) == 0) content = content.size() > 14 ? content.substr(14) : "";
+    content = ExpandAsLibrary(content);
     if (placeFiles->has(dest) && !(flags & 1u)) {
       long mine = ContentVersion(content), theirs = ContentVersion(placeFiles->get(dest));
       unsigned r = 0;

@@ -259,8 +259,8 @@ class FakeVersion final : public plat::VersionApi {
   // With `model` (and placeFiles), findFile and installFile behave as the
   // version library does instead of following the queues above: the file is
   // looked for in the application, Windows and system directories; a
-  // compressed source (content starting "SZDD\x88\xF0\x27\x33", then six
-  // header bytes) is expanded to the rest of its content; versions are the
+  // source in the compressed format (content starting "SZDD\x88\xF0\x27\x33")
+  // is expanded as Wine's library expands it; versions are the
   // number after a leading "v" up to ':' in the content ("v3:..."); an older
   // source is not installed (VIF_SRCOLD, a temporary copy "VER1.TMP" left)
   // unless forced; a read-only destination is write-protected; a directory

@@ -64,25 +64,27 @@ class CompressedExpander {
   std::uint32_t ExpectedLength() const { return expected_; }
 
  private:
-  enum class Stage { Header, Flags, Literal, RefLow, RefHigh, Done };
-
-  bool Emit(unsigned char c);
+  Status Fail(Status s) {
+    status_ = s;
+    return s;
+  }
   bool Flush();
-  Status Fail(Status s);
 
   ExpandedSink& out_;
-  Stage stage_ = Stage::Header;
   Status status_ = Status::Going;
   unsigned char header_[kCompressedHeaderSize] = {};
   std::size_t headerHave_ = 0;
   std::uint32_t expected_ = 0;
-  std::uint64_t produced_ = 0;
-  unsigned flags_ = 0;  // the current flag byte, shifted; bit 8 marks how many are left
-  unsigned refLow_ = 0;
-  unsigned char ring_[4096];
+  std::uint32_t produced_ = 0;
+  // The flag byte in use, shifted as its items go, with a marker bit above
+  // the ones left: 1 when the next byte is a flag byte.
+  unsigned flags_ = 1;
+  bool lowPending_ = false;  // a reference's first byte came at the end of a piece
+  unsigned low_ = 0;
   unsigned ringAt_ = 0;
-  char buffer_[4096];
   std::size_t buffered_ = 0;
+  unsigned char ring_[4096];
+  char buffer_[32768];
 };
 
 enum class ExpandResult { Expanded, Corrupt, Failed };

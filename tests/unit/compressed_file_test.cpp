@@ -25,6 +25,16 @@ std::string Random(std::size_t n, unsigned seed) {
   return s;
 }
 
+// Groups of eight references of 18 bytes each (flag byte 0, then pairs).
+std::string LongReferences(int groups) {
+  std::string s;
+  for (int g = 0; g < groups; ++g) {
+    s += '\0';
+    for (int k = 0; k < 8; ++k) s += std::string("\x00\x0F", 2);
+  }
+  return s;
+}
+
 struct Collect final : core::ExpandedSink {
   std::string data;
   std::size_t writes = 0;
@@ -113,12 +123,22 @@ TEST(CompressedFile, AnythingNotWholeIsRefusedAndBounded) {
       {"more promised than the data gives", promisesMore},
       {"less promised than the data gives", promisesLess},
       {"a literal beyond the end", CompressedHeader(1) + std::string("\x03" "ab", 3)},
+      {"eight literals, three promised, then long references",
+       CompressedHeader(3) + std::string("\xFF" "abcdefgh", 9) + LongReferences(300)},
   };
   for (const auto& c : cases) {
     std::string out;
     EXPECT_EQ(ExpandCompressed(c.file, out), ExpandResult::Corrupt) << c.what;
-    Collect sink;
-    EXPECT_EQ(FeedInPieces(c.file, 5, sink), CompressedExpander::Status::Corrupt) << c.what;
+    for (std::size_t piece : {std::size_t{5}, std::size_t{4096}}) {
+      Collect sink;
+      EXPECT_EQ(FeedInPieces(c.file, piece, sink), CompressedExpander::Status::Corrupt) << c.what;
+      if (c.file.size() >= 14) {
+        std::uint32_t promised = 0;
+        for (int i = 0; i < 4; ++i)
+          promised |= static_cast<std::uint32_t>(static_cast<unsigned char>(c.file[10 + i])) << (8 * i);
+        EXPECT_LE(sink.data.size(), promised) << c.what;
+      }
+    }
   }
   // A file that would give more than it promised stops at the promise.
   Collect sink;
@@ -127,12 +147,13 @@ TEST(CompressedFile, AnythingNotWholeIsRefusedAndBounded) {
 }
 
 TEST(CompressedFile, AFailedWriteStopsTheExpansion) {
-  std::string file = Compress(Random(20000, 5));
+  std::string file = Compress(Random(40000, 5));
   Collect sink;
   sink.failAfter = 1;
   EXPECT_EQ(FeedInPieces(file, 1000, sink), CompressedExpander::Status::Failed);
   EXPECT_EQ(sink.writes, 2u) << "nothing is written after the failure";
-  EXPECT_EQ(sink.data.size(), 4096u);
+  EXPECT_GT(sink.data.size(), 0u);
+  EXPECT_LT(sink.data.size(), 40000u);
   EXPECT_TRUE(core::HasCompressedSignature(file.data(), file.size()));
   EXPECT_FALSE(core::HasCompressedSignature(file.data(), 7));
 }

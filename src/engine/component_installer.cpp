@@ -133,7 +133,7 @@ Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view stored
     case EntryResult::Corrupted:
       return Corrupted();
     case EntryResult::NotWritten:
-    case EntryResult::Compressed:  // only where it is refused, never here
+    case EntryResult::Compressed:  // only from the staged extraction, never here
       break;
   }
   return DiskFull();
@@ -157,11 +157,13 @@ bool LogCopy(const ExtractedFile& f, const std::string& dir) {
 
 enum class Direct { Done, Abandon, NotTaken, NotTakenLogged };
 
-// A new private file that the version library could only place as it is
-// is extracted straight into the installation folder under a scratch name
-// and renamed into place: the library's own result without its copies. Any
-// other case, and any failure to write or rename there, is left to the
-// full sequence, which reports it as it always has.
+// A new private file that the version library could only place as it is,
+// or expand and place, is extracted (expanded) straight into the
+// installation folder under a scratch name and renamed into place: the
+// library's own result without its copies. Any other case, compressed
+// content the expander does not take as whole, and any failure to write or
+// rename there, is left to the full sequence, which reports it as it
+// always has.
 Direct TryDirect(ComponentRun& run, const CopyAttributes& a, const ExtractedFile& f,
                  const std::string& dir) {
   if (a.shared || a.windir || a.winsys || a.v16only || !IsNewPrivateFile(run.session, f))

@@ -2,19 +2,17 @@
 
 #include <cstring>
 
+#include "core/compressed_file.h"
 #include "core/text_rules.h"
 
 namespace engine {
 
 namespace {
 constexpr std::size_t kCopyChunk = 2048;
-constexpr char kCompressedSignature[] = "SZDD\x88\xF0\x27\x33";
 constexpr std::size_t kSignatureSize = 8;
 }  // namespace
 
-bool IsCompressedContent(const char* start, std::size_t n) {
-  return n >= kSignatureSize && std::memcmp(start, kCompressedSignature, kSignatureSize) == 0;
-}
+bool IsCompressedContent(const char* start, std::size_t n) { return core::HasCompressedSignature(start, n); }
 
 namespace {
 
@@ -68,8 +66,44 @@ class StagedOutput final : public Output {
   plat::FileId& file_;
 };
 
+// Hands the expanded bytes of a compressed entry to its output.
+class ExpandedOutput final : public core::ExpandedSink {
+ public:
+  explicit ExpandedOutput(Output& out) : out_(out) {}
+  bool Write(const char* data, std::size_t n) override { return out_.Write(data, n); }
+
+ private:
+  Output& out_;
+};
+
+// The rest of a compressed entry, `first` (its signature, already read)
+// and then what is left of its L bytes, expanded into `out` (open).
+EntryResult Expand(plat::FileApi& fs, plat::FileId data, const char* first, std::size_t firstSize,
+                   long left, Output& out) {
+  ExpandedOutput sink(out);
+  core::CompressedExpander expander(sink);
+  using Status = core::CompressedExpander::Status;
+  Status s = expander.Feed(first, firstSize);
+  char chunk[kCopyChunk];
+  while (s == Status::Going && left > 0) {
+    std::size_t n = static_cast<std::size_t>(left) < kCopyChunk ? static_cast<std::size_t>(left) : kCopyChunk;
+    if (fs.read(data, chunk, n) != n) {
+      out.Abort();
+      return EntryResult::Corrupted;
+    }
+    left -= static_cast<long>(n);
+    s = expander.Feed(chunk, n);
+  }
+  if (s == Status::Going) s = expander.Finish();
+  if (s == Status::Expanded) return EntryResult::Extracted;
+  out.Abort();
+  // Content the expander does not take as whole is for the platform's own
+  // expansion to judge.
+  return s == Status::Failed ? EntryResult::NotWritten : EntryResult::Compressed;
+}
+
 EntryResult Extract(plat::FileApi& fs, plat::FileId data, const CopyAttributes& a,
-                    std::string_view storedName, Output& out, bool refuseCompressed, long* position) {
+                    std::string_view storedName, Output& out, bool expandCompressed, long* position) {
   // Where the data file stands is known only until something fails.
   long at = position ? *position : -1;
   if (position) *position = -1;
@@ -86,10 +120,16 @@ EntryResult Extract(plat::FileApi& fs, plat::FileId data, const CopyAttributes& 
   // The signature is read ahead and written first, so nothing is read twice.
   char chunk[kCopyChunk];
   std::size_t ahead = 0;
-  if (refuseCompressed && a.length >= static_cast<long>(kSignatureSize)) {
+  if (expandCompressed && a.length >= static_cast<long>(kSignatureSize)) {
     ahead = kSignatureSize;
     if (fs.read(data, chunk, ahead) != ahead) return EntryResult::Corrupted;
-    if (IsCompressedContent(chunk, ahead)) return EntryResult::Compressed;
+    if (IsCompressedContent(chunk, ahead)) {
+      if (!out.Open()) return EntryResult::NotWritten;
+      EntryResult r = Expand(fs, data, chunk, ahead, a.length - static_cast<long>(ahead), out);
+      if (r != EntryResult::Extracted) return r;
+      if (position) *position = a.offset + static_cast<long>(want) + a.length;
+      return out.Finish() ? EntryResult::Extracted : EntryResult::NotWritten;
+    }
   }
 
   if (!out.Open()) return EntryResult::NotWritten;

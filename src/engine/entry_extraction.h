@@ -15,7 +15,7 @@ enum class EntryResult {
   Extracted,
   Corrupted,   // P missing or unreachable, a different or unended name, content short of L
   NotWritten,  // the output file could not be created or written completely
-  Compressed,  // refused: the content is in the version library's compressed format
+  Compressed,  // compressed content not taken as whole: left to the version library
 };
 
 // Whether content starting with these bytes is in the compressed format the
@@ -31,10 +31,12 @@ EntryResult ExtractEntry(plat::FileApi& files, plat::FileId data, const CopyAttr
                          std::string_view storedName, const std::string& outPath,
                          long* position = nullptr);
 // As ExtractEntry, into a new file staged at `stagedPath`
-// (FileApi::openStaged), except that compressed content is left unread and
-// nothing is written (Compressed). On Extracted `staged` is that file, all
-// written and still open for the caller to commit; otherwise nothing is
-// left open or on the disk.
+// (FileApi::openStaged), except that content in the compressed format is
+// expanded on its way, as the version library would expand it. Compressed
+// content the expander does not take as whole (core/compressed_file.h)
+// leaves nothing written (Compressed): the library is to judge it. On
+// Extracted `staged` is that file, all written and still open for the
+// caller to commit; otherwise nothing is left open or on the disk.
 EntryResult ExtractEntryStaged(plat::FileApi& files, plat::FileId data, const CopyAttributes& a,
                                std::string_view storedName, const std::string& stagedPath,
                                plat::FileId& staged, long* position = nullptr);

@@ -325,8 +325,8 @@ class VersionApi {
                                const std::string& destDir, const std::string& curDir) = 0;
   // True when this is the platform's own version library: a file that
   // exists neither in the application directory nor in the Windows or
-  // system directory, and is not in its compressed format, is placed by
-  // installFile unchanged (no version to compare, nothing to expand).
+  // system directory is placed by installFile unchanged, or expanded when
+  // it is in the platform's compressed format (no version to compare).
   virtual bool placesNewFilesUnchanged() { return false; }
   // The temporary copy that the last installFile left in the destination
   // directory (a result with VIF_TEMPFILE); empty when there is none.

@@ -13,14 +13,15 @@
 #include "core/text_rules.h"
 #include "engine/component_installer.h"
 #include "engine_fixture.h"
-#include "support/compressed_file.h"
+#include "support/compressed_writer.h"
 
 using namespace enginetest;
 using engine::InstallComponent;
 
 namespace {
 
-
+// A compressed file's header that promises nothing.
+const std::string kSzdd = testsupport::CompressedHeader(0);
 
 struct Outcome {
   int result = -1;
@@ -144,7 +145,21 @@ TEST_F(DirectTest, NewFilesPlacedDirectlyEndAsTheLibraryLeavesThem) {
        nullptr, {}, 1},
       {"a name an earlier file of the run is renamed to",
        {{"copy LONGNA~1.HTM HTML N\"LongName.htm\"", "a"}, {"copy LONGNAME.HTM HTML", "b"}}, nullptr, {}, 1},
-      {"compressed", {{"copy PACKED.DL_ BIN", testsupport::Compressed("expanded", 'L')}}, nullptr, {}, 1},
+      {"compressed", {{"copy PACKED.DL_ BIN", testsupport::Compress("expanded, expanded, expanded")}}, nullptr, {}, 0},
+      {"compressed, long target name",
+       {{"copy LONGNA~1.HT_ HTML N\"LongName.htm\"", testsupport::Compress(std::string(5000, 'h'))}}, nullptr, {}, 0},
+      {"compressed entries in a row, then a plain one",
+       {{"copy ONE.DL_ BIN", testsupport::Compress(std::string(3000, 'o') + "ne")},
+        {"copy TWO.EX_ BIN", testsupport::Compress("two two two two two")},
+        {"copy THREE.TXT BIN", "three"}},
+       nullptr, {}, 0},
+      {"compressed, the file there", {{"copy PACKED.DL_ BIN", testsupport::Compress("v2:new")}},
+       put("C:\\LUMO\\BIN\\PACKED.DLL", "v1:old"), {}, 1},
+      {"compressed, cut", {{"copy PACKED.DL_ BIN", testsupport::Compress("expanded, expanded").substr(0, 20)}},
+       nullptr, {}, 1},
+      {"compressed, promising more", {{"copy PACKED.DL_ BIN", kSzdd + "\x01x"}}, nullptr, {}, 1},
+      {"compressed, another method", {{"copy PACKED.DL_ BIN", "SZDD\x88\xF0\x27\x33" "B" + std::string(5, '\0') + "\x01x"}},
+       nullptr, {}, 1},
       {"shared", {{"copy SH.DLL BIN SHARED", "shared"}}, nullptr, {}, 1},
       {"16-bit only", {{"copy OLD.TXT BIN V16ONLY", "old"}}, nullptr, {}, 0},
       {"disk full", {{"copy A.TXT BIN", "ab"}, {"copy BIG.TXT BIN", "0123456789"}, {"copy C.TXT BIN", "c"}},

@@ -27,11 +27,12 @@ SCRATCH = {"tempfile.tmp", "tempdest.des", "test.tmp"}
 VERSION_LIBRARY_COPY = re.compile(r"^ver[0-9a-f]{1,4}\.tmp$", re.IGNORECASE)
 
 
-def big_component(medium, name="big", dirs=4, per_dir=40, seed=1):
-    """A component of dirs x per_dir files of 2 to 40 KB (every fifth one
-    compressed) in nested folders, with long and renamed names, and a last
-    file DOC\\LAST.TXT in a folder made first; returns the host content of
-    each installed file by its path below the destination."""
+def big_component(medium, name="big", dirs=4, per_dir=40, seed=1, compress_every=5):
+    """A component of dirs x per_dir files of 2 to 40 KB (every
+    compress_every-th one compressed) in nested folders, with long and
+    renamed names, and a last file DOC\\LAST.TXT in a folder made first;
+    returns the host content of each installed file by its path below the
+    destination."""
     rnd = random.Random(seed)
     lines, files, placed = ["md DOC"], {"last.txt": b"the last file"}, {"DOC\\LAST.TXT": b"the last file"}
     for d in range(dirs):
@@ -40,8 +41,10 @@ def big_component(medium, name="big", dirs=4, per_dir=40, seed=1):
         for i in range(per_dir):
             host = "f%d_%02d.dat" % (d, i)
             files[host] = rnd.randbytes(rnd.randrange(2000, 40000))
-            lines.append("file %s %s%s" % (host, sub, " compress" if i % 5 == 0 else ""))
-            placed["%s\\%s" % (sub, host.upper())] = files[host]
+            packed = i % compress_every == 0
+            lines.append("file %s %s%s" % (host, sub, " compress" if packed else ""))
+            # ".DA_" is not an extension the setup restores: it keeps its name.
+            placed["%s\\%s" % (sub, host.upper()[:-1] + "_" if packed else host.upper())] = files[host]
         files["LongFileName%d.txt" % d] = "long %d" % d
         lines.append("file LongFileName%d.txt %s" % (d, sub))
         files["LongName%d.htm" % d] = "<html>%d</html>" % d
@@ -308,12 +311,17 @@ class DamagedMediumFaultTest(FaultTestCase):
 
 
 class KillFaultTest(FaultTestCase):
-    """A large installation killed at 32 instants spread over its run."""
-
-    INSTANTS = 32
+    """A large installation killed at instants spread over its run."""
 
     def test_a_run_killed_at_any_instant_leaves_a_complete_log(self):
-        big_component(self.medium, dirs=6)
+        self.kill_at_instants(32, big_component(self.medium, dirs=6))
+
+    def test_a_compressed_medium_killed_at_any_instant_leaves_a_complete_log(self):
+        # Every numbered entry compressed, as on a kit medium made to fit
+        # its disk: each is expanded on its way into the installation folder.
+        self.kill_at_instants(16, big_component(self.medium, dirs=6, compress_every=1))
+
+    def kill_at_instants(self, instants, placed):
         self.medium.write("license.txt", "licence")
         self.medium.write("readme.txt", "readme")
         shutil.copy(em.PROBE_EXE, self.medium.path("engine_probe.exe"))
@@ -329,6 +337,9 @@ class KillFaultTest(FaultTestCase):
             # (the rights probe in the system folder, say).
             self.assertEqual(log.box_ids(), [], log.log_text)
             self.assertLogComplete(by_chain=over_earlier_run)
+            for rel, content in placed.items():
+                with open(h.host_path("C:\\LUMO\\" + rel), "rb") as f:
+                    self.assertEqual(f.read(), content if isinstance(content, bytes) else content.encode(), rel)
 
         run_to_end()  # the first run also warms the prefix's caches
         shutil.rmtree(h.drive_c("LUMO"))
@@ -338,9 +349,9 @@ class KillFaultTest(FaultTestCase):
 
         rnd = random.Random(20261213)
         complete, killed, failures = 0, 0, []
-        for k in range(self.INSTANTS):
+        for k in range(instants):
             shutil.rmtree(h.drive_c("LUMO"), ignore_errors=True)
-            at = length * (k + rnd.random()) / self.INSTANTS
+            at = length * (k + rnd.random()) / instants
             with open(os.devnull, "wb") as null:
                 run = subprocess.Popen(argv, env=h.wine_env(), stdin=subprocess.DEVNULL, stdout=null, stderr=null)
             try:
@@ -357,10 +368,10 @@ class KillFaultTest(FaultTestCase):
             # The same medium, run again, installs to the end.
             run_to_end(over_earlier_run=True)
         print("%d of %d instants left a complete uninstall log (%d runs killed before their end; "
-              "a whole run took %.2f s)" % (complete, self.INSTANTS, killed, length))
+              "a whole run took %.2f s)" % (complete, instants, killed, length))
         self.assertEqual(failures, [])
         # The instants lie within the runs, not after them.
-        self.assertGreaterEqual(killed, self.INSTANTS // 2)
+        self.assertGreaterEqual(killed, instants // 2)
 
 
 

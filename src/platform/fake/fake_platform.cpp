@@ -782,35 +782,41 @@ std::uint32_t Le32(const std::string& s, std::size_t at) {
   return v;
 }
 
-// The expander's format: a 14-byte header (the length of the expanded data
-// at its end), then groups of a flag byte and eight items, each a literal
-// byte (its flag bit set) or two bytes naming a run of 3 to 18 bytes in a
-// 4096-byte window that starts filled with blanks.
-std::string Expand(const std::string& c) {
+// What the platform's library makes of a source, as Wine's does: content
+// without the whole 14-byte header of its compressed format is copied as it
+// is; with another method than 'A' nothing comes out; else the data is
+// expanded up to where it ends, whatever length the header gives, and a
+// reference cut by the end gives nothing.
+std::string ExpandAsLibrary(const std::string& content) {
+  if (content.size() < 14 || content.compare(0, 8, kSzdd, 8) != 0) return content;
+  if (content[8] != 'A') return {};
   std::string out;
-  unsigned char window[4096];
-  std::memset(window, ' ', sizeof window);
-  unsigned pos = 4096 - 16;
-  auto emit = [&](unsigned char ch) {
-    out += static_cast<char>(ch);
-    window[pos] = ch;
-    pos = (pos + 1) & 0xFFF;
-  };
+  unsigned char ring[4096];
+  std::memset(ring, ' ', sizeof ring);
+  unsigned at = 4096 - 16;
   std::size_t i = 14;
-  while (i < c.size()) {
-    unsigned flags = static_cast<unsigned char>(c[i++]);
-    for (int bit = 0; bit < 8 && i < c.size(); ++bit) {
-      if (flags & (1u << bit)) {
-        emit(static_cast<unsigned char>(c[i++]));
-      } else {
-        if (i + 1 >= c.size()) return out;
-        unsigned a = static_cast<unsigned char>(c[i++]), b = static_cast<unsigned char>(c[i++]);
-        unsigned from = a | (b & 0xF0) << 4, length = (b & 0x0F) + 3;
-        for (unsigned k = 0; k < length; ++k) emit(window[(from + k) & 0xFFF]);
+  while (i < content.size()) {
+    unsigned flags = static_cast<unsigned char>(content[i++]);
+    for (int bit = 0; bit < 8 && i < content.size(); ++bit, flags >>= 1) {
+      if (flags & 1u) {
+        unsigned char c = static_cast<unsigned char>(content[i++]);
+        out += static_cast<char>(c);
+        ring[at] = c;
+        at = (at + 1) & 4095u;
+        continue;
+      }
+      if (i + 1 >= content.size()) return out;
+      unsigned lo = static_cast<unsigned char>(content[i]), hi = static_cast<unsigned char>(content[i + 1]);
+      i += 2;
+      unsigned from = lo | (hi & 0xF0u) << 4;
+      for (unsigned k = 0; k < (hi & 0x0Fu) + 3; ++k) {
+        unsigned char c = ring[(from + k) & 4095u];
+        out += static_cast<char>(c);
+        ring[at] = c;
+        at = (at + 1) & 4095u;
       }
     }
   }
-  if (c.size() >= 14 && out.size() > Le32(c, 10)) out.resize(Le32(c, 10));
   return out;
 }
 
@@ -901,7 +907,7 @@ unsigned FakeVersion::installFile(unsigned flags, const std::string& srcName,
     if (!placeFiles->has(src) || placeFiles->inUse.count(Fold(src))) return plat::kVifCannotReadSrc;
     if (!folderTakesFiles()) return plat::kVifCannotCreate;
     std::string content = placeFiles->get(src);
-    if (content.compare(0, 8, kSzdd, 8) == 0) content = Expand(content);
+    content = ExpandAsLibrary(content);
     if (placeFiles->has(dest)) {
       if (placeFiles->readOnly.count(Fold(dest))) return plat::kVifWriteProt;
       long long mine = ContentVersion(content), theirs = ContentVersion(placeFiles->get(dest));

@@ -301,7 +301,8 @@ class FakeVersion final : public plat::VersionApi {
   // With `model` (and placeFiles), findFile and installFile behave as the
   // version library does instead of following the queues above: the file is
   // looked for in the application, Windows and system directories; a
-  // compressed source (the expander's SZDD format) is expanded; a file's
+  // compressed source (the expander's SZDD format) is expanded as Wine's
+  // library expands it (corrupt content included); a file's
   // version is the fixed file version of its version resource, or the
   // number after a leading "v" up to ':' in the content ("v3:..."); an
   // older source is not installed (VIF_SRCOLD with VIF_MISMATCH, a

@@ -22,7 +22,13 @@ foreach(dir ${LUMO_TOOL_DIRS})
   endif()
 endforeach()
 
-# End-to-end tests under Wine. They share one prefix, so they run one at a time.
+# End-to-end tests under Wine, one ctest test per module. Modules run side
+# by side: each has a prefix of its own (a copy of one template prefix,
+# made afresh when the module starts) with its own wineserver, and its own
+# Xvfb display when it shows windows, so no module sees another's state.
+# A module whose tests were skipped (unittest ends with "OK (skipped=n)")
+# is reported as skipped, not as passed. COST starts the long modules
+# first until ctest has timed them once.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB LUMO_WINE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/test_*.py)
 foreach(t ${LUMO_WINE_TESTS})
@@ -32,8 +38,10 @@ foreach(t ${LUMO_WINE_TESTS})
     COMMAND ${Python3_EXECUTABLE} -m unittest -v ${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/wine)
   set_tests_properties(wine.${short} PROPERTIES
-    RESOURCE_LOCK wineprefix TIMEOUT 1200
-    ENVIRONMENT "LUMO_ROOT=${CMAKE_SOURCE_DIR};LUMO_BUILD=${CMAKE_SOURCE_DIR}/build")
+    TIMEOUT 1200 COST 1000
+    SKIP_REGULAR_EXPRESSION "\nOK \\(([a-z ]+=[0-9]+, )*skipped=[0-9]+\\)"
+    ENVIRONMENT "LUMO_ROOT=${CMAKE_SOURCE_DIR};LUMO_BUILD=${CMAKE_SOURCE_DIR}/build;LUMO_WINEPREFIX=${CMAKE_SOURCE_DIR}/build/wineprefixes/${short}"
+    ENVIRONMENT_MODIFICATION "LUMO_XVFB_DISPLAY=unset:")
 endforeach()
 
 # The README's main job, unattended, on a prefix of its own: the sample kit
@@ -42,15 +50,23 @@ add_test(NAME demo.unattended COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/
 set_tests_properties(demo.unattended PROPERTIES TIMEOUT 900
   ENVIRONMENT "LUMO_ROOT=${CMAKE_SOURCE_DIR};LUMO_BUILD=${CMAKE_SOURCE_DIR}/build")
 
+# The unit tests once more, built with AddressSanitizer and UBSan in
+# build/sanitize (scripts/sanitize builds what changed, then runs them).
+add_test(NAME sanitize.unit_tests COMMAND ${CMAKE_SOURCE_DIR}/scripts/sanitize)
+set_tests_properties(sanitize.unit_tests PROPERTIES TIMEOUT 1500 COST 100)
+
 # Fuzz targets (built with clang by scripts/fuzz): each test replays the
-# target's committed corpus, then fuzzes it for a short, bounded time.
+# target's committed corpus, then fuzzes from it for a short, bounded time
+# (LUMO_FUZZ_SMOKE_SECONDS), keeping no new inputs, so that its time does
+# not grow from run to run. The targets run side by side with the rest.
 # Longer campaigns: scripts/fuzz [target] [seconds].
+set(LUMO_FUZZ_SMOKE_SECONDS 8 CACHE STRING "seconds each fuzz target fuzzes in the test suite")
 file(GLOB LUMO_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
 foreach(src ${LUMO_FUZZ_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   string(REGEX REPLACE "_fuzz$" "" short ${name})
-  add_test(NAME fuzz.${short} COMMAND ${CMAKE_SOURCE_DIR}/scripts/fuzz ${short} 20)
-  set_tests_properties(fuzz.${short} PROPERTIES TIMEOUT 600 RESOURCE_LOCK fuzzbuild)
+  add_test(NAME fuzz.${short} COMMAND ${CMAKE_SOURCE_DIR}/scripts/fuzz --smoke ${short} ${LUMO_FUZZ_SMOKE_SECONDS})
+  set_tests_properties(fuzz.${short} PROPERTIES TIMEOUT 600)
 endforeach()
 
 # pardrvinst: its platform-neutral logic (src/pardrvinst, without win32/)

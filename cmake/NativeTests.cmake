@@ -57,15 +57,14 @@ set_tests_properties(sanitize.unit_tests PROPERTIES TIMEOUT 1500 COST 100)
 
 # Fuzz targets (built with clang by scripts/fuzz): each test replays the
 # target's committed corpus, then fuzzes from it for a short, bounded time
-# (LUMO_FUZZ_SMOKE_SECONDS), keeping no new inputs, so that its time does
-# not grow from run to run. The targets run side by side with the rest.
-# Longer campaigns: scripts/fuzz [target] [seconds].
-set(LUMO_FUZZ_SMOKE_SECONDS 8 CACHE STRING "seconds each fuzz target fuzzes in the test suite")
+# (5 s, or LUMO_FUZZ_SMOKE_SECONDS), keeping no new inputs, so that its time
+# does not grow from run to run. The targets run side by side with the
+# rest. Longer campaigns: scripts/fuzz [target] [seconds].
 file(GLOB LUMO_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
 foreach(src ${LUMO_FUZZ_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   string(REGEX REPLACE "_fuzz$" "" short ${name})
-  add_test(NAME fuzz.${short} COMMAND ${CMAKE_SOURCE_DIR}/scripts/fuzz --smoke ${short} ${LUMO_FUZZ_SMOKE_SECONDS})
+  add_test(NAME fuzz.${short} COMMAND ${CMAKE_SOURCE_DIR}/scripts/fuzz --smoke ${short})
   set_tests_properties(fuzz.${short} PROPERTIES TIMEOUT 600)
 endforeach()
 

@@ -27,8 +27,8 @@ endforeach()
 # made afresh when the module starts) with its own wineserver, and its own
 # Xvfb display when it shows windows, so no module sees another's state.
 # A module whose tests were skipped (unittest ends with "OK (skipped=n)")
-# is reported as skipped, not as passed. COST starts the long modules
-# first until ctest has timed them once.
+# is reported as skipped, not as passed. Running in parallel, ctest starts
+# the tests that took longest in its last run first.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB LUMO_WINE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/test_*.py)
 foreach(t ${LUMO_WINE_TESTS})
@@ -38,7 +38,7 @@ foreach(t ${LUMO_WINE_TESTS})
     COMMAND ${Python3_EXECUTABLE} -m unittest -v ${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/wine)
   set_tests_properties(wine.${short} PROPERTIES
-    TIMEOUT 1200 COST 1000
+    TIMEOUT 1200
     SKIP_REGULAR_EXPRESSION "\nOK \\(([a-z ]+=[0-9]+, )*skipped=[0-9]+\\)"
     ENVIRONMENT "LUMO_ROOT=${CMAKE_SOURCE_DIR};LUMO_BUILD=${CMAKE_SOURCE_DIR}/build;LUMO_WINEPREFIX=${CMAKE_SOURCE_DIR}/build/wineprefixes/${short}"
     ENVIRONMENT_MODIFICATION "LUMO_XVFB_DISPLAY=unset:")
@@ -53,7 +53,7 @@ set_tests_properties(demo.unattended PROPERTIES TIMEOUT 900
 # The unit tests once more, built with AddressSanitizer and UBSan in
 # build/sanitize (scripts/sanitize builds what changed, then runs them).
 add_test(NAME sanitize.unit_tests COMMAND ${CMAKE_SOURCE_DIR}/scripts/sanitize)
-set_tests_properties(sanitize.unit_tests PROPERTIES TIMEOUT 1500 COST 100)
+set_tests_properties(sanitize.unit_tests PROPERTIES TIMEOUT 1500)
 
 # Fuzz targets (built with clang by scripts/fuzz): each test replays the
 # target's committed corpus, then fuzzes from it for a short, bounded time

@@ -5,7 +5,7 @@ LUMO_WINEPREFIX names (ctest gives each test module its own under
 build/wineprefixes, the demo has build/demo-wineprefix). Every prefix is a
 copy of one template, build/wineprefix-template, which `wineboot` makes
 once (again only when Wine's own files change): a copy takes a fraction of
-a second, a `wineboot` some twenty. Each prefix has its own wineserver,
+a second, a `wineboot` ten to twenty. Each prefix has its own wineserver,
 kept running between commands (`wineserver -p`), so a command does not pay
 for a server start; the registry reaches the disk only when the server is
 told to flush it (`flush_registry`).
@@ -99,7 +99,7 @@ def build_lock(name):
 # Files of a prefix that Wine only reads once wineboot has put them there
 # (its programs, libraries, drivers and locale tables): a prefix shares them
 # with the template as hard links instead of copying 500 MB. Everything else
-# (registry, .ini and .inf files) is copied, because Wine rewrites those in
+# (registry, .ini and .inf files) is copied: Wine and the tests rewrite those in
 # place.
 _SHARED_SUFFIXES = (".dll", ".exe", ".nls", ".sys", ".drv", ".vxd", ".ocx", ".cpl", ".acm", ".tlb", ".ds",
                     ".mod", ".msstyles")

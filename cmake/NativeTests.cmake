@@ -29,19 +29,44 @@ endforeach()
 # A module whose tests were skipped (unittest ends with "OK (skipped=n)")
 # is reported as skipped, not as passed. Running in parallel, ctest starts
 # the tests that took longest in its last run first.
+#
+# The longest modules run one ctest test per test class instead
+# (wine.<module>.<Class>, each on a prefix of its own), so that on two
+# processors none of them holds the whole run up behind its slowest class.
+set(LUMO_WINE_MODULES_BY_CLASS faults environment uninstall registration kit)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB LUMO_WINE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/test_*.py)
 foreach(t ${LUMO_WINE_TESTS})
   get_filename_component(name ${t} NAME_WE)
   string(REGEX REPLACE "^test_" "" short ${name})
-  add_test(NAME wine.${short}
-    COMMAND ${Python3_EXECUTABLE} -m unittest -v ${name}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/wine)
-  set_tests_properties(wine.${short} PROPERTIES
-    TIMEOUT 1200
-    SKIP_REGULAR_EXPRESSION "\nOK \\(([a-z ]+=[0-9]+, )*skipped=[0-9]+\\)"
-    ENVIRONMENT "LUMO_ROOT=${CMAKE_SOURCE_DIR};LUMO_BUILD=${CMAKE_SOURCE_DIR}/build;LUMO_WINEPREFIX=${CMAKE_SOURCE_DIR}/build/wineprefixes/${short}"
-    ENVIRONMENT_MODIFICATION "LUMO_XVFB_DISPLAY=unset:")
+  set(parts "")
+  if(short IN_LIST LUMO_WINE_MODULES_BY_CLASS)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${t})
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/wine_test_classes.py ${t}
+      OUTPUT_VARIABLE parts OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  if(parts STREQUAL "")
+    set(parts "-")  # the module as a whole
+  endif()
+  foreach(part ${parts})
+    if(part STREQUAL "-")
+      set(test wine.${short})
+      set(what ${name})
+      set(prefix ${short})
+    else()
+      set(test wine.${short}.${part})
+      set(what ${name}.${part})
+      set(prefix ${short}.${part})
+    endif()
+    add_test(NAME ${test}
+      COMMAND ${Python3_EXECUTABLE} -m unittest -v ${what}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/wine)
+    set_tests_properties(${test} PROPERTIES
+      TIMEOUT 1200
+      SKIP_REGULAR_EXPRESSION "\nOK \\(([a-z ]+=[0-9]+, )*skipped=[0-9]+\\)"
+      ENVIRONMENT "LUMO_ROOT=${CMAKE_SOURCE_DIR};LUMO_BUILD=${CMAKE_SOURCE_DIR}/build;LUMO_WINEPREFIX=${CMAKE_SOURCE_DIR}/build/wineprefixes/${prefix}"
+      ENVIRONMENT_MODIFICATION "LUMO_XVFB_DISPLAY=unset:")
+  endforeach()
 endforeach()
 
 # The README's main job, unattended, on a prefix of its own: the sample kit

@@ -38,18 +38,51 @@ foreach(dir ${LUMO_TOOL_DIRS})
   endif()
 endforeach()
 
-# End-to-end tests under Wine. They share one prefix, so they run one at a time.
+# End-to-end tests under Wine, one ctest test per module. Modules run side
+# by side: each has a prefix of its own (a copy of one template prefix,
+# made afresh when the module starts) with its own wineserver, and its own
+# Xvfb display when it shows windows, so no module sees another's state.
+# A module whose tests were skipped (unittest ends with "OK (skipped=n)")
+# is reported as skipped, not as passed. Running in parallel, ctest starts
+# the tests that took longest in its last run first.
+#
+# The longest modules run one ctest test per test class instead
+# (wine.<module>.<Class>, each on a prefix of its own), so that on two
+# processors none of them holds the whole run up behind its slowest class.
+set(LUMO_WINE_MODULES_BY_CLASS faults environment uninstall registration kit)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB LUMO_WINE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/test_*.py)
 foreach(t ${LUMO_WINE_TESTS})
   get_filename_component(name ${t} NAME_WE)
   string(REGEX REPLACE "^test_" "" short ${name})
-  add_test(NAME wine.${short}
-    COMMAND ${Python3_EXECUTABLE} -m unittest -v ${name}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/wine)
-  set_tests_properties(wine.${short} PROPERTIES
-    RESOURCE_LOCK wineprefix TIMEOUT 1200
-    ENVIRONMENT "LUMO_ROOT=${CMAKE_SOURCE_DIR};LUMO_BUILD=${CMAKE_SOURCE_DIR}/build")
+  set(parts "")
+  if(short IN_LIST LUMO_WINE_MODULES_BY_CLASS)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${t})
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/wine_test_classes.py ${t}
+      OUTPUT_VARIABLE parts OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  if(parts STREQUAL "")
+    set(parts "-")  # the module as a whole
+  endif()
+  foreach(part ${parts})
+    if(part STREQUAL "-")
+      set(test wine.${short})
+      set(what ${name})
+      set(prefix ${short})
+    else()
+      set(test wine.${short}.${part})
+      set(what ${name}.${part})
+      set(prefix ${short}.${part})
+    endif()
+    add_test(NAME ${test}
+      COMMAND ${Python3_EXECUTABLE} -m unittest -v ${what}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/wine)
+    set_tests_properties(${test} PROPERTIES
+      TIMEOUT 1200
+      SKIP_REGULAR_EXPRESSION "\nOK \\(([a-z ]+=[0-9]+, )*skipped=[0-9]+\\)"
+      ENVIRONMENT "LUMO_ROOT=${CMAKE_SOURCE_DIR};LUMO_BUILD=${CMAKE_SOURCE_DIR}/build;LUMO_WINEPREFIX=${CMAKE_SOURCE_DIR}/build/wineprefixes/${prefix}"
+      ENVIRONMENT_MODIFICATION "LUMO_XVFB_DISPLAY=unset:")
+  endforeach()
 endforeach()
 
 # The README's main job, unattended, on a prefix of its own: the sample kit
@@ -58,15 +91,22 @@ add_test(NAME demo.unattended COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/
 set_tests_properties(demo.unattended PROPERTIES TIMEOUT 900
   ENVIRONMENT "LUMO_ROOT=${CMAKE_SOURCE_DIR};LUMO_BUILD=${CMAKE_SOURCE_DIR}/build")
 
+# The unit tests once more, built with AddressSanitizer and UBSan in
+# build/sanitize (scripts/sanitize builds what changed, then runs them).
+add_test(NAME sanitize.unit_tests COMMAND ${CMAKE_SOURCE_DIR}/scripts/sanitize)
+set_tests_properties(sanitize.unit_tests PROPERTIES TIMEOUT 1500)
+
 # Fuzz targets (built with clang by scripts/fuzz): each test replays the
-# target's committed corpus, then fuzzes it for a short, bounded time.
-# Longer campaigns: scripts/fuzz [target] [seconds].
+# target's committed corpus, then fuzzes from it for a short, bounded time
+# (5 s, or LUMO_FUZZ_SMOKE_SECONDS), keeping no new inputs, so that its time
+# does not grow from run to run. The targets run side by side with the
+# rest. Longer campaigns: scripts/fuzz [target] [seconds].
 file(GLOB LUMO_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
 foreach(src ${LUMO_FUZZ_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   string(REGEX REPLACE "_fuzz$" "" short ${name})
-  add_test(NAME fuzz.${short} COMMAND ${CMAKE_SOURCE_DIR}/scripts/fuzz ${short} 20)
-  set_tests_properties(fuzz.${short} PROPERTIES TIMEOUT 600 RESOURCE_LOCK fuzzbuild)
+  add_test(NAME fuzz.${short} COMMAND ${CMAKE_SOURCE_DIR}/scripts/fuzz --smoke ${short})
+  set_tests_properties(fuzz.${short} PROPERTIES TIMEOUT 600)
 endforeach()
 
 # pardrvinst: its platform-neutral logic (src/pardrvinst, without win32/)

@@ -50,15 +50,12 @@ def read_text(path):
 
 def small_drive(testcase, name, letter="e", size="1m"):
     """A tmpfs of `size` mounted under build/<name> and mapped as drive
-    `letter` for the test (skipped where no tmpfs can be mounted); returns
-    its host path."""
+    `letter` for the test (skipped only where this process may not mount,
+    see winekit.mounts); returns its host path."""
     mount = os.path.join(h.BUILD, name)
     os.makedirs(mount, exist_ok=True)
-    r = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", mount],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if r.returncode != 0:
-        testcase.skipTest("cannot mount a tmpfs here")
-    testcase.addCleanup(subprocess.run, ["umount", mount])
+    testcase.enterContext(h.mounted(testcase, "a %s drive" % size,
+                                    ["-t", "tmpfs", "-o", "size=" + size, "tmpfs", mount]))
     h.map_drive(letter, mount, cdrom=False)
     return mount
 

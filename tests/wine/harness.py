@@ -4,7 +4,8 @@ The Wine machinery lives in tools/winekit, shared with the demo and the
 benchmarks; this module re-exports it for the tests and adds their base
 classes:
 
-- WineTestCase: a ready prefix, a clean machine and a fresh medium per test;
+- WineTestCase: a prefix of the module's own (made afresh from the template
+  when the module starts), a clean machine and a fresh medium per test;
 - GuiTestCase: the same, on the desktop that all GUI tests of a module share
   (one Xvfb display and one Wine desktop, started by the module's first GUI
   test class and ended with the module).
@@ -23,6 +24,7 @@ from winekit.media import INSTALL_EXE, Medium, reset_machine  # noqa: E402
 from winekit.prefix import ensure_prefix, reg_add, reg_delete_value, reg_query_typed  # noqa: E402
 from winekit.screen import Desktop  # noqa: E402
 from winekit.containment import DriveSnapshot  # noqa: E402,F401
+from winekit.mounts import mounted, mount_rights  # noqa: E402,F401
 
 ENVIRONMENT_KEY = r"HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
 XE_VARIABLES = ("C816_PATH", "GCC_EXEC_PREFIX", "C816_ROOT", "C816_GCCLIB", "C816_CLIB")
@@ -53,7 +55,7 @@ class WineTestCase(unittest.TestCase):
     def setUpClass(cls):
         if not os.path.exists(INSTALL_EXE):
             raise RuntimeError("install.exe is not built: " + INSTALL_EXE)
-        ensure_prefix()
+        ensure_prefix(fresh=True)
 
     def setUp(self):
         reset_machine()

@@ -106,20 +106,13 @@ class FaultTestCase(WineTestCase):
         self.assertEqual(unlisted(dest, by_chain), [], em.read_text(os.path.join(h.host_path(dest), "uninst.ins")))
 
 
-@contextlib.contextmanager
-def read_only_mount(host_dir):
-    """host_dir as a read-only bind mount: refused even to root, as a
-    write-protected folder is to a user."""
+def read_only_mount(testcase, host_dir):
+    """host_dir as a read-only bind mount while the block runs: refused even
+    to root, as a write-protected folder is to a user (skipped only where
+    this process may not mount)."""
     os.makedirs(host_dir, exist_ok=True)
-    if subprocess.run(["mount", "--bind", host_dir, host_dir], stdout=subprocess.DEVNULL,
-                      stderr=subprocess.DEVNULL).returncode != 0:
-        raise unittest.SkipTest("cannot bind-mount here")
-    try:
-        subprocess.run(["mount", "-o", "remount,bind,ro", host_dir], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        yield
-    finally:
-        subprocess.run(["umount", host_dir], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return h.mounted(testcase, "a read-only folder", ["--bind", host_dir, host_dir],
+                     ["-o", "remount,bind,ro", host_dir])
 
 
 class DiskFullFaultTest(FaultTestCase):
@@ -152,7 +145,7 @@ class ReadOnlyFaultTest(FaultTestCase):
 
     def test_read_only_destination_folder(self):
         self.small()
-        with read_only_mount(h.drive_c("LUMO")):
+        with read_only_mount(self, h.drive_c("LUMO")):
             r = em.run_probe(self.medium, ["+prepare", "+install=small"])
         # The folder cannot be written: no log, no temporary file, the
         # component is abandoned at its first copy.
@@ -164,7 +157,7 @@ class ReadOnlyFaultTest(FaultTestCase):
     def test_read_only_subfolder(self):
         self.small()
         os.makedirs(h.drive_c("LUMO", "BIN"))
-        with read_only_mount(h.drive_c("LUMO", "BIN")):
+        with read_only_mount(self, h.drive_c("LUMO", "BIN")):
             r = em.run_probe(self.medium, ["+prepare", "+install=small"])
         # Each file is reported and the script goes on to its end.
         self.assertEqual(r.returncode, 0, r.log_text)

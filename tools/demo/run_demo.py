@@ -133,10 +133,8 @@ def main(argv):
         kit.build_service_pack(os.path.join(kits, "sp1"))
     english = media.Medium(os.path.join(kits, "english"))
     sp1 = media.Medium(os.path.join(kits, "sp1"))
-    # Its wineserver must not outlive an earlier run's prefix files.
-    prefix.run_captured([prefix.WINESERVER, "-k"])
-    shutil.rmtree(DEMO_PREFIX, ignore_errors=True)
-    prefix.ensure_prefix()
+    # A fresh copy of the template prefix, an earlier run's server ended.
+    prefix.ensure_prefix(fresh=True)
     if "--gui" in argv:
         import gallery
         return gallery.main()

@@ -12,8 +12,8 @@ import shutil
 import subprocess
 import tempfile
 
-from winekit.prefix import (BUILD, LANG_ENGLISH, WINE, drive_c, map_drive, reg_import, run_captured,
-                            wine_env)
+from winekit.prefix import (BUILD, LANG_ENGLISH, WINE, build_lock, drive_c, map_drive, reg_import,
+                            run_captured, wine_env)
 
 INSTALL_EXE = os.path.join(BUILD, "win32", "bin", "install.exe")
 TOOLS_BIN = os.path.join(BUILD, "native", "bin")
@@ -36,6 +36,28 @@ def reset_machine():
             os.remove(drive_c("windows", name))
 
 
+def _same_file_content(a, b):
+    try:
+        if os.path.getsize(a) != os.path.getsize(b):
+            return False
+        with open(a, "rb") as fa, open(b, "rb") as fb:
+            return fa.read() == fb.read()
+    except OSError:
+        return False
+
+
+def put_file(src, dest):
+    """Copies src to dest unless dest has that content already; a new
+    content replaces the file whole, so a program another test process runs
+    from dest (the sample kit is shared) keeps the file it started with."""
+    if _same_file_content(src, dest):
+        return dest
+    work = "%s.new-%d" % (dest, os.getpid())
+    shutil.copy(src, work)
+    os.replace(work, dest)
+    return dest
+
+
 def write_ini(path, sections):
     """sections: {section: {key: value}} written in CRLF, code page 1252."""
     with open(path, "wb") as f:
@@ -55,7 +77,7 @@ class Medium:
             root = self._tmp
         self.root = root
         os.makedirs(root, exist_ok=True)
-        shutil.copy(INSTALL_EXE, os.path.join(root, "install.exe"))
+        put_file(INSTALL_EXE, os.path.join(root, "install.exe"))
 
     def path(self, *parts):
         return os.path.join(self.root, *parts)
@@ -175,15 +197,33 @@ def run_install(medium, args=(), lang=LANG_ENGLISH, drive="d", silent=True, disp
 
 # ---- test programs ------------------------------------------------------------
 
+@contextlib.contextmanager
+def _cached_build(out):
+    """Yields a scratch path to build `out` into, or None when `out` is
+    built already; the cache is shared by test processes running side by
+    side, so one builds while the others wait, and `out` appears whole."""
+    if os.path.exists(out):
+        yield None
+        return
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    with build_lock("test-programs"):
+        if os.path.exists(out):
+            yield None
+            return
+        work = out[:-4] + ".new" + out[-4:]
+        yield work
+        os.replace(work, out)
+
+
 def build_program(out, source, gui=True):
     """Builds `out` from C source with mingw, once (kept as a cache)."""
-    if os.path.exists(out):
-        return out
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    src = out[:-4] + ".c"
-    with open(src, "w") as f:
-        f.write(source)
-    subprocess.run(["i686-w64-mingw32-gcc"] + (["-mwindows"] if gui else []) + ["-s", "-o", out, src], check=True)
+    with _cached_build(out) as work:
+        if work:
+            src = out[:-4] + ".c"
+            with open(src, "w") as f:
+                f.write(source)
+            subprocess.run(["i686-w64-mingw32-gcc"] + (["-mwindows"] if gui else []) + ["-s", "-o", work, src],
+                           check=True)
     return out
 
 
@@ -192,8 +232,13 @@ def build_versioned_binary(out, fixed_version, file_version, product=None, dll=F
     program, or a DLL, whose version resource has FILEVERSION fixed_version
     ("6.1.0.0") and, in translation 0409/04E4, the FileVersion text
     file_version and the ProductName product when given."""
-    if os.path.exists(out):
-        return out
+    with _cached_build(out) as work:
+        if work:
+            _build_versioned_binary(work, fixed_version, file_version, product, dll)
+    return out
+
+
+def _build_versioned_binary(out, fixed_version, file_version, product, dll):
     commas = fixed_version.replace(".", ",")
     product_line = '      VALUE "ProductName", "%s"\n' % product if product else ""
     rc = out[:-4] + ".rc"
@@ -225,7 +270,6 @@ END
     subprocess.run(["i686-w64-mingw32-windres", rc, "-O", "coff", "-o", obj], check=True)
     subprocess.run(["i686-w64-mingw32-gcc"] + (["-shared"] if dll else []) + ["-s", "-o", out, src, obj],
                    check=True)
-    return out
 
 
 def make_versioned_exe(dest, file_version, product="Lumo"):

@@ -1,15 +1,23 @@
 """The Wine prefix and the commands run in it.
 
-One 32-bit prefix under build/wineprefix (never ~/.wine), made once and
-reused. Its wineserver is kept running between commands (`wineserver -p`),
-so a command does not pay for a server start; the registry reaches the disk
-only when the server is told to flush it (`flush_registry`).
+A 32-bit prefix (never ~/.wine): build/wineprefix by default, or the one
+LUMO_WINEPREFIX names (ctest gives each test module its own under
+build/wineprefixes, the demo has build/demo-wineprefix). Every prefix is a
+copy of one template, build/wineprefix-template, which `wineboot` makes
+once (again only when Wine's own files change): a copy takes a fraction of
+a second, a `wineboot` ten to twenty. Each prefix has its own wineserver,
+kept running between commands (`wineserver -p`), so a command does not pay
+for a server start; the registry reaches the disk only when the server is
+told to flush it (`flush_registry`).
 
 Wine commands never write into a pipe that this process reads: a
 wineserver that a command starts inherits its output handles and would
 keep the pipe open for as long as it runs. Output goes through files.
 """
 
+import atexit
+import contextlib
+import fcntl
 import os
 import shutil
 import subprocess
@@ -17,8 +25,9 @@ import tempfile
 
 ROOT = os.environ.get("LUMO_ROOT") or os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.environ.get("LUMO_BUILD") or os.path.join(ROOT, "build")
-# The tests share one prefix; the demo makes a fresh one of its own.
 PREFIX = os.environ.get("LUMO_WINEPREFIX") or os.path.join(BUILD, "wineprefix")
+TEMPLATE = os.path.join(BUILD, "wineprefix-template")
+LOCKS = os.path.join(BUILD, "locks")
 WINE = shutil.which("wine-stable") or shutil.which("wine") or "/usr/lib/wine/wine"
 WINESERVER = shutil.which("wineserver-stable") or shutil.which("wineserver") or "/usr/lib/wine/wineserver"
 
@@ -31,9 +40,9 @@ LANG_FRENCH_CANADA = "fr_CA.UTF-8"  # 3084: a French locale that must get Englis
 SERVER_LINGER_SECONDS = 60
 
 
-def wine_env(lang=LANG_ENGLISH, display=None):
+def wine_env(lang=LANG_ENGLISH, display=None, prefix=None):
     env = dict(os.environ)
-    env.update(WINEPREFIX=PREFIX, WINEARCH="win32", WINEDEBUG="-all", LC_ALL=lang, LANG=lang)
+    env.update(WINEPREFIX=prefix or PREFIX, WINEARCH="win32", WINEDEBUG="-all", LC_ALL=lang, LANG=lang)
     env.pop("DISPLAY", None)
     if display:
         env["DISPLAY"] = display
@@ -61,10 +70,16 @@ def keep_server():
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def flush_registry():
+def stop_server(prefix=None):
+    """Ends the prefix's wineserver and every program still running in it."""
+    if os.path.isdir(prefix or PREFIX):
+        run_captured([WINESERVER, "-k"], env=wine_env(prefix=prefix), timeout=60)
+
+
+def flush_registry(prefix=None):
     """Waits until the wineserver has ended, which writes the registry to
     the prefix's files; the next command starts a new server."""
-    run_captured([WINESERVER, "-w"], timeout=600)
+    run_captured([WINESERVER, "-w"], env=wine_env(prefix=prefix), timeout=600)
 
 
 # Windows draws the glyphs of the window frame (the caption buttons' _ [] X,
@@ -73,45 +88,153 @@ def flush_registry():
 # fonts only from the prefix's Fonts folder and from fontconfig's folders,
 # and Debian's wineboot copies none of them into the prefix: without Marlett
 # a text font draws the glyphs' letters, and the caption buttons read
-# "0 1 r". The prefix gets the font where Windows keeps it.
-WINE_FONT_DIRS = ("/usr/share/wine/fonts", "/usr/lib/wine/../../share/wine/fonts", "/opt/wine-stable/share/wine/fonts")
+# "0 1 r". The template gets the font where Windows keeps it.
+WINE_FONT_DIRS = ("/usr/share/wine/fonts", "/opt/wine-stable/share/wine/fonts")
 FRAME_FONTS = (("marlett.ttf", "Marlett (TrueType)"),)
 
 
-def install_frame_fonts():
+def install_frame_fonts(prefix):
     """Copies Wine's frame-glyph font into the prefix's Fonts folder and
-    registers it there, as Windows has it; a prefix that has it is left
-    alone."""
-    fonts = drive_c("windows", "Fonts")
-    missing = [(f, name) for f, name in FRAME_FONTS if not os.path.exists(os.path.join(fonts, f))]
-    if not missing:
-        return
+    registers it there, as Windows has it."""
+    fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
     os.makedirs(fonts, exist_ok=True)
-    for f, name in missing:
+    for f, name in FRAME_FONTS:
         source = next((os.path.join(d, f) for d in WINE_FONT_DIRS if os.path.exists(os.path.join(d, f))), None)
         if source is None:
             raise RuntimeError("Wine's %s not found in %s: install fonts-wine" % (f, ", ".join(WINE_FONT_DIRS)))
         shutil.copyfile(source, os.path.join(fonts, f))
         run_captured([WINE, "reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts",
-                      "/v", name, "/d", f, "/f"], check=True)
+                      "/v", name, "/d", f, "/f"], env=wine_env(prefix=prefix), check=True)
 
 
-def ensure_prefix():
-    """Creates the prefix once; later calls only make sure its server runs
-    (and that it has the frame's font, for prefixes made before it)."""
-    marker = os.path.join(PREFIX, ".lumo-ready-2")
-    if not os.path.exists(marker):
-        shutil.rmtree(PREFIX, ignore_errors=True)
-        os.makedirs(PREFIX)
-        run_captured([WINE, "wineboot", "-i"], timeout=600, check=True)
+@contextlib.contextmanager
+def build_lock(name):
+    """Holds build/locks/<name>.lock while the block runs, so that test
+    processes running side by side take turns with what only one of them
+    may do at a time (make the template, mount a file system)."""
+    os.makedirs(LOCKS, exist_ok=True)
+    with open(os.path.join(LOCKS, name + ".lock"), "a") as f:
+        fcntl.flock(f, fcntl.LOCK_EX)
+        try:
+            yield
+        finally:
+            fcntl.flock(f, fcntl.LOCK_UN)
+
+
+# Files of a prefix that Wine only reads once wineboot has put them there
+# (its programs, libraries, drivers and locale tables): a prefix shares them
+# with the template as hard links instead of copying 500 MB. Everything else
+# (registry, .ini and .inf files) is copied: Wine and the tests rewrite those in
+# place.
+_SHARED_SUFFIXES = (".dll", ".exe", ".nls", ".sys", ".drv", ".vxd", ".ocx", ".cpl", ".acm", ".tlb", ".ds",
+                    ".mod", ".msstyles")
+_TEMPLATE_MARKER = ".lumo-template-2"
+
+
+def _wine_inf_stamp():
+    """The modification time of Wine's wine.inf, which Wine writes into a
+    prefix's .update-timestamp and compares at every start: another stamp
+    makes it update the prefix (a new Wine), which rewrites its libraries."""
+    for base in (os.path.dirname(os.path.dirname(os.path.realpath(WINE))), "/usr", "/usr/local"):
+        inf = os.path.join(base, "share", "wine", "wine.inf")
+        if os.path.exists(inf):
+            return str(int(os.stat(inf).st_mtime))
+    return None
+
+
+def _shared_files(root):
+    for dirpath, _, names in os.walk(root):
+        for n in names:
+            if n.lower().endswith(_SHARED_SUFFIXES):
+                yield os.path.join(dirpath, n)
+
+
+def _template_state():
+    """What the template's shared files look like: their number and the
+    newest modification time. A shared file written in place through some
+    prefix (which nothing should do) changes the template too, and shows
+    here."""
+    count, newest = 0, 0
+    for p in _shared_files(TEMPLATE):
+        st = os.lstat(p)
+        count += 1
+        newest = max(newest, st.st_mtime_ns)
+    return "%d %d" % (count, newest)
+
+
+def _template_ready():
+    marker = os.path.join(TEMPLATE, _TEMPLATE_MARKER)
+    try:
+        with open(marker) as f:
+            state, stamp = f.read().split("\n")[:2]
+        with open(os.path.join(TEMPLATE, ".update-timestamp")) as f:
+            current = f.read().split()[0]
+    except (OSError, ValueError, IndexError):
+        return False
+    wanted = _wine_inf_stamp()
+    return state == _template_state() and (wanted is None or (stamp == wanted and current == wanted))
+
+
+def ensure_template():
+    """Makes the template prefix with wineboot unless it is ready."""
+    with build_lock("wineprefix-template"):
+        if _template_ready():
+            return
+        stop_server(TEMPLATE)
+        shutil.rmtree(TEMPLATE, ignore_errors=True)
+        os.makedirs(TEMPLATE)
+        run_captured([WINE, "wineboot", "-i"], env=wine_env(prefix=TEMPLATE), timeout=600, check=True)
         # Wine has no Times New Roman; Liberation Serif has its metrics.
         run_captured([WINE, "reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", "Times New Roman",
-                      "/d", "Liberation Serif", "/f"], check=True)
-        install_frame_fonts()
-        flush_registry()
+                      "/d", "Liberation Serif", "/f"], env=wine_env(prefix=TEMPLATE), check=True)
+        install_frame_fonts(TEMPLATE)
+        flush_registry(TEMPLATE)
+        with open(os.path.join(TEMPLATE, _TEMPLATE_MARKER), "w") as f:
+            f.write("%s\n%s\n" % (_template_state(), _wine_inf_stamp() or ""))
+
+
+def _copy_template(dest):
+    """A new prefix at dest: the template's shared files linked, the rest
+    copied."""
+    ensure_template()
+    with build_lock("wineprefix-template"):
+        work = "%s.new-%d" % (dest, os.getpid())
+        shutil.rmtree(work, ignore_errors=True)
+
+        def link_or_copy(src, dst):
+            if src.lower().endswith(_SHARED_SUFFIXES):
+                with contextlib.suppress(OSError):
+                    return os.link(src, dst)
+            shutil.copy2(src, dst)
+
+        shutil.copytree(TEMPLATE, work, symlinks=True, copy_function=link_or_copy)
+        os.remove(os.path.join(work, _TEMPLATE_MARKER))
+        os.rename(work, dest)
+
+
+_made_fresh = False
+
+
+def ensure_prefix(fresh=False):
+    """Makes the prefix from the template unless it is there; with fresh,
+    the first call of this process makes it anew, ending its server and
+    what ran in it, so that nothing an earlier run left there counts. Then
+    makes sure its server runs."""
+    global _made_fresh, _drive_types
+    marker = os.path.join(PREFIX, ".lumo-ready-3")
+    if (fresh and not _made_fresh) or not os.path.exists(marker):
+        stop_server()
+        shutil.rmtree(PREFIX, ignore_errors=True)
+        os.makedirs(os.path.dirname(PREFIX), exist_ok=True)
+        _copy_template(PREFIX)
         with open(marker, "w") as f:
             f.write("ok\n")
-    install_frame_fonts()
+        _drive_types = {}
+        if not _made_fresh:
+            # A prefix of this process's own: its server and programs end
+            # with it instead of lingering.
+            atexit.register(stop_server, PREFIX)
+        _made_fresh = True
     keep_server()
 
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/compressed_file.h"
 #include "core/path_rules.h"
 #include "core/run_log.h"
 #include "core/setup_context.h"
@@ -98,9 +99,36 @@ void MapScript(const MediumComponent& component, std::map<std::string, Source>& 
   plat::files().close(script);
 }
 
-// The installed file's bytes against the entry's content; `compressed` when
-// the entry is stored compressed (then only its expanded size is compared).
-enum class Compared { Same, Different, CompressedSameSize, Unreadable };
+// The installed file's bytes against the entry's content, expanded first
+// when the entry is stored compressed. A compressed entry the setup's
+// expander does not take as whole was left to the platform's expansion,
+// whose result cannot be known here: it counts as unchecked.
+enum class Compared { Same, Different, CompressedUnchecked, Unreadable };
+
+// Compares what the expander hands on with the installed file, piece by piece.
+class ComparingSink final : public core::ExpandedSink {
+ public:
+  explicit ComparingSink(plat::FileId file) : file_(file), buf_(kChunk) {}
+  bool Write(const char* data, std::size_t n) override {
+    while (n > 0) {
+      std::size_t take = n < kChunk ? n : kChunk;
+      if (plat::files().read(file_, buf_.data(), take) != take || std::memcmp(buf_.data(), data, take) != 0)
+        return false;
+      data += take;
+      n -= take;
+    }
+    return true;
+  }
+
+ private:
+  plat::FileId file_;
+  std::vector<char> buf_;
+};
+
+bool AtEnd(plat::FileId file) {
+  char extra;
+  return plat::files().read(file, &extra, 1) == 0;
+}
 
 Compared Compare(const Source& s, const std::string& installed) {
   OpenFile data(s.data), file(installed);
@@ -113,27 +141,31 @@ Compared Compare(const Source& s, const std::string& installed) {
     return Compared::Unreadable;
   std::vector<char> a(kChunk), b(kChunk);
   long left = s.length;
-  bool first = true;
-  while (left > 0) {
+  ComparingSink sink(file.id);
+  core::CompressedExpander expander(sink);
+  bool compressed = false;
+  for (bool first = true; left > 0; first = false) {
     std::size_t n = static_cast<std::size_t>(left < static_cast<long>(kChunk) ? left : static_cast<long>(kChunk));
     if (plat::files().read(data.id, a.data(), n) != n) return Compared::Unreadable;
-    if (first && IsCompressedContent(a.data(), n)) {
-      // The version library expanded it; its header gives the size it had.
-      if (n < 14) return Compared::Different;
-      unsigned long size = static_cast<unsigned char>(a[10]) | static_cast<unsigned char>(a[11]) << 8 |
-                           static_cast<unsigned long>(static_cast<unsigned char>(a[12])) << 16 |
-                           static_cast<unsigned long>(static_cast<unsigned char>(a[13])) << 24;
-      unsigned long have = 0;
-      for (std::size_t got; (got = plat::files().read(file.id, b.data(), kChunk)) > 0;) have += got;
-      return have == size ? Compared::CompressedSameSize : Compared::Different;
+    left -= static_cast<long>(n);
+    if (first) compressed = IsCompressedContent(a.data(), n);
+    if (compressed) {
+      core::CompressedExpander::Status st = expander.Feed(a.data(), n);
+      if (st == core::CompressedExpander::Status::Failed) return Compared::Different;
+      if (st == core::CompressedExpander::Status::Corrupt) return Compared::CompressedUnchecked;
+      continue;
     }
-    first = false;
     if (plat::files().read(file.id, b.data(), n) != n || std::memcmp(a.data(), b.data(), n) != 0)
       return Compared::Different;
-    left -= static_cast<long>(n);
   }
-  char extra;
-  return plat::files().read(file.id, &extra, 1) == 0 ? Compared::Same : Compared::Different;
+  if (compressed) {
+    switch (expander.Finish()) {
+      case core::CompressedExpander::Status::Expanded: break;
+      case core::CompressedExpander::Status::Failed: return Compared::Different;
+      default: return Compared::CompressedUnchecked;
+    }
+  }
+  return AtEnd(file.id) ? Compared::Same : Compared::Different;
 }
 
 }  // namespace
@@ -180,7 +212,7 @@ bool VerifyInstallation(bool useEnglish, VerifyCounts& counts) {
         ++counts.ok;
         core::LogLine("verify ok " + path);
         break;
-      case Compared::CompressedSameSize:
+      case Compared::CompressedUnchecked:
         ++counts.unchecked;
         core::LogLine("verify unchecked " + path);
         break;

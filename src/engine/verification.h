@@ -13,7 +13,7 @@ struct VerifyCounts {
   int missing = 0;    // named by a copy line of the medium, not there
   int changed = 0;    // there, with other bytes
   int extra = 0;      // there, written by the setup outside the copy lines
-  int unchecked = 0;  // a compressed entry of the expected size (not expanded here)
+  int unchecked = 0;  // a compressed entry the setup's expander cannot read as whole
   // The components whose copy lines give a missing or changed file.
   std::set<std::string> damaged;
   bool whole() const { return missing == 0 && changed == 0; }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "medium_check.h"
+#include "support/compressed_writer.h"
 
 namespace fs = std::filesystem;
 using mkcomponent::CheckResult;
@@ -179,6 +180,13 @@ TEST_F(MediumCheckFaults, EachBrokenMediumGivesItsFinding) {
        [](M& m) {
          m.Write("am51.INS", "md BIN\r\ncopy A.DL_ BIN P0 L9\r\n");
          m.Write("am51.DAT", Entry("A.DL_", std::string("SZDD\x88\xF0\x27\x33" "A", 9)));
+       },
+       Severity::Error, "am51.INS", 2, "does not expand"},
+      {"compressed entry shorter than its header promises",
+       [](M& m) {
+         const std::string packed = testsupport::CompressedHeader(10) + "\x01x";
+         m.Write("am51.INS", "md BIN\r\ncopy A.DL_ BIN P0 L" + std::to_string(packed.size()) + "\r\n");
+         m.Write("am51.DAT", Entry("A.DL_", packed));
        },
        Severity::Error, "am51.INS", 2, "does not expand"},
       // the derivative database as the importer reads it

@@ -6,7 +6,7 @@
 #include "engine/uninstall_log.h"
 #include "engine/verification.h"
 #include "engine_fixture.h"
-#include "support/compressed_file.h"
+#include "support/compressed_writer.h"
 
 using namespace enginetest;
 
@@ -20,9 +20,12 @@ class VerificationTest : public EngineTest {
     long a = d.Add("A.TXT", "alpha");
     long b = d.Add("B.TXT", "beta");
     long longName = d.Add("LONGNA~1.HTM", "<html/>");
-    // Compressed: the expanded size (5) is in bytes 10 to 13 of its header.
-    const std::string zipped = testsupport::Compressed("zzzzz", 'L');
+    // Compressed, expanded on the way; and one that promises more than it
+    // holds, which only the platform's expansion reads (its way).
+    const std::string zipped = testsupport::Compress("zzzzz");
     long packed = d.Add("Z.DL_", zipped);
+    const std::string cut = testsupport::CompressedHeader(5) + "\x01y";
+    long cutAt = d.Add("Y.DL_", cut);
     Component("one",
               "md BIN\r\n"
               "copy A.TXT BIN P" + std::to_string(a) + " L5\r\n"
@@ -32,7 +35,8 @@ class VerificationTest : public EngineTest {
     Component("two",
               "md HTML\r\n"
               "copy LONGNA~1.HTM HTML P" + std::to_string(longName) + " L7 N\"LongName.htm\"\r\n"
-              "copy Z.DL_ HTML P" + std::to_string(packed) + " L" + std::to_string(zipped.size()) + "\r\n",
+              "copy Z.DL_ HTML P" + std::to_string(packed) + " L" + std::to_string(zipped.size()) + "\r\n"
+              "copy Y.DL_ HTML P" + std::to_string(cutAt) + " L" + std::to_string(cut.size()) + "\r\n",
               d.bytes);
     p.version.model = true;
     ASSERT_EQ(engine::InstallComponent(session, "one"), 1);
@@ -67,20 +71,21 @@ TEST_F(VerificationTest, WholeThenMissingAndChanged) {
                          "verify ok C:\\LUMO\\BIN\\A.TXT",
                          "verify ok C:\\LUMO\\BIN\\B.TXT",
                          "verify ok C:\\LUMO\\HTML\\LongName.HTM",  // under its target name only
-                         "verify unchecked C:\\LUMO\\HTML\\Z.DLL",
+                         "verify ok C:\\LUMO\\HTML\\Z.DLL",
+                         "verify unchecked C:\\LUMO\\HTML\\Y.DLL",
                          "verify extra C:\\LUMO\\readme.txt",
-                         "verify 3 ok, 0 missing, 0 changed, 1 extra, 1 unchecked",
+                         "verify 4 ok, 0 missing, 0 changed, 1 extra, 1 unchecked",
                      }));
 
   p.files.files.erase(fake::Fold("C:\\LUMO\\BIN\\A.TXT"));
   p.files.put("C:\\LUMO\\BIN\\B.TXT", "BETA");
-  p.files.put("C:\\LUMO\\HTML\\Z.DLL", "zzzzzz");  // another size than it expands to
+  p.files.put("C:\\LUMO\\HTML\\Z.DLL", "zzzzy");  // the size it expands to, not its bytes
   core::OpenRunLog("C:\\verify.log");
   ASSERT_TRUE(engine::VerifyInstallation(true, counts));
   EXPECT_FALSE(counts.whole());
   EXPECT_EQ(counts.missing, 1);
   EXPECT_EQ(counts.changed, 2);
-  EXPECT_EQ(Lines().back(), "verify 1 ok, 1 missing, 2 changed, 1 extra, 0 unchecked");
+  EXPECT_EQ(Lines().back(), "verify 1 ok, 1 missing, 2 changed, 1 extra, 1 unchecked");
   EXPECT_EQ(Lines()[0], "verify missing C:\\LUMO\\BIN\\A.TXT");
   EXPECT_EQ(Lines()[1], "verify changed C:\\LUMO\\BIN\\B.TXT");
   // Nothing of the installation was written.

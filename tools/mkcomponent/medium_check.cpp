@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/compressed_file.h"
 #include "core/features.h"
 #include "core/path_rules.h"
 #include "core/registry_paths.h"
@@ -34,6 +35,29 @@
 namespace mkcomponent {
 
 namespace {
+
+// Whether an extracted entry is either not compressed or expands as a
+// whole file of the compressed format (the setup's own expander decides).
+bool ExpandsWhole(const std::string& extracted) {
+  std::FILE* f = std::fopen(extracted.c_str(), "rb");
+  if (!f) return true;
+  struct Discard final : core::ExpandedSink {
+    bool Write(const char*, std::size_t) override { return true; }
+  } sink;
+  core::CompressedExpander expander(sink);
+  char buf[64 * 1024];
+  bool first = true, compressed = false;
+  core::CompressedExpander::Status st = core::CompressedExpander::Status::Going;
+  for (std::size_t got; st == core::CompressedExpander::Status::Going && (got = std::fread(buf, 1, sizeof buf, f)) > 0;) {
+    if (first) compressed = engine::IsCompressedContent(buf, got);
+    first = false;
+    if (!compressed) break;
+    st = expander.Feed(buf, got);
+  }
+  std::fclose(f);
+  if (!compressed) return true;
+  return st == core::CompressedExpander::Status::Going && expander.Finish() == core::CompressedExpander::Status::Expanded;
+}
 
 using Severity = Finding::Severity;
 
@@ -528,13 +552,10 @@ void Checker::CheckScript(MediumFiles& files, const std::string& script, const s
         continue;
       }
       ++out_.entries;
-      char head[14] = {};
-      if (std::FILE* f = std::fopen(scratch_.c_str(), "rb")) {
-        std::size_t got = std::fread(head, 1, sizeof head, f);
-        std::fclose(f);
-        if (engine::IsCompressedContent(head, got) && (got < sizeof head || head[8] != 'A'))
-          error(n, where + " is compressed but its header is cut or names an unknown method: it does not expand");
-      }
+      if (!ExpandsWhole(scratch_))
+        error(n, where + " is compressed but does not expand as a whole file of the format (a header cut or "
+                         "of another method, a reference cut by the end, or another length than its header "
+                         "promises): the setup leaves it to the platform, whose result is not what was meant");
       std::string name = a.hasTargetName ? a.targetName.str() : engine::InstallNameOf(stored);
       std::string ext = core::SplitPath(stored).ext;
       if (!a.hasTargetName && ext.size() > 1 && ext.back() == '_' && engine::RestoreExtension(ext) == ext)

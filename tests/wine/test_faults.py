@@ -105,6 +105,44 @@ class FaultTestCase(WineTestCase):
     def assertLogComplete(self, dest=r"C:\LUMO", by_chain=False):
         self.assertEqual(unlisted(dest, by_chain), [], em.read_text(os.path.join(h.host_path(dest), "uninst.ins")))
 
+    def kill_runs(self, argv, instants, run_to_end, seed, what):
+        """Runs argv to its end twice (the first warms the prefix's caches,
+        the second is timed), then kills it at `instants` instants spread
+        over that time (a fixed seed): after each kill everything left below
+        C:\\LUMO is in its uninstall log or is a scratch file, and
+        run_to_end(over_earlier_run=True) then runs it to its end."""
+        run_to_end()
+        shutil.rmtree(h.drive_c("LUMO"))
+        started = time.monotonic()
+        run_to_end()
+        length = time.monotonic() - started
+
+        rnd = random.Random(seed)
+        complete, killed, failures = 0, 0, []
+        for k in range(instants):
+            shutil.rmtree(h.drive_c("LUMO"), ignore_errors=True)
+            at = length * (k + rnd.random()) / instants
+            with open(os.devnull, "wb") as null:
+                run = subprocess.Popen(argv, env=h.wine_env(), stdin=subprocess.DEVNULL, stdout=null, stderr=null)
+            try:
+                run.wait(timeout=at)  # ends the wait early if the run ends first
+            except subprocess.TimeoutExpired:
+                run.kill()
+                run.wait()
+                killed += 1
+            left = unlisted(r"C:\LUMO")
+            if left:
+                failures.append("killed at %.2fs: %s" % (at, left))
+            else:
+                complete += 1
+            # The same medium, run again, installs to the end.
+            run_to_end(over_earlier_run=True)
+        print("%s%d of %d instants left a complete uninstall log (%d runs killed before their end; "
+              "a whole run took %.2f s)" % (what, complete, instants, killed, length))
+        self.assertEqual(failures, [])
+        # The instants lie within the runs, not after them.
+        self.assertGreaterEqual(killed, instants // 2)
+
 
 def read_only_mount(testcase, host_dir):
     """host_dir as a read-only bind mount while the block runs: refused even
@@ -334,38 +372,7 @@ class KillFaultTest(FaultTestCase):
                 with open(h.host_path("C:\\LUMO\\" + rel), "rb") as f:
                     self.assertEqual(f.read(), content if isinstance(content, bytes) else content.encode(), rel)
 
-        run_to_end()  # the first run also warms the prefix's caches
-        shutil.rmtree(h.drive_c("LUMO"))
-        started = time.monotonic()
-        run_to_end()
-        length = time.monotonic() - started
-
-        rnd = random.Random(20261213)
-        complete, killed, failures = 0, 0, []
-        for k in range(instants):
-            shutil.rmtree(h.drive_c("LUMO"), ignore_errors=True)
-            at = length * (k + rnd.random()) / instants
-            with open(os.devnull, "wb") as null:
-                run = subprocess.Popen(argv, env=h.wine_env(), stdin=subprocess.DEVNULL, stdout=null, stderr=null)
-            try:
-                run.wait(timeout=at)  # ends the wait early if the run ends first
-            except subprocess.TimeoutExpired:
-                run.kill()
-                run.wait()
-                killed += 1
-            left = unlisted(r"C:\LUMO")
-            if left:
-                failures.append("killed at %.2fs: %s" % (at, left))
-            else:
-                complete += 1
-            # The same medium, run again, installs to the end.
-            run_to_end(over_earlier_run=True)
-        print("%d of %d instants left a complete uninstall log (%d runs killed before their end; "
-              "a whole run took %.2f s)" % (complete, instants, killed, length))
-        self.assertEqual(failures, [])
-        # The instants lie within the runs, not after them.
-        self.assertGreaterEqual(killed, instants // 2)
-
+        self.kill_runs(argv, instants, run_to_end, seed=20261213, what="")
 
 
 class PatchKillFaultTest(FaultTestCase):
@@ -393,35 +400,7 @@ class PatchKillFaultTest(FaultTestCase):
             self.assertIn("component sp1 1", log.lines)
             self.assertLogComplete(by_chain=over_earlier_run)
 
-        run_to_end()  # the first run also warms the prefix's caches
-        shutil.rmtree(h.drive_c("LUMO"))
-        started = time.monotonic()
-        run_to_end()
-        length = time.monotonic() - started
-
-        rnd = random.Random(20261214)
-        complete, killed, failures = 0, 0, []
-        for k in range(self.INSTANTS):
-            shutil.rmtree(h.drive_c("LUMO"), ignore_errors=True)
-            at = length * (k + rnd.random()) / self.INSTANTS
-            with open(os.devnull, "wb") as null:
-                run = subprocess.Popen(argv, env=h.wine_env(), stdin=subprocess.DEVNULL, stdout=null, stderr=null)
-            try:
-                run.wait(timeout=at)  # ends the wait early if the run ends first
-            except subprocess.TimeoutExpired:
-                run.kill()
-                run.wait()
-                killed += 1
-            left = unlisted(r"C:\LUMO")
-            if left:
-                failures.append("killed at %.2fs: %s" % (at, left))
-            else:
-                complete += 1
-            run_to_end(over_earlier_run=True)
-        print("service pack: %d of %d instants left a complete uninstall log (%d runs killed before "
-              "their end; a whole run took %.2f s)" % (complete, self.INSTANTS, killed, length))
-        self.assertEqual(failures, [])
-        self.assertGreaterEqual(killed, self.INSTANTS // 2)
+        self.kill_runs(argv, self.INSTANTS, run_to_end, seed=20261214, what="service pack: ")
 
 if __name__ == "__main__":
     unittest.main()

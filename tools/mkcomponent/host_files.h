@@ -8,7 +8,7 @@
 
 namespace mkcomponent {
 
-class HostFiles final : public plat::FileApi {
+class HostFiles : public plat::FileApi {
  public:
   plat::FileId open(const std::string& path, const char* mode) override;
   void close(plat::FileId f) override;

@@ -65,17 +65,17 @@ plat::FileId MediumFiles::open(const std::string& path, const char* mode) {
   bool medium = path.size() >= 2 && path[1] == ':';
   if (host.empty() || (medium && std::string_view(mode).find_first_of("wa+") != std::string_view::npos))
     return 0;
-  return host_.open(host, mode);
+  return HostFiles::open(host, mode);
 }
 
 bool MediumFiles::exists(const std::string& path) {
   std::string host = Host(path);
-  return !host.empty() && host_.exists(host);
+  return !host.empty() && HostFiles::exists(host);
 }
 
 bool MediumFiles::remove(const std::string& path) {
   if (path.size() >= 2 && path[1] == ':') return false;
-  return host_.remove(path);
+  return HostFiles::remove(path);
 }
 
 const MediumProfile::Ini& MediumProfile::Load(const std::string& file) {

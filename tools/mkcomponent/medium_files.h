@@ -14,7 +14,9 @@ namespace mkcomponent {
 
 constexpr char kMediumRoot[] = "D:\\";
 
-class MediumFiles final : public plat::FileApi {
+// The host's files, with the paths of the setup below D:\ mapped onto the
+// medium's folder.
+class MediumFiles final : public HostFiles {
  public:
   explicit MediumFiles(std::string hostRoot) : root_(std::move(hostRoot)) {}
   // The host path a path of the setup stands for: below D:\ each name
@@ -22,28 +24,15 @@ class MediumFiles final : public plat::FileApi {
   // any other path is the checker's own scratch file on the host.
   std::string Host(const std::string& path) const;
 
+  // The medium is read only.
   plat::FileId open(const std::string& path, const char* mode) override;
-  void close(plat::FileId f) override { host_.close(f); }
-  std::size_t read(plat::FileId f, void* buf, std::size_t n) override { return host_.read(f, buf, n); }
-  std::size_t write(plat::FileId f, const void* buf, std::size_t n) override { return host_.write(f, buf, n); }
-  bool flush(plat::FileId f) override { return host_.flush(f); }
-  bool seek(plat::FileId f, long offset) override { return host_.seek(f, offset); }
-  bool readLine(plat::FileId f, char* buf, int size) override { return host_.readLine(f, buf, size); }
   bool remove(const std::string& path) override;
   bool exists(const std::string& path) override;
-  // The medium is read only, and nothing else of the machine is there.
-  bool createNew(const std::string&) override { return false; }
-  bool createDirectory(const std::string&) override { return false; }
-  bool copy(const std::string&, const std::string&, bool) override { return false; }
-  bool rename(const std::string&, const std::string&) override { return false; }
-  bool clearReadOnly(const std::string&) override { return false; }
-  bool shortPath(const std::string&, std::string&) override { return false; }
 
  private:
   // folded name -> name, of one host folder
   const std::map<std::string, std::string>& Listing(const std::string& hostDir) const;
   std::string root_;
-  HostFiles host_;
   mutable std::map<std::string, std::map<std::string, std::string>> listings_;
 };
 

@@ -274,6 +274,24 @@ std::uint32_t FakeRegistry::dwordOf(const std::string& fullPath, const std::stri
   return v == k->second.dwords.end() ? 0 : v->second;
 }
 
+// The data of a text or raw value as the registry holds it: a text written
+// as text has its terminating zero, raw data has what was given.
+bool FakeRegistry::StoredData(const Key& k, const std::string& folded, std::string& data,
+                              std::uint32_t& type) {
+  if (auto s = k.strings.find(folded); s != k.strings.end()) {
+    data = s->second + '\0';
+    auto t = k.types.find(folded);
+    type = t == k.types.end() ? plat::kRegSz : t->second;
+    return true;
+  }
+  if (auto b = k.bytes.find(folded); b != k.bytes.end()) {
+    data = b->second.second;
+    type = b->second.first;
+    return true;
+  }
+  return false;
+}
+
 bool FakeRegistry::readFourBytes(plat::RegKey key, const std::string& name, std::uint32_t& value,
                                  std::uint32_t& type) {
   value = type = 0;
@@ -289,17 +307,7 @@ bool FakeRegistry::readFourBytes(plat::RegKey key, const std::string& name, std:
   // Any value of four bytes, whatever its type: a text of three characters
   // and its terminating zero as well.
   std::string data;
-  auto s = k->second.strings.find(n);
-  auto b = k->second.bytes.find(n);
-  if (s != k->second.strings.end()) {
-    data = s->second + '\0';
-    auto t = k->second.types.find(n);
-    type = t == k->second.types.end() ? plat::kRegSz : t->second;
-  } else if (b != k->second.bytes.end()) {
-    data = b->second.second;
-    type = b->second.first;
-  }
-  if (data.size() != 4) {
+  if (!StoredData(k->second, n, data, type) || data.size() != 4) {
     type = 0;
     return false;
   }
@@ -347,23 +355,12 @@ plat::RegRead FakeRegistry::readText(plat::RegKey key, const std::string& name, 
   auto k = keys.find(pathOf(key));
   if (k == keys.end()) return plat::RegRead::Unreadable;
   std::string n = Fold(name);
-  // The value's data as the registry holds it: a text written as text has
-  // its terminating zero, raw data has what was given.
   std::string data;
-  auto v = k->second.strings.find(n);
-  auto raw = k->second.bytes.find(n);
-  if (v != k->second.strings.end()) {
-    data = v->second + '\0';
-    auto t = k->second.types.find(n);
-    type = t == k->second.types.end() ? plat::kRegSz : t->second;
-  } else if (raw != k->second.bytes.end() &&
-             (raw->second.first == plat::kRegSz || raw->second.first == plat::kRegExpandSz)) {
-    data = raw->second.second;
-    type = raw->second.first;
-  } else {
-    return k->second.dwords.count(n) || raw != k->second.bytes.end() ? plat::RegRead::Unreadable
-                                                                       : plat::RegRead::Missing;
+  if (!StoredData(k->second, n, data, type)) {
+    type = plat::kRegSz;
+    return k->second.dwords.count(n) ? plat::RegRead::Unreadable : plat::RegRead::Missing;
   }
+  if (type != plat::kRegSz && type != plat::kRegExpandSz) return plat::RegRead::Unreadable;
   if (size == 0) return plat::RegRead::Unreadable;
   if (data.size() > size) {
     needed = data.size();

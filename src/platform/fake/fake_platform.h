@@ -127,6 +127,7 @@ class FakeRegistry final : public plat::RegistryApi {
   bool nullDaclUnavailable = false;     // no null-DACL descriptor: such keys cannot be made
 
   static std::string RootName(plat::RegKey root);
+  static bool StoredData(const Key& k, const std::string& folded, std::string& data, std::uint32_t& type);
   void setString(const std::string& fullPath, const std::string& name, const std::string& value);
   bool hasKey(const std::string& fullPath) const;
   std::string getString(const std::string& fullPath, const std::string& name) const;

@@ -84,6 +84,25 @@ bool SamePath(const RemovalPath& a, const RemovalPath& b) {
          core::UpperAnsi(sa) == core::UpperAnsi(sb);
 }
 
+std::string LastName(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }
+
+// A name that is its own short (8.3) name: at most eight characters, a dot
+// and three more, of those a short name may hold.
+bool IsShortName(std::string_view name) {
+  std::size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3 || ext.find('.') != std::string_view::npos ||
+      (dot != std::string_view::npos && ext.empty()))
+    return false;
+  for (std::string_view part : {base, ext})
+    for (char c : part)
+      if (!std::isalnum(static_cast<unsigned char>(c)) &&
+          std::string_view("_-~!#$%&'()@^`{}").find(c) == std::string_view::npos)
+        return false;
+  return true;
+}
+
 // The forms a folder goes by: as written, its short form and where the file
 // system really puts it (a link may lead anywhere).
 std::vector<RemovalPath> FormsOf(const RemovalPath& dir) {
@@ -499,6 +518,20 @@ Plan MakePlan(const UninstallLog& log, const RemovalPath& logFile, const Machine
     }
   };
 
+  // Whether a listed file is the running uninstaller's. Short forms are
+  // asked for only where the names could match: a name of 8.3 form is its
+  // own short name, so one that is neither the program's name nor its
+  // short name is another file (asking costs two directory scans a file).
+  std::string ownShort;
+  if (!machine.ownImage.empty()) plat::files().shortPath(machine.ownImage.text(), ownShort);
+  auto isOwnImage = [&](const RemovalPath& p) {
+    std::string name = LastName(p.text());
+    if (IsShortName(name) && !core::EqualsNoCase(name, LastName(machine.ownImage.text())) &&
+        !core::EqualsNoCase(name, LastName(ownShort)))
+      return false;
+    return SamePath(p, machine.ownImage);
+  };
+
   for (const LogEntry& e : log.entries) {
     RemovalPath p;
     if (!RemovalPath::Parse(e.path, p)) {
@@ -510,7 +543,7 @@ Plan MakePlan(const UninstallLog& log, const RemovalPath& logFile, const Machine
         refuse(e.path, why);
       } else if (p == logFile) {
         // removed last in any case
-      } else if (p == uninstaller || SamePath(p, machine.ownImage)) {
+      } else if (p == uninstaller || isOwnImage(p)) {
         AddOnce(plan.ownFiles, seenFiles, p);
       } else if (!p.within(dest)) {
         AddOnce(plan.systemFiles, seenFiles, p);

@@ -2,12 +2,14 @@
 // it will follow, and the PATH entry it takes out again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
 #include "uninstall/log_reader.h"
 #include "uninstall/removal_paths.h"
+#include "uninstall/uninstaller.h"
 #include "uninstall/windows_entries.h"
 
 using uninstall::LogEntry;
@@ -196,6 +198,49 @@ TEST(FakePlatform, ResolvesFullPathsAsWindowsDoes) {
     std::string out;
     ASSERT_TRUE(p.system.fullPathName(c.in, out)) << c.in;
     EXPECT_EQ(out, c.out) << c.in;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The running uninstaller is removed last and moved aside, so the plan must
+// know it however the log names it: as written, or by the short form of a
+// long name. Other files, 8.3-named or not, are never taken for it.
+TEST(RemovalPlan, KnowsTheRunningUninstallerUnderEveryNameItGoesBy) {
+  fake::FakePlatform p;
+  p.files.shortNames[fake::Fold("C:\\LUMO\\Pavo Remover.exe")] = "C:\\LUMO\\PAVORE~1.EXE";
+  p.files.shortNames[fake::Fold("C:\\LUMO\\Long Other Name.exe")] = "C:\\LUMO\\LONGOT~1.EXE";
+  // The fake knows no aliases: a short name stands as a file of its own.
+  for (const char* f : {"C:\\LUMO\\PAVORMV.EXE", "C:\\LUMO\\Pavo Remover.exe", "C:\\LUMO\\PAVORE~1.EXE",
+                        "C:\\LUMO\\Long Other Name.exe", "C:\\LUMO\\BIN\\A51.EXE", "C:\\LUMO\\BIN\\PAVORMV.EXE"})
+    p.files.put(f, "MZ");
+  const struct {
+    const char* running;
+    const char* listed;
+    bool own;
+  } cases[] = {
+      {"C:\\LUMO\\PAVORMV.EXE", "C:\\LUMO\\pavormv.exe", true},
+      {"C:\\LUMO\\Pavo Remover.exe", "C:\\LUMO\\PAVORE~1.EXE", true},
+      {"C:\\LUMO\\Pavo Remover.exe", "C:\\LUMO\\pavo remover.EXE", true},
+      {"C:\\LUMO\\Pavo Remover.exe", "C:\\LUMO\\BIN\\A51.EXE", false},
+      {"C:\\LUMO\\Pavo Remover.exe", "C:\\LUMO\\Long Other Name.exe", false},
+      {"C:\\LUMO\\PAVORMV.EXE", "C:\\LUMO\\BIN\\PAVORMV.EXE", false},
+  };
+  for (const auto& c : cases) {
+    uninstall::Machine m;
+    ASSERT_TRUE(RemovalPath::Parse(c.running, m.ownImage));
+    RemovalPath logFile;
+    ASSERT_TRUE(RemovalPath::Parse("C:\\LUMO\\uninst.ins", logFile));
+    uninstall::UninstallLog log;
+    log.entries.push_back({LogEntry::File, c.listed, 1});
+    uninstall::Plan plan = uninstall::MakePlan(log, logFile, m);
+    RemovalPath listed;
+    ASSERT_TRUE(RemovalPath::Parse(c.listed, listed));
+    bool own = std::any_of(plan.ownFiles.begin(), plan.ownFiles.end(),
+                           [&](const RemovalPath& f) { return f.key() == listed.key(); });
+    EXPECT_EQ(own, c.own) << c.running << " / " << c.listed;
   }
 }
 

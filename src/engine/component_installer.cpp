@@ -125,8 +125,15 @@ Step DoEndEntry(ComponentRun& run) {
   return Step::Next;
 }
 
-// Copies the entry at P (name header, then L bytes) to DestDir\tempfile.tmp.
-Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view storedName) {
+// Where a file ends: its folder and its target name.
+std::string TargetPath(const ExtractedFile& f, const std::string& dir) {
+  return JoinPath(dir, core::SplitPath(f.targetName).name + f.restoredExt);
+}
+
+// Copies the entry at P (name header, then L bytes) to DestDir\tempfile.tmp;
+// a file that cannot be written there (a full disk) is one that is not
+// placed, and the run log says so under the path it would have had.
+Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view storedName, const std::string& placed) {
   switch (ExtractEntry(plat::files(), run.data, a, storedName, TempPath(), &run.dataPosition)) {
     case EntryResult::Extracted:
       return Step::Next;
@@ -136,23 +143,28 @@ Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view stored
     case EntryResult::Compressed:  // only from the staged extraction, never here
       break;
   }
+  core::LogLine("file " + placed + " disk-full");
   return DiskFull();
 }
 
 // The "copy" line of the uninstall log, written before the file is placed,
 // whatever the outcome: a file appears under its name only once its line
 // is on disk. False when a line could not be written: the file is then not
-// placed at all.
+// placed at all, and the run log says so.
 bool LogCopy(const ExtractedFile& f, const std::string& dir) {
   // The line names the file where it went, the Windows or system
   // directory included, so the uninstaller finds it.
-  std::string target = core::SplitPath(f.targetName).name + f.restoredExt;
+  std::string target = TargetPath(f, dir);
   // A file renamed to its target name at the end exists under its install
   // name first (and stays so when the rename fails): that name is logged
   // too, before the file can exist under either.
-  if (!core::EqualsNoCase(f.installName, target) && !AppendUninstallLine("copy", JoinPath(dir, f.installName)))
+  std::string install = JoinPath(dir, f.installName);
+  if ((!core::EqualsNoCase(install, target) && !AppendUninstallLine("copy", install)) ||
+      !AppendUninstallLine("copy", target)) {
+    core::LogLine("file " + target + " not-logged");
     return false;
-  return AppendUninstallLine("copy", JoinPath(dir, target));
+  }
+  return true;
 }
 
 enum class Direct { Done, Abandon, NotTaken, NotTakenLogged };
@@ -240,7 +252,7 @@ Step DoCopy(ComponentRun& run) {
     case Direct::NotTaken: break;
   }
 
-  if (Extract(run, a, stored) == Step::Abandon) return Step::Abandon;
+  if (Extract(run, a, stored, TargetPath(f, dir)) == Step::Abandon) return Step::Abandon;
   if (a.v16only) return Step::Next;
   if (!a.shared && !logged && !LogCopy(f, dir)) return DiskFull();
   return InstallExtractedFile(run.session, f) ? Step::Next : Step::Abandon;

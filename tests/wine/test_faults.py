@@ -170,7 +170,9 @@ class DiskFullFaultTest(FaultTestCase):
         self.assertEqual(r.box_ids(), [1070])
         self.assertIn("component big 0", r.lines)
         installed = r.lines_starting("file ")
-        self.assertTrue(installed and installed[-1].endswith(" disk-full"), installed[-3:])
+        # Whichever the full disk refuses first: the file, or its line in the
+        # uninstall log (then the file is never put in place).
+        self.assertTrue(installed and installed[-1].endswith((" disk-full", " not-logged")), installed[-3:])
         self.assertGreater(len(installed), 5)  # it stopped half-way, not at once
         self.assertLogComplete(r"E:\LUMO")
         self.assertFalse(os.path.exists(os.path.join(self.mount, "LUMO", "tempfile.tmp")))

@@ -19,6 +19,13 @@ constexpr std::size_t kCsvFieldSize = 260;  // a field holds at most 259
 // comma follows the field.
 bool ReadCsvField(std::string_view line, int n, std::string& out);
 
+// Whether a derivative's name can be its key: one level below its family's
+// key, so neither empty nor holding a backslash, which would name a key
+// somewhere else in the tree (a level of its own, or none at all).
+inline bool IsDerivativeKeyName(std::string_view name) {
+  return !name.empty() && name.find('\\') == std::string_view::npos;
+}
+
 // A CSV file opened for reading, its two header lines already skipped.
 class CsvFile {
  public:

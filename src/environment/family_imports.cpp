@@ -31,7 +31,7 @@ void Import(const FamilyImport& f) {
     ReadCsvField(line, 9, family);
     if (core::UpperAnsi(family) != f.family) continue;
     ReadCsvField(line, 0, name);
-    if (name.empty()) continue;
+    if (!IsDerivativeKeyName(name)) continue;
     WriteKey sub = key.Create(name);
     if (!sub) continue;
     sub.Text("Name", name);

@@ -66,7 +66,7 @@ std::string Field(const std::string& line, int n) {
 // Registers the entries the edition offers, each in its subkey.
 void RegisterEntries(const WriteKey& key, const std::vector<DerivativeEntry>& list) {
   for (const DerivativeEntry& e : list) {
-    if (!IncludeForEdition(e.EditionFlags) || e.Name.empty()) continue;
+    if (!IncludeForEdition(e.EditionFlags) || !IsDerivativeKeyName(e.Name)) continue;
     WriteKey sub = key.Create(e.Name);
     if (sub) WriteDerivativeValues(sub, e);
   }

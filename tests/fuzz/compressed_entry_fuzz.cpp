@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string dat = std::string("PACKED.DL_", 10) + '\0' + entry;
   m.p.files.put("D:\\English\\fuzz.INS", "copy PACKED.DL_ BIN P0 L" + std::to_string(size) + "\r\n");
   m.p.files.put("D:\\English\\fuzz.DAT", dat);
+  m.Seeded();
   if (engine::InstallComponent(m.session, "fuzz") != 1) fuzz::Machine::Fail("the entry was not installed", "");
   m.Check();
   // The library's own expansion of the same entry, as a reference.

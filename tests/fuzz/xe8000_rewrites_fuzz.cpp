@@ -120,10 +120,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   m.p.registry.setString(kEnvironment, "windir", "C:\\WINDOWS");
   const fake::FakeRegistry::Key before = m.p.registry.keys.at(fake::Fold(kEnvironment));
 
-  const std::set<std::string> mayChange = {"c:\\autoexec.bat", "c:\\autoexec.bak", "c:\\autoexec.tmp",
-                                           fake::Fold(kGccLib + "\\specs")};
+  // The batch file, its backup and the new one written beside it under a
+  // free name (autoexec.tmp, autoexec1.tmp ...); the specs file, its
+  // scratch file, and the uninstall log that names it first.
+  const std::set<std::string> mayChange = {"c:\\autoexec.bat", "c:\\autoexec.bak", "c:\\lumo\\uninst.ins",
+                                           fake::Fold(kGccLib + "\\specs"),
+                                           fake::Fold(kGccLib + "\\" + core::kStagingFileName)};
+  auto batchScratch = [](const std::string& folded) {
+    return folded.rfind("c:\\autoexec", 0) == 0 && folded.size() >= 4 &&
+           folded.compare(folded.size() - 4, 4, ".tmp") == 0 && folded.find('\\', 3) == std::string::npos;
+  };
   m.p.files.onPathOp = [&](fake::FakeFiles::PathOp, const std::string& folded) {
-    if (!mayChange.count(folded)) fuzz::Machine::Fail("changed a path it has no business with:", folded);
+    if (!mayChange.count(folded) && !batchScratch(folded))
+      fuzz::Machine::Fail("changed a path it has no business with:", folded);
   };
   registration::RewriteSpecsFile(kRoot);
   registration::RewriteAutoexec(kRoot);

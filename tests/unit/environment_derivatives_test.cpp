@@ -221,7 +221,10 @@ TEST_F(EnvironmentTest, St5AndSt7KeysFromTheirFiles) {
                    18);
   };
   p.files.put("D:\\HFST5.csv", kHeaders + line("ST 52", "st5") + "\r\n" + line("ST72", "ST7"));
-  p.files.put("D:\\HFST7.csv", kHeaders + line("ST72 1", "ST7") + "\r\n" + CsvLine({{9, "ST7"}}, 18));
+  // A name that holds a backslash would name another key, not one below
+  // the family's: such a row is no derivative.
+  p.files.put("D:\\HFST7.csv", kHeaders + line("ST72 1", "ST7") + "\r\n" + CsvLine({{9, "ST7"}}, 18) + "\r\n" +
+                                   line("\\inc\\0", "ST7") + "\r\n" + line("A\\B", "ST7"));
   ImportSt5Derivatives();
   ImportSt7Derivatives();
 
@@ -239,6 +242,9 @@ TEST_F(EnvironmentTest, St5AndSt7KeysFromTheirFiles) {
 
   std::string st7 = std::string(kLumo) + "\\ST7Derivatives";
   EXPECT_EQ(Subkeys(st7), std::vector<std::string>{"st72 1"});  // a line without a name is no key
+  for (const auto& [path, k] : p.registry.keys)
+    EXPECT_TRUE(path.rfind(fake::Fold(st7), 0) != 0 || path == fake::Fold(st7) || path == fake::Fold(st7 + "\\ST72 1"))
+        << path;
   EXPECT_EQ(Str(st7 + "\\ST72 1", "IncFile"), "inc\\ST72 1.h");
   EXPECT_EQ(Str(st7 + "\\ST72 1", "DllName"), "C:\\LUMO\\Bin\\dv93sst7.dll");
 

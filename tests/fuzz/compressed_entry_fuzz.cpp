@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   m.Seeded();
   if (engine::InstallComponent(m.session, "fuzz") != 1) fuzz::Machine::Fail("the entry was not installed", "");
   m.Check();
+  m.p.files.onPathOp = nullptr;  // what follows is the test's own
   // The library's own expansion of the same entry, as a reference.
   m.p.files.put("C:\\REF\\SRC.DL_", entry);
   m.p.version.installFile(0, "SRC.DL_", "REF.DLL", "C:\\REF\\", "C:\\REF\\", "");

@@ -6,6 +6,7 @@
 #include "engine/uninstall_log.h"
 #include "core/machine_record.h"
 #include "core/run_log.h"
+#include "core/tool_names.h"
 #include "engine_fixture.h"
 
 using namespace enginetest;
@@ -288,6 +289,26 @@ TEST_F(FinishingTest, UninstallEntryTakesTheBuildAndTheSize) {
   engine::UpdateUninstallEntry(4096);
   EXPECT_FALSE(p.registry.hasKey(entry));
   EXPECT_EQ(p.registry.openHandles(), 0);
+}
+
+TEST(ManifestRules, VersionFileForEachName) {
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"CC251", "BUILD51.INI"},          {"80251 ROM-Monitor", "BUILD51.INI"},
+      {"MainSMXA.UTL", "BUILDXA.INI"},   {"TraceSTC.UTL", "BUILDSTC.INI"},
+      {"HX16", "BUILD.INI"},             {"OPTOROM", "BUILD.INI"},
+      {"LUMO", "BUILD.INI"},             {"am51 to amxa", "BUILDXA.INI"},
+      {"R2P", "BUILDXA.INI"},            {"ODB", "BUILDXA.INI"},
+      {"AMMC", "BUILDMIC.INI"},          {"LIBMGRMX", "BUILDMX.INI"},
+      {"CXE", "BUILDXE.INI"},            {"TWBNX500.UTL", "BUILDUTL.INI"},
+      {"HXST6", "BUILDST6.INI"},         {"CodePackerST7", "BUILDST7.INI"},
+      {"EMUST6", "BUILDST6.INI"},        {"CodePacker51", "BUILD51.INI"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::VersionFileFor(c.name), c.file) << c.name;
+  EXPECT_STREQ(core::kToolNames[0], "CC51");
+  EXPECT_STREQ(core::kToolNames[53], "CodePackerST7");
 }
 
 }  // namespace

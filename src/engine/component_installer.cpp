@@ -62,8 +62,8 @@ Step Corrupted() {
   return Step::Abandon;
 }
 
-Step DiskFull() {
-  core::Ask(core::Box::DiskFull);
+Step FileNotInstalled() {
+  core::Ask(core::Box::FileNotInstalled);
   return Step::Abandon;
 }
 
@@ -93,7 +93,7 @@ Step DoMd(ComponentRun& run) {
     logFailed = !AppendUninstallLine("md", isOwn ? path : level);
     return !logFailed;
   });  // an existing directory is no failure
-  if (logFailed || (!ownLogged && !AppendUninstallLine("md", path))) return DiskFull();
+  if (logFailed || (!ownLogged && !AppendUninstallLine("md", path))) return FileNotInstalled();
   core::LogLine("md " + path);
   run.progress.SetStatus(core::Str(core::Text::MakingDirectory, {ShortenPathForDisplay(path, 34)}), -1);
   return Step::Next;
@@ -144,7 +144,7 @@ Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view stored
       break;
   }
   core::LogLine("file " + placed + " disk-full");
-  return DiskFull();
+  return FileNotInstalled();
 }
 
 // The "copy" line of the uninstall log, written before the file is placed,
@@ -198,7 +198,7 @@ Direct TryDirect(ComponentRun& run, const CopyAttributes& a, const ExtractedFile
   }
   if (!LogCopy(f, dir)) {
     plat::files().discardStaged(staged, scratch);
-    DiskFull();
+    FileNotInstalled();
     return Direct::Abandon;
   }
   int placed = InstallNewFile(run.session, f, staged, scratch);
@@ -223,7 +223,7 @@ Step DoCopy(ComponentRun& run) {
   if (!LinePathsAreSafe(l)) return Corrupted();
   // Without a log that takes every line, nothing more is installed: a file
   // the uninstaller cannot know of would stay for good.
-  if (core::Ctx().UninstallLogPath.empty()) return DiskFull();
+  if (core::Ctx().UninstallLogPath.empty()) return FileNotInstalled();
 
   const core::SetupContext& c = core::Ctx();
   core::PathParts parts = core::SplitPath(UnTilde(stored));
@@ -254,7 +254,7 @@ Step DoCopy(ComponentRun& run) {
 
   if (Extract(run, a, stored, TargetPath(f, dir)) == Step::Abandon) return Step::Abandon;
   if (a.v16only) return Step::Next;
-  if (!a.shared && !logged && !LogCopy(f, dir)) return DiskFull();
+  if (!a.shared && !logged && !LogCopy(f, dir)) return FileNotInstalled();
   return InstallExtractedFile(run.session, f) ? Step::Next : Step::Abandon;
 }
 

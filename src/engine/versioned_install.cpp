@@ -91,7 +91,7 @@ unsigned FailedFileOperation() {
 // Reports a failed result; true when the file is in place.
 bool ReportResult(unsigned r) {
   if (r & (plat::kVifOutOfSpace | kVifRefused)) {
-    core::Ask(core::Box::DiskFull);
+    core::Ask(core::Box::FileNotInstalled);
     return false;
   }
   if (r & plat::kVifOutOfMemory) {

@@ -79,15 +79,4 @@ class TextValue {
 
 std::string FillIn(std::string_view text, std::initializer_list<TextValue> values);
 
-// The text in the run's language, its values filled in.
-std::string Str(Text text, std::initializer_list<TextValue> values = {});
-
-// Shows (or, in an unattended run, answers) the box with its row's text and
-// the values filled in; `page` is the asking page's window for Page boxes.
-// Returns the button pressed (plat::kIdOk ...).
-int Ask(Box box, std::initializer_list<TextValue> values = {},
-        plat::WindowId page = plat::kNoWindow);
-// The same for a box whose row has no text: the caller gives it.
-int AskWithText(Box box, const std::string& text, plat::WindowId page = plat::kNoWindow);
-
 }  // namespace core

@@ -117,34 +117,6 @@ void StageCoreSections(WriterRun& run) {
   plat::ui().setFocus(run.ctx.MainWindow());
 }
 
-// The manuals of the edition: which ones depends on the edition and its
-// families, in this order of tests.
-void StageEditionManuals(WriterRun&) {
-  auto pdf = [](const char* name) {
-    if (const DocRow* d = FindDoc(kManuals, name)) StagePdf(*d);
-  };
-  using core::HasFeature;
-  if (HasFeature("MRKITools") || HasFeature("MRKIITools")) {
-    pdf("Lumo General\\Lumo");
-    pdf("Lumo General\\Getting started");
-  } else if (HasFeature("XE-Tools")) {
-    // the XE8000 writer stages its own
-  } else if (HasFeature("LUMOST6")) {
-    pdf("Lumo General\\Lumo");
-    pdf("Lumo General\\Keyboard");
-  } else {
-    pdf("Hardware Index\\Tarn Index");
-    if (HasFeature("ST6-Tools")) pdf("Lumo General\\Lumo");
-    pdf("Lumo General\\Keyboard");
-    if (HasFeature("LUMOPHILIPS") || (HasFeature("LUMO") && HasFeature("8051-Tools"))) {
-      pdf("Lumo General\\Lumo");
-      pdf("Lumo General\\Getting started");
-    } else {
-      pdf("Lumo General\\Lumo");
-    }
-  }
-}
-
 void PrepareXE8000(WriterRun&) { PrepareXE8000Environment(); }
 
 // The ST6 emulator needs a kernel driver on Windows NT; its installer is on
@@ -167,7 +139,6 @@ struct CallRow {
 constexpr CallRow kCalls[] = {
     {"ST6Derivatives", StageST6DerivativeSections},
     {"CoreSections", StageCoreSections},
-    {"EditionManuals", StageEditionManuals},
     {"XE8000Environment", PrepareXE8000},
     {"ST6ParallelDriver", OfferParallelDriver},
     {"NotImplemented", ShowNotImplemented},

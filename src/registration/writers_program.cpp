@@ -20,6 +20,17 @@ constexpr char kFlipGettingStarted[] =
     "!Flip51Emu&!Risc51Sim&!Risc51Emu&!LUMOINFINEON&8051-Tools|"
     "!Flip51Emu&!Risc51Sim&!Risc51Emu&!LUMOINFINEON&XA-Tools";
 
+// The editions as the core writer's manuals tell them apart, one test after
+// another: the MRK families, then the XE tools (none of these manuals), the
+// ST6 edition, then every other.
+constexpr char kMrkEdition[] = "@full&MRKITools|@full&MRKIITools";
+constexpr char kST6Edition[] = "@full&!MRKITools&!MRKIITools&!XE-Tools&LUMOST6";
+constexpr char kOtherEdition[] = "@full&!MRKITools&!MRKIITools&!XE-Tools&!LUMOST6";
+constexpr char kOtherEditionST6[] = "@full&!MRKITools&!MRKIITools&!XE-Tools&!LUMOST6&ST6-Tools";
+constexpr char kOtherEditionGettingStarted[] =
+    "@full&!MRKITools&!MRKIITools&!XE-Tools&!LUMOST6&LUMOPHILIPS|"
+    "@full&!MRKITools&!MRKIITools&!XE-Tools&!LUMOST6&LUMO&8051-Tools";
+
 constexpr Step kProgram[] = {
     // The development environment itself.
     Writer("core", nullptr, kStops),
@@ -31,7 +42,17 @@ constexpr Step kProgram[] = {
     Call("ST6Derivatives", "ST6-Tools"),
     Call("CoreSections", kFull),
     Help("Lumo32", kFull), Help("LumoScript", kFull),
-    Call("EditionManuals", kFull),
+    // The edition's manuals: which ones depends on the edition and its
+    // families; the XE tools leave theirs to the XE8000 writer.
+    Manual("Lumo General\\Lumo", kMrkEdition),
+    Manual("Lumo General\\Getting started", kMrkEdition),
+    Manual("Lumo General\\Lumo", kST6Edition),
+    Manual("Lumo General\\Keyboard", kST6Edition),
+    Manual("Hardware Index\\Tarn Index", kOtherEdition),
+    Manual("Lumo General\\Lumo", kOtherEditionST6),
+    Manual("Lumo General\\Keyboard", kOtherEdition),
+    Manual("Lumo General\\Lumo", kOtherEdition),
+    Manual("Lumo General\\Getting started", kOtherEditionGettingStarted),
 
     // The ST6 edition: the core writer, then its target whatever became of it.
     Writer("LUMOST6", nullptr, kGoesOn),

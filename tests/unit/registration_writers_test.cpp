@@ -12,6 +12,7 @@
 #include "engine/uninstall_log.h"
 #include "environment/ide_settings.h"
 #include "registration/catalogue.h"
+#include "registration/registration_context.h"
 #include "registration/writers.h"
 #include "registration_fixture.h"
 
@@ -270,6 +271,50 @@ TEST_F(RegistrationTest, RepresentativeMediaStageTheirReferences) {
     EXPECT_EQ(p.files.has(kLumoIni), release);
     EXPECT_TRUE(p.ui.boxes.empty()) << p.ui.boxes.front().text;
     EXPECT_TRUE(p.system.started.empty());
+  }
+}
+
+// The core writer's own manuals, which the edition and its families decide
+// one test after another; staged in this order, a manual twice where two
+// tests both hold.
+TEST_F(RegistrationTest, TheCoreStagesTheManualsOfItsEdition) {
+  constexpr std::uint32_t kMrkI = 1u << 2, kMrkII = 1u << 19;
+  const char *lumo = "C:\\LUMO\\DOC\\LUMO.PDF", *start = "C:\\LUMO\\DOC\\GETSTART.PDF",
+             *keyboard = "C:\\LUMO\\DOC\\KEYB_CV.PDF", *index = "C:\\LUMO\\DOC\\TARNIx.PDF";
+  const struct {
+    const char* name;
+    std::uint32_t edition, tools51, toolsST6, toolsXE, addOn;
+    std::vector<std::string> manuals;
+  } cases[] = {
+      {"MRKI tools, before every other test", kLumoSt6, kAM51, 0, 0x1, kMrkI, {lumo, start}},
+      {"MRKII tools", kLumo, 0, 0, 0, kMrkII, {lumo, start}},
+      {"XE tools: the XE8000 writer stages its own", kLumoSt6, 0, 0, 0x1, 0, {}},
+      {"the ST6 edition", kLumoSt6, kAM51, 0x1, 0, 0, {lumo, keyboard}},
+      {"LUMO alone", kLumo, 0, 0, 0, 0, {index, keyboard, lumo}},
+      {"LUMO with ST6 tools", kLumo, 0, 0x1, 0, 0, {index, lumo, keyboard, lumo}},
+      {"LUMO with 8051 tools", kLumo, kAM51, 0, 0, 0, {index, keyboard, lumo, start}},
+      {"LUMOPHILIPS", kPhilips, 0, 0, 0, 0, {index, keyboard, lumo, start}},
+      {"LUMOINFINEON with 8051 tools", kInfineon, kAM51, 0, 0, 0, {index, keyboard, lumo}},
+      {"no full edition", kRelease, kAM51, 0x1, 0, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Word(core::kEditionMask, c.edition | kEnglish);
+    Word(core::kTools51Mask, c.tools51);
+    Word(core::kToolsST6Mask, c.toolsST6);
+    Word(core::kToolsXEMask, c.toolsXE);
+    Word(core::kAddOnMask, c.addOn);
+    Components({"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Version", "Lumo_5", "Debug"});
+    registration::RegistrationContext ctx(session);
+    ASSERT_TRUE(registration::RunWriter(ctx, "core"));
+
+    EXPECT_EQ(ctx.ContinueFlag, 1);
+    Sections staged = Staged();
+    std::vector<std::string> manuals;
+    for (int n = 0; staged.count("pdf" + std::to_string(n)); ++n)
+      manuals.push_back(staged["pdf" + std::to_string(n)]["path"]);
+    EXPECT_EQ(manuals, c.manuals);
   }
 }
 

@@ -174,7 +174,7 @@ class Remover {
       outcome_.Refused(file.text(), "unsafe-path");
       return;
     }
-    if (IsCountedShared(file)) {
+    if (shared_.Counted(file)) {
       outcome_.KeptOnPurpose(file.text(), "shared");
       return;
     }
@@ -190,7 +190,7 @@ class Remover {
       outcome_.KeptOnPurpose(file.text(), "not-recorded");
       return;
     }
-    if (IsStillShared(file)) {
+    if (shared_.StillShared(file)) {
       outcome_.KeptOnPurpose(file.text(), "shared");
       return;
     }
@@ -343,6 +343,7 @@ class Remover {
   const Machine& machine_;
   const MachineRecord& record_;
   Outcome& outcome_;
+  SharedCounts shared_;
   RemovalPath realDestination_, realWindows_, realSystem_;
   std::map<std::string, bool> levels_;  // levels looked at: whether each is a link
 };

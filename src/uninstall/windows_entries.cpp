@@ -104,16 +104,20 @@ EntryOwner UninstallEntryOwner(const RemovalPath& logFile) {
   return named == logFile ? EntryOwner::This : EntryOwner::Other;
 }
 
-bool IsCountedShared(const RemovalPath& file) {
-  Key key(plat::kLocalMachine, kSharedDllsKey, plat::RegAccess::Query);
-  return key && plat::reg().valueExists(key.get(), file.text());
+SharedCounts::SharedCounts() : key_(plat::reg().open(plat::kLocalMachine, kSharedDllsKey, plat::RegAccess::Query)) {}
+
+SharedCounts::~SharedCounts() {
+  if (key_) plat::reg().close(key_);
 }
 
-bool IsStillShared(const RemovalPath& file) {
-  Key key(plat::kLocalMachine, kSharedDllsKey, plat::RegAccess::Query);
-  if (!key || !plat::reg().valueExists(key.get(), file.text())) return false;
+bool SharedCounts::Counted(const RemovalPath& file) const {
+  return key_ && plat::reg().valueExists(key_, file.text());
+}
+
+bool SharedCounts::StillShared(const RemovalPath& file) const {
+  if (!Counted(file)) return false;
   std::uint32_t count = 0, type = 0;
-  return !plat::reg().readFourBytes(key.get(), file.text(), count, type) || count != 0;
+  return !plat::reg().readFourBytes(key_, file.text(), count, type) || count != 0;
 }
 
 std::vector<RemovalPath> ProgramGroups() {

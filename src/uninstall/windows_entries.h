@@ -46,11 +46,23 @@ bool RemovePathEntry(std::string_view value, std::string_view dir, std::string& 
 enum class EntryOwner { None, This, Other };
 EntryOwner UninstallEntryOwner(const RemovalPath& logFile);
 
-// Whether programs count `file` as shared (a value of its name in "SharedDlls").
-bool IsCountedShared(const RemovalPath& file);
-// Whether its count there has not reached zero (a value that is no count
-// says it is shared).
-bool IsStillShared(const RemovalPath& file);
+// The shared-library counts, opened once for every file of a run: a key
+// opened and closed for each file costs the server two round trips a file.
+class SharedCounts {
+ public:
+  SharedCounts();
+  ~SharedCounts();
+  SharedCounts(const SharedCounts&) = delete;
+  SharedCounts& operator=(const SharedCounts&) = delete;
+  // Whether programs count `file` as shared (a value of its name).
+  bool Counted(const RemovalPath& file) const;
+  // Whether its count there has not reached zero (a value that is no count
+  // says it is shared).
+  bool StillShared(const RemovalPath& file) const;
+
+ private:
+  plat::RegKey key_ = 0;
+};
 
 // The "Corvane Kit 6.1" folders that exist in the programs folders of all
 // users and of the current user (the setup made its group in the first it

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "support/compressed_file.h"
+#include "support/compressed_writer.h"
 
 namespace conformance {
 
@@ -362,7 +362,7 @@ const std::vector<Case> kCases = {
      }},
     {"version", "a compressed file is expanded", "0x0 temp=- dest=v2 src=1", nullptr, nullptr,
      [](World& w) -> std::string {
-       return Install(w, testsupport::Compressed(VersionedImage(2, 0), 'L'), nullptr);
+       return Install(w, testsupport::CompressedLiterals(VersionedImage(2, 0), 'L'), nullptr);
      }},
     {"version", "a missing source cannot be read", "0x10000 temp=- dest=<none> 1", nullptr, nullptr,
      [](World& w) -> std::string {

@@ -11,12 +11,26 @@
 
 namespace testsupport {
 
-inline std::string CompressedHeader(std::uint32_t length, char method = 'A') {
+// The 14-byte header: signature, method, the last character of the
+// original name (kept by the format, used by no reader here), length.
+inline std::string CompressedHeader(std::uint32_t length, char method = 'A', char lastNameChar = '\0') {
   std::string h("SZDD\x88\xF0\x27\x33", 8);
   h += method;
-  h += '\0';
+  h += lastNameChar;
   for (int i = 0; i < 4; ++i) h += static_cast<char>((length >> (8 * i)) & 0xFF);
   return h;
+}
+
+// The data as groups of eight literal bytes, each after a flag byte whose
+// set bits mark literals: nothing is actually compressed, so the result
+// does not depend on an encoder's choices.
+inline std::string CompressedLiterals(std::string_view data, char lastNameChar = '\0') {
+  std::string out = CompressedHeader(static_cast<std::uint32_t>(data.size()), 'A', lastNameChar);
+  for (std::size_t at = 0; at < data.size(); at += 8) {
+    out += '\xFF';
+    out += data.substr(at, 8);
+  }
+  return out;
 }
 
 // The whole file: header (with the data's length) and the encoded data.

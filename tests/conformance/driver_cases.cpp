@@ -1,5 +1,7 @@
 #include "conformance/driver_cases.h"
 
+#include "conformance/outcome_line.h"
+
 // GCC 12 warns, wrongly, of overlapping copies where a text literal is put
 // before a temporary string, as the outcome lines do.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -9,17 +11,6 @@
 namespace conformance {
 
 namespace {
-
-// One outcome line, its parts in the order they were computed.
-struct Line {
-  std::string text;
-  Line& operator<<(const std::string& part) {
-    if (!text.empty()) text += ' ';
-    text += part;
-    return *this;
-  }
-  operator std::string() const { return text; }
-};
 
 // A call's result and, when it failed, its error code.
 std::string Result(pardrv::DriverSystem& sys, bool ok) {

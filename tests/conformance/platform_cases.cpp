@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "conformance/outcome_line.h"
 #include "platform/platform.h"
 #include "support/compressed_writer.h"
 
@@ -169,18 +170,6 @@ std::string Joined(std::vector<std::string> v) {
   for (const std::string& n : v) s += (s.empty() ? "" : ",") + n;
   return s;
 }
-
-// One outcome line: its parts in the order they were computed (the
-// operands of "<<" are evaluated from left to right, those of "+" are not).
-struct Line {
-  std::string text;
-  Line& operator<<(const std::string& part) {
-    if (!text.empty()) text += ' ';
-    text += part;
-    return *this;
-  }
-  operator std::string() const { return text; }
-};
 
 const std::vector<Case> kCases = {
     // ---- files and directories ----

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/log_events.h"
 #include "core/run.h"
 #include "core/run_log.h"
 #include "core/run_options.h"
@@ -42,8 +43,7 @@ int Answer(const BoxRow& row, const std::string& text) {
     return given->second;
   // A replayed run says where its answer file was silent.
   if (row.englishId && !opt.answersPath.empty() && given == opt.answers.end())
-    LogLine("answer " + std::to_string(row.englishId) + " not in the answer file: " +
-            AnswerName(row.unattendedAnswer));
+    Log<Event::AnswerMissing>(row.englishId, AnswerName(row.unattendedAnswer));
   return row.unattendedAnswer;
 }
 
@@ -76,12 +76,11 @@ int Show(const BoxRow& row, const std::string& text, plat::WindowId page) {
   if (!answer) {
     // Whoever follows the run log (an administrator, the demo's camera)
     // learns that a box waits on the screen before anyone has answered it.
-    LogLine("ask " + std::to_string(row.englishId));
+    Log<Event::Ask>(row.englishId);
     answer = plat::ui().messageBox(OwnerOf(row.owner, page), text, CaptionOf(row.caption),
                                    row.style);
   }
-  LogLine("box " + std::to_string(row.englishId) + " " + AnswerName(answer) + " " +
-          EscapeForLog(text));
+  Log<Event::Box>(row.englishId, AnswerName(answer), EscapeForLog(text));
   if (row.englishId) CurrentRun().boxAnswers[row.englishId] = answer;
   return answer;
 }

@@ -12,10 +12,10 @@
 #include "engine/versioned_install.h"
 #include "platform/platform.h"
 #include "core/entry_counters.h"
+#include "core/log_events.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
 #include "core/profile_io.h"
-#include "core/run_log.h"
 #include "core/setup_context.h"
 #include "core/shared_names.h"
 #include "core/text_rules.h"
@@ -94,7 +94,7 @@ Step DoMd(ComponentRun& run) {
     return !logFailed;
   });  // an existing directory is no failure
   if (logFailed || (!ownLogged && !AppendUninstallLine("md", path))) return FileNotInstalled();
-  core::LogLine("md " + path);
+  core::Log<core::Event::Md>(path);
   run.progress.SetStatus(core::Str(core::Text::MakingDirectory, {ShortenPathForDisplay(path, 34)}), -1);
   return Step::Next;
 }
@@ -143,7 +143,7 @@ Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view stored
     case EntryResult::Compressed:  // only from the staged extraction, never here
       break;
   }
-  core::LogLine("file " + placed + " disk-full");
+  core::Log<core::Event::File>(placed, "disk-full");
   return FileNotInstalled();
 }
 
@@ -161,7 +161,7 @@ bool LogCopy(const ExtractedFile& f, const std::string& dir) {
   std::string install = JoinPath(dir, f.installName);
   if ((!core::EqualsNoCase(install, target) && !AppendUninstallLine("copy", install)) ||
       !AppendUninstallLine("copy", target)) {
-    core::LogLine("file " + target + " not-logged");
+    core::Log<core::Event::File>(target, "not-logged");
     return false;
   }
   return true;
@@ -311,6 +311,12 @@ bool Locate(ComponentRun& run, const std::string& name) {
   }
 }
 
+// The component's line, however its run ended: its name as the medium's
+// scripts are named, lower case.
+void LogComponent(std::string_view name, int result) {
+  core::Log<core::Event::Component>(core::LowerAscii(name), result ? 1 : 0);
+}
+
 int Finish(ComponentRun& run, const std::string& name, int result) {
   // The temporary file is ours alone: it goes whichever way the script ends.
   plat::files().remove(TempPath());
@@ -318,7 +324,7 @@ int Finish(ComponentRun& run, const std::string& name, int result) {
   plat::ui().setWaitCursor(false);
   plat::files().close(run.script);
   plat::files().close(run.data);
-  core::LogLine("component " + name + (result ? " 1" : " 0"));
+  LogComponent(name, result);
   return result;
 }
 
@@ -329,7 +335,7 @@ int InstallComponent(Session& session, std::string name) {
   ComponentRun run{session, session.EnsureProgressWindow()};
   if (!Locate(run, name)) {
     session.CloseProgressWindow();
-    core::LogLine("component " + core::LowerAscii(name) + " 0");
+    LogComponent(name, 0);
     return 0;
   }
 

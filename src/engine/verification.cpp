@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "core/log_events.h"
 #include "core/path_rules.h"
-#include "core/run_log.h"
 #include "core/setup_context.h"
 #include "core/shared_names.h"
 #include "core/text_rules.h"
@@ -176,7 +176,7 @@ bool VerifyInstallation(bool useEnglish, VerifyCounts& counts) {
   std::string logPath = c.DestDir.str() + "\\" + core::kUninstallLogName;
   plat::FileId log = plat::files().open(logPath, "rt");
   if (!log) {
-    core::LogLine("verify no uninstall log " + logPath);
+    core::Log<core::Event::VerifyNoLog>(logPath);
     return false;
   }
   std::map<std::string, Source> sources;
@@ -196,7 +196,7 @@ bool VerifyInstallation(bool useEnglish, VerifyCounts& counts) {
       // The release documents, the manifest: the setup's own files.
       if (there) {
         ++counts.extra;
-        core::LogLine("verify extra " + path);
+        core::Log<core::Event::VerifyFile>("extra", path);
       }
       continue;
     }
@@ -204,29 +204,28 @@ bool VerifyInstallation(bool useEnglish, VerifyCounts& counts) {
     if (!there) {
       counts.damaged.insert(s->second.component);
       ++counts.missing;
-      core::LogLine("verify missing " + path);
+      core::Log<core::Event::VerifyFile>("missing", path);
       continue;
     }
     switch (Compare(s->second, path)) {
       case Compared::Same:
         ++counts.ok;
-        core::LogLine("verify ok " + path);
+        core::Log<core::Event::VerifyFile>("ok", path);
         break;
       case Compared::CompressedUnchecked:
         ++counts.unchecked;
-        core::LogLine("verify unchecked " + path);
+        core::Log<core::Event::VerifyFile>("unchecked", path);
         break;
       case Compared::Different:
       case Compared::Unreadable:
         counts.damaged.insert(s->second.component);
         ++counts.changed;
-        core::LogLine("verify changed " + path);
+        core::Log<core::Event::VerifyFile>("changed", path);
         break;
     }
   }
   plat::files().close(log);
-  core::LogLine(core::Format("verify %d ok, %d missing, %d changed, %d extra, %d unchecked", counts.ok,
-                             counts.missing, counts.changed, counts.extra, counts.unchecked));
+  core::Log<core::Event::VerifyCounts>(counts.ok, counts.missing, counts.changed, counts.extra, counts.unchecked);
   return true;
 }
 

@@ -8,11 +8,11 @@
 #include "engine/install_names.h"
 #include "engine/progress_window.h"
 #include "platform/platform.h"
+#include "core/log_events.h"
 #include "core/machine_record.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
 #include "core/profile_io.h"
-#include "core/run_log.h"
 #include "core/setup_context.h"
 #include "core/text_rules.h"
 
@@ -213,7 +213,7 @@ int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, c
              bool named = false) {
   std::string placed = JoinPath(destDir, f.installName);
   if (!pathA && (r & plat::kVifOutOfSpace)) {
-    core::LogLine("file " + placed + " " + Outcome(r));
+    core::Log<core::Event::File>(placed, Outcome(r));
     return 0;
   }
   session.EnsureProgressWindow().SetStatus(core::Str(core::Text::CopyingFile, {ShortenPathForDisplay(placed, 34)}), f.percent);
@@ -227,7 +227,7 @@ int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, c
   // went there at once or was renamed.
   if (named) {
     std::string target = JoinPath(destDir, TargetName(f));
-    core::LogLine("rename " + placed + " -> " + target);
+    core::Log<core::Event::Rename>(placed, target);
     placed = target;
   } else if (NeedsTargetName(f) && InPlace(r)) {
     std::string target = JoinPath(destDir, TargetName(f));
@@ -235,7 +235,7 @@ int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, c
       r |= failed;
       ReportResult(r);
     } else {
-      core::LogLine("rename " + placed + " -> " + target);
+      core::Log<core::Event::Rename>(placed, target);
       placed = target;
     }
   }
@@ -258,7 +258,7 @@ int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, c
     ++s.sharedDllCount;
   }
   if (InPlace(r)) session.State().installedBytes += static_cast<std::uint64_t>(f.length);
-  core::LogLine("file " + placed + " " + Outcome(r));
+  core::Log<core::Event::File>(placed, Outcome(r));
   return !pathA && (r & plat::kVifOutOfSpace) ? 0 : 1;
 }
 

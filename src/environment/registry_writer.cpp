@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/run_log.h"
+#include "core/log_events.h"
 
 namespace environment {
 
@@ -40,7 +40,7 @@ WriteKey& WriteKey::operator=(WriteKey&& other) noexcept {
 
 WriteKey WriteKey::Made(plat::RegKey root, plat::RegKey handle, std::string path) {
   if (!handle) return WriteKey();
-  core::LogLine("registry " + path);
+  core::Log<core::Event::Registry>(path);
   return WriteKey(root, handle, std::move(path));
 }
 

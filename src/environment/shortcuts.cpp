@@ -1,6 +1,6 @@
 #include "environment/shortcuts.h"
 
-#include "core/run_log.h"
+#include "core/log_events.h"
 #include "core/setup_context.h"
 #include "core/shared_names.h"
 #include "environment/fixed_paths.h"
@@ -80,7 +80,7 @@ void CreateProgramGroup() {
     // A link path the shell cannot take whole is not cut into another name.
     if (!PathFits(linkPath.size())) continue;
     if (CreateShortcut(target, linkPath, row.name, workDir, argument) >= 0)
-      core::LogLine("shortcut " + linkPath);
+      core::Log<core::Event::Shortcut>(linkPath);
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include "core/entry_counters.h"
 #include "core/features.h"
+#include "core/log_events.h"
 #include "core/messages.h"
-#include "core/run_log.h"
 #include "platform/platform.h"
 
 namespace registration {
@@ -35,7 +35,7 @@ void RemoveStaleEntry(std::string_view keyPath, std::string_view entry) {
   }
   reg.close(found);
   if (AskOnce() == plat::kIdNo && reg.deleteKey(key, std::string(entry)))
-    core::LogLine("remove " + std::string(keyPath) + "\\" + std::string(entry));
+    core::Log<core::Event::Remove>(keyPath, entry);
   reg.close(key);
 }
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/features.h"
+#include "core/log_events.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
 #include "core/profile_io.h"
 #include "core/registry_paths.h"
-#include "core/run_log.h"
 #include "core/setup_context.h"
 #include "platform/platform.h"
 #include "registration/catalogue.h"
@@ -207,7 +207,7 @@ bool RunWriter(RegistrationContext& ctx, std::string_view name) {
   if (at == program.size()) return false;
   const Step& head = program[at];
   bool present = ConditionHolds(head.condition);
-  if (present) core::LogLine("writer " + std::string(head.subject));
+  if (present) core::Log<core::Event::Writer>(head.subject);
   WriterRun run{ctx, head};
   bool absentPart = false;
   bool membersRun = false;

@@ -4,11 +4,11 @@
 
 #include "platform/platform.h"
 #include "core/features.h"
+#include "core/log_events.h"
 #include "core/messages.h"
 #include "core/profile_io.h"
 #include "core/registry_paths.h"
 #include "core/registry_values.h"
-#include "core/run_log.h"
 #include "core/setup_context.h"
 #include "core/shared_names.h"
 #include "core/text_rules.h"
@@ -145,20 +145,20 @@ bool LoadSetupConfiguration() {
 void LogConfiguration() {
   const SetupContext& c = Ctx();
   for (const FeatureFile& f : kFeatureFiles)
-    LogLine(Format("config %s=0x%08lX", f.name, static_cast<unsigned long>(c.Words[f.word])));
-  LogLine(Format("config LanguageOffset=%u", c.LanguageOffset));
-  LogLine("config DestDir=" + c.DestDir.str());
-  LogLine("config SourceDir=" + c.SourceDir.str());
-  LogLine("config HelpFile=" + c.HelpFile.str());
-  LogLine(Format("config PreviousInstall=%d", c.PreviousInstall ? 1 : 0));
-  LogLine(Format("config IdeOnPath=%d", c.IdeOnPath ? 1 : 0));
-  LogLine(Format("config InstalledVersion=%g", static_cast<double>(c.InstalledVersion)));
-  LogLine(Format("config AddOnVersion=%g", static_cast<double>(c.AddOnVersion)));
-  LogLine(Format("config PatchMask=0x%08lX", static_cast<unsigned long>(c.PatchMask)));
-  LogLine("config PatchBuild=" + c.PatchBuild.str());
-  LogLine("config PatchDisk=" + c.PatchDisk.str());
-  LogLine("config PatchDesc=" + c.PatchDesc.str());
-  LogLine("config PatchDir=" + c.PatchDir.str());
+    Log<Event::Config>(f.name, Format("0x%08lX", static_cast<unsigned long>(c.Words[f.word])));
+  Log<Event::Config>("LanguageOffset", c.LanguageOffset);
+  Log<Event::Config>("DestDir", c.DestDir.str());
+  Log<Event::Config>("SourceDir", c.SourceDir.str());
+  Log<Event::Config>("HelpFile", c.HelpFile.str());
+  Log<Event::Config>("PreviousInstall", c.PreviousInstall ? 1 : 0);
+  Log<Event::Config>("IdeOnPath", c.IdeOnPath ? 1 : 0);
+  Log<Event::Config>("InstalledVersion", Format("%g", static_cast<double>(c.InstalledVersion)));
+  Log<Event::Config>("AddOnVersion", Format("%g", static_cast<double>(c.AddOnVersion)));
+  Log<Event::Config>("PatchMask", Format("0x%08lX", static_cast<unsigned long>(c.PatchMask)));
+  Log<Event::Config>("PatchBuild", c.PatchBuild.str());
+  Log<Event::Config>("PatchDisk", c.PatchDisk.str());
+  Log<Event::Config>("PatchDesc", c.PatchDesc.str());
+  Log<Event::Config>("PatchDir", c.PatchDir.str());
 }
 
 }  // namespace setup

@@ -4,8 +4,8 @@
 
 #include "core/exit_codes.h"
 #include "core/features.h"
+#include "core/log_events.h"
 #include "core/messages.h"
-#include "core/run_log.h"
 #include "core/run_options.h"
 #include "engine/finishing_files.h"
 #include "engine/uninstall_log.h"
@@ -62,10 +62,10 @@ void RunFinish(SetupApp& a) {
   // still has to end, for the system that rolled them out.
   bool finishPressed = a.WizardState == kStateFinish + 1;
   if (finishPressed) {
-    LogLine("logoff requested");
+    Log<Event::LogoffRequested>();
     plat::ui().requestLogoff();
   } else if (Options().silent && a.ExitCode == kExitInstalled) {
-    LogLine("restart needed");
+    Log<Event::RestartNeeded>();
     a.ExitCode = Options().restartExitCode;
   }
   a.WizardState = kStateEnd;

@@ -1,6 +1,7 @@
 #include "setup/setup_path_prompt.h"
 
 #include "platform/platform.h"
+#include "core/log_events.h"
 #include "core/run_log.h"
 #include "core/run_options.h"
 #include "setup/setup_app.h"
@@ -50,13 +51,12 @@ class SetupPathPrompt final : public WizardPage {
 
 bool RunSetupPathPrompt(SetupApp& app, const std::string& message, std::string& location) {
   if (Options().silent) {
-    LogLine("prompt CANCEL " + EscapeForLog(message) + " [" + location + "]");
+    Log<Event::Prompt>("CANCEL", EscapeForLog(message), location);
     return false;
   }
   SetupPathPrompt prompt(app, message, location);
   bool ok = plat::dialogs().runPage(plat::ui().mainWindow(), IDD_SETUP_PATH, prompt) == kButtonOk;
-  LogLine(std::string("prompt ") + (ok ? "OK " : "CANCEL ") + EscapeForLog(message) + " [" +
-          location + "]");
+  Log<Event::Prompt>(ok ? "OK" : "CANCEL", EscapeForLog(message), location);
   return ok;
 }
 

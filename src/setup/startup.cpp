@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "core/exit_codes.h"
+#include "core/log_events.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
 #include "core/run.h"
@@ -27,7 +28,7 @@ const char kUsage[] =
     "  [-SAVEANSWERS=<file>] [-ANSWERS=<file>] | -VERIFY";
 
 int Finish(int code) {
-  LogLine("exit " + std::to_string(code));
+  Log<Event::Exit>(code);
   engine::CloseUninstallLog();
   CloseRunLog();
   return code;

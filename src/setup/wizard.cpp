@@ -9,8 +9,8 @@
 #include "registration/registration.h"
 #include "setup/configuration.h"
 #include "core/features.h"
+#include "core/log_events.h"
 #include "core/messages.h"
-#include "core/run_log.h"
 #include "core/run_options.h"
 #include "setup/setup_app.h"
 #include "core/setup_context.h"
@@ -32,7 +32,7 @@ void Refuse(SetupApp& app, Box box) {
 // A patch package installs its one component after the Presentation page.
 void RunPatch(SetupApp& app) {
   SetupContext& c = Ctx();
-  LogLine("state 0");
+  Log<Event::State>(0);
   kWizardStates[kStatePresentation].run(app);
   if (app.WizardState == kStateEnd) return;  // the user left: nothing is installed
   // What a service pack adds goes with the installation it patches, so its
@@ -90,7 +90,7 @@ void SetupApp::RunWizard() {
 
   std::uint32_t version = plat::sys().version();
   c.IsNT = plat::IsNtVersion(version);
-  LogLine(std::string("config IsNT=") + (c.IsNT ? "1" : "0"));
+  Log<Event::Config>("IsNT", c.IsNT ? 1 : 0);
   if (!c.IsNT && (version & 0xFFu) < 4) return Refuse(*this, Box::WindowsTooOld);
 
   UseEnglish = HasFeature("ENGLISH") != 0;
@@ -117,7 +117,7 @@ void SetupApp::DriveWizard() {
       WizardState += WizardStep;
       continue;
     }
-    LogLine("state " + std::to_string(WizardState));
+    Log<Event::State>(WizardState);
     StatesRun.insert(WizardState);
     row.run(*this);
   }

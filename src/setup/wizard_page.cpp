@@ -1,8 +1,8 @@
 #include "setup/wizard_page.h"
 
 #include "platform/memory_page_view.h"
+#include "core/log_events.h"
 #include "core/messages.h"
-#include "core/run_log.h"
 #include "core/run_options.h"
 #include "setup/setup_app.h"
 #include "core/setup_context.h"
@@ -104,7 +104,7 @@ bool RunPage(WizardPage& page) {
     if (view.ended) return true;
     why = page.Refusal().empty() ? "the page refused its input" : page.Refusal();
   }
-  LogLine("silent stop on page " + std::to_string(page.resource()) + ": " + why);
+  Log<Event::SilentStop>(page.resource(), why);
   page.SetExitCode(exitCode);
   return false;
 }

@@ -1,30 +1,30 @@
 #include "uninstall/outcome.h"
 
-#include "core/run_log.h"
+#include "core/log_events.h"
 
 namespace uninstall {
 
-void Outcome::Removed(const std::string& item) { core::LogLine("removed " + item); }
+void Outcome::Removed(const std::string& item) { core::Log<core::Event::Removed>(item); }
 
-void Outcome::Missing(const std::string& item) { core::LogLine("missing " + item); }
+void Outcome::Missing(const std::string& item) { core::Log<core::Event::Missing>(item); }
 
 void Outcome::KeptOnPurpose(const std::string& item, const char* why) {
-  core::LogLine("kept " + item + " " + why);
+  core::Log<core::Event::Kept>(item, why);
 }
 
 void Outcome::KeptAgainstWish(const std::string& item, const char* why) {
-  core::LogLine("kept " + item + " " + why);
+  core::Log<core::Event::Kept>(item, why);
   failures_.push_back(item);
   retry_ = true;
 }
 
 void Outcome::Refused(const std::string& item, const char* why) {
-  core::LogLine("kept " + item + " " + why);
+  core::Log<core::Event::Kept>(item, why);
   failures_.push_back(item);
 }
 
 void Outcome::FolderKept(const std::string& folder) {
-  core::LogLine("kept " + folder + " not-empty");
+  core::Log<core::Event::Kept>(folder, "not-empty");
   folders_.push_back(folder);
 }
 

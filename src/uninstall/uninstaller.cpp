@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "core/log_events.h"
 #include "core/messages.h"
 #include "core/run.h"
 #include "core/run_log.h"
@@ -240,7 +241,7 @@ class Remover {
     if (MoveAside(file, aside)) {
       outcome_.Removed(file.text());
       if (plat::files().removeAtRestart(aside)) {
-        core::LogLine("at-restart " + aside);
+        core::Log<core::Event::AtRestart>(aside);
       } else {
         outcome_.KeptOnPurpose(aside, "access-denied");
       }
@@ -375,7 +376,7 @@ std::string ItemList(const std::vector<std::string>& items) {
 }
 
 int Finish(int code) {
-  core::LogLine("exit " + std::to_string(code));
+  core::Log<core::Event::Exit>(code);
   return code;
 }
 
@@ -606,7 +607,7 @@ int RunUninstall(const std::vector<std::string>& args) {
     core::Ask(core::Box::UninstallBadCommandLine, {error});
     return Finish(kExitBadStart);
   }
-  core::LogLine("uninstall " + logFile.text());
+  core::Log<core::Event::Uninstall>(logFile.text());
 
   Machine machine = Machine::Current();
   if (NeverAnInstallationFolder(logFile.parent(), machine)) {
@@ -629,7 +630,7 @@ int RunUninstall(const std::vector<std::string>& args) {
     return Finish(kExitBadStart);
   }
   for (const LogLineIgnored& i : log.ignored)
-    core::LogLine("ignored " + std::to_string(i.line) + " " + i.why);
+    core::Log<core::Event::Ignored>(i.line, i.why);
 
   if (core::Ask(core::Box::UninstallConfirm) != plat::kIdYes) return Finish(kExitDeclined);
 

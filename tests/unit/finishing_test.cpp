@@ -4,6 +4,7 @@
 #include "engine/finishing_files.h"
 #include "engine/media_check.h"
 #include "engine/uninstall_log.h"
+#include "core/log_events.h"
 #include "core/machine_record.h"
 #include "core/run_log.h"
 #include "core/tool_names.h"
@@ -58,7 +59,7 @@ TEST_F(FinishingTest, LogsAreKeptOpenAndCompleteAfterEveryLine) {
   for (int i = 0; i < 50; ++i) {
     std::string path = "C:\\LUMO\\F" + std::to_string(i);
     engine::AppendUninstallLine("copy", path);
-    core::LogLine("file " + path + " installed");
+    core::Log<core::Event::File>(path, "installed");
     expected += "copy " + path + "\n";
     ASSERT_EQ(UninstallLog(), expected) << i;
     expectedRun += "file " + path + " installed\r\n";

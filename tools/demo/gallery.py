@@ -94,7 +94,7 @@ def installation_phase(gallery, run, tag, boxes_before):
         elif time.monotonic() - last_change > STILL_SECONDS:
             gallery.desktop.save("gallery-standing-still")
             raise AssertionError("the installation logged nothing for %d s" % STILL_SECONDS)
-        asks = [int(l.split()[1]) for l in log.lines if l.startswith("ask ")]
+        asks = [int(l.split()[1]) for l in log.lines_starting("ask ")]
         if len(asks) > answered:
             box = asks[answered]
             frame = wait_for_box(gallery.desktop, before, "gallery-box-%d" % box)

@@ -128,7 +128,10 @@ def component(medium, name, manifest, files=None, lang="English"):
 
 
 class RunResult:
-    """A run's exit code (None when unknown) and its run log."""
+    """A run's exit code (None when unknown) and its run log. Lines are
+    found by their event's words, which are those of the catalogue
+    src/core/log_events.def (a unit test, log_events_test, holds the words
+    this library and the tests match to it)."""
 
     def __init__(self, returncode, log_text):
         self.returncode = returncode

@@ -225,7 +225,8 @@ bool VerifyInstallation(bool useEnglish, VerifyCounts& counts) {
     }
   }
   plat::files().close(log);
-  core::Log<core::Event::VerifyCounts>(counts.ok, counts.missing, counts.changed, counts.extra, counts.unchecked);
+  core::Log<core::Event::VerifyCounts>(counts.ok, counts.missing, counts.changed, counts.extra,
+                                       counts.unchecked);
   return true;
 }
 

@@ -121,38 +121,44 @@ TEST(LogEventsTest, TheReadmeListsEachProgramsEventsAsTheCatalogueHasThem) {
 }
 
 // The first words of the string literals the Wine library and tests find
-// run-log lines by: the prefixes given to lines_starting and wait_line, a
-// whole line looked for in a log's lines, and the prefixes the library's
-// readers (media.py) take apart.
-std::set<std::string> MatchedWords(const fs::path& file, std::vector<std::string>& where) {
+// run-log lines by, each with where it is: the prefixes given to
+// lines_starting and wait_line, a whole line looked for in a log's lines,
+// and the prefixes the library's readers (media.py) take apart.
+struct Matched {
+  std::string word, where;
+};
+
+std::vector<Matched> MatchedWords(const fs::path& file) {
   static const std::regex kPrefix(R"re((?:lines_starting|wait_line)\(\s*r?"([^"]*)")re");
-  static const std::regex kWholeLine(
-      R"re((^|[^+\s\w]\s*)r?"([^"]*)"(?:\s*%\s*(?:\w+|\([^()]*\)))?\s*\)?\s*(?:,|\bin)\s*[\w.()]*\.lines\b(?!_))re");
+  // A literal (not the tail of a concatenation), then perhaps "% values",
+  // then ", <log>.lines" or " in <log>.lines".
+  static const std::regex kWholeLine(R"re((^|[^+\s\w]\s*)r?"([^"]*)"(?:\s*%\s*(?:\w+|\([^()]*\)))?)re"
+                                     R"re(\s*\)?\s*(?:,|\bin)\s*[\w.()]*\.lines\b(?!_))re");
   static const std::regex kReader(R"re(startswith\(\s*r?"([^"]*)")re");
   bool reader = file.filename() == "media.py";
   std::vector<std::string> lines = Lines(ReadText(file));
-  std::set<std::string> words;
-  auto note = [&](const std::ssub_match& literal, std::size_t n, const std::string& text) {
-    // A match that starts on the next line is that line's.
-    if (static_cast<std::size_t>(literal.first - text.cbegin()) >= lines[n].size()) return;
-    std::string word = Lower(literal.str().substr(0, literal.str().find(' ')));
-    if (word.empty()) return;
-    words.insert(word);
-    where.push_back(file.filename().string() + ":" + std::to_string(n + 1) + " " + word);
-  };
+  std::vector<Matched> found;
   for (std::size_t n = 0; n < lines.size(); ++n) {
-    // A call may go on on the next line.
+    // A call may go on on the next line; a match that starts there is
+    // that line's.
     std::string text = lines[n];
     if (n + 1 < lines.size()) text += " " + lines[n + 1];
     if (text.find("lines") == std::string::npos && text.find("wait_line") == std::string::npos &&
         (!reader || text.find("startswith") == std::string::npos))
       continue;
-    for (std::sregex_iterator m(text.begin(), text.end(), kPrefix), end; m != end; ++m) note((*m)[1], n, text);
-    for (std::sregex_iterator m(text.begin(), text.end(), kWholeLine), end; m != end; ++m) note((*m)[2], n, text);
-    if (reader)
-      for (std::sregex_iterator m(text.begin(), text.end(), kReader), end; m != end; ++m) note((*m)[1], n, text);
+    auto scan = [&](const std::regex& pattern, int group) {
+      for (std::sregex_iterator m(text.begin(), text.end(), pattern), end; m != end; ++m) {
+        const std::ssub_match& literal = (*m)[group];
+        if (static_cast<std::size_t>(literal.first - text.cbegin()) >= lines[n].size()) continue;
+        std::string word = Lower(literal.str().substr(0, literal.str().find(' ')));
+        if (!word.empty()) found.push_back({word, file.filename().string() + ":" + std::to_string(n + 1)});
+      }
+    };
+    scan(kPrefix, 1);
+    scan(kWholeLine, 2);
+    if (reader) scan(kReader, 1);
   }
-  return words;
+  return found;
 }
 
 TEST(LogEventsTest, TheWineLibraryAndTestsFindLinesOnlyByTheCataloguesWords) {
@@ -171,21 +177,20 @@ TEST(LogEventsTest, TheWineLibraryAndTestsFindLinesOnlyByTheCataloguesWords) {
       known.insert(Lower((*m)[1]));
   }
 
-  std::vector<fs::path> files;
-  for (const char* dir : {"tests/wine", "tools/winekit", "tools/demo"})
-    for (const auto& f : fs::directory_iterator(root / dir))
-      if (f.path().extension() == ".py") files.push_back(f.path());
   std::vector<std::string> unknown;
   std::set<std::string> matched;
-  for (const fs::path& f : files) {
-    std::vector<std::string> where;
-    for (const std::string& w : MatchedWords(f, where)) matched.insert(w);
-    for (const std::string& w : where)
-      if (!known.count(w.substr(w.find(' ') + 1))) unknown.push_back(w);
-  }
+  for (const char* dir : {"tests/wine", "tools/winekit", "tools/demo"})
+    for (const auto& f : fs::directory_iterator(root / dir)) {
+      if (f.path().extension() != ".py") continue;
+      for (const Matched& m : MatchedWords(f.path())) {
+        matched.insert(m.word);
+        if (!known.count(m.word)) unknown.push_back(m.where + " " + m.word);
+      }
+    }
   EXPECT_EQ(unknown, std::vector<std::string>{}) << "words that name no event of the catalogue";
   // The scan finds what it looks for: the readers' own words are among them.
-  for (const char* w : {"config", "box", "state", "exit", "component", "kept"}) EXPECT_TRUE(matched.count(w)) << w;
+  for (const char* w : {"config", "box", "state", "exit", "component", "kept"})
+    EXPECT_TRUE(matched.count(w)) << w;
 }
 
 // Only the catalogue's writer composes a line of the programs' run logs.

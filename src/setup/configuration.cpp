@@ -112,12 +112,13 @@ bool LoadSetupConfiguration() {
     plat::reg().close(dirs);
     if (!idePath.empty()) {
       ReadInstalledVersion(idePath);
-    } else if (c.PatchMask != 0 || !IsFullEdition()) {
+    } else if (c.PatchMask != 0 || !IsFullEdition(c.Words)) {
       return Fail(Box::IdeMissing);
     }
   } else {
     if (c.PatchMask != 0) return Fail(Box::IdeMissing);
-    if (!IsFullEdition() && !HasFeature("MX-Tools") && !HasFeature("XE-Tools"))
+    if (!IsFullEdition(c.Words) && !HasFeature(c.Words, "MX-Tools") &&
+        !HasFeature(c.Words, "XE-Tools"))
       return Fail(Box::IdeMissing);
   }
 
@@ -128,7 +129,7 @@ bool LoadSetupConfiguration() {
     return Fail(Box::VersionConflict);
   }
 
-  if (!IsFullEdition() && c.AddOnVersion > c.InstalledVersion) return Fail(Box::VersionConflict);
+  if (!IsFullEdition(c.Words) && c.AddOnVersion > c.InstalledVersion) return Fail(Box::VersionConflict);
 
   if (c.PreviousInstall) {
     c.UserName = ReadUserInfo(kUserName);

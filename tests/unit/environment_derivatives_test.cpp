@@ -112,7 +112,7 @@ TEST_F(EnvironmentTest, HfCsvColumnsBecomeEntries) {
   EXPECT_EQ(list[0].Name, "Mx");
 }
 
-TEST_F(EnvironmentTest, IncludeForEditionFollowsTheFirstRuleThatApplies) {
+TEST(EnvironmentRules, IncludeForEditionFollowsTheFirstRuleThatApplies) {
   const struct {
     const char* what;
     std::uint32_t edition, tools51, toolsXA, addOn;
@@ -135,11 +135,12 @@ TEST_F(EnvironmentTest, IncludeForEditionFollowsTheFirstRuleThatApplies) {
       {"other add-on", 0, 0, 0, kAddOnMrkI, 0x1, false},
   };
   for (const auto& c : cases) {
-    Words(c.edition);
-    Word(core::kTools51Mask, c.tools51);
-    Word(core::kToolsXAMask, c.toolsXA);
-    Word(core::kAddOnMask, c.addOn);
-    EXPECT_EQ(IncludeForEdition(c.flags), c.included) << c.what;
+    std::uint32_t words[core::kFeatureWordCount] = {};
+    words[core::kEditionMask] = c.edition;
+    words[core::kTools51Mask] = c.tools51;
+    words[core::kToolsXAMask] = c.toolsXA;
+    words[core::kAddOnMask] = c.addOn;
+    EXPECT_EQ(IncludeForEdition(words, c.flags), c.included) << c.what;
   }
 }
 
@@ -157,7 +158,7 @@ TEST_F(SimulatorsTest, StagedSectionsCsvRowsAndBuiltInRows) {
   StageEntry(core::NextSimulatorSection, {{"Name", ""}, {"DllName", "empty name: skipped"}});
   p.files.put("D:\\HF.csv", kHeaders + HfLine("P8xC52", "80C51") + "\r\n" + HfLine("P89C669", "80C51MX") +
                                 "\r\n" + HfLine("Other", "XA") + "\r\n");
-  ASSERT_TRUE(RegisterSimulators());
+  ASSERT_TRUE(RegisterSimulators(core::Ctx().Words));
 
   // The staged section: values as staged, absent ones not written, the
   // MX name shortened in its value only.
@@ -190,7 +191,7 @@ TEST_F(SimulatorsTest, StagedSectionsCsvRowsAndBuiltInRows) {
 TEST_F(SimulatorsTest, BuiltInTableStandsInForAFileWithout80C51Rows) {
   Words(kEditionLumo, core::kTools51Mask, kAnyTool);
   p.files.put("D:\\HF.csv", kHeaders + HfLine("P89C669", "80C51MX"));
-  ASSERT_TRUE(RegisterSimulators());
+  ASSERT_TRUE(RegisterSimulators(core::Ctx().Words));
   EXPECT_EQ(SubkeyCount(), 38u + 1u + 5u);
   std::string aduc = key + "\\ADuC812";
   EXPECT_EQ(Str(aduc, "DllName"), "C:\\LUMO\\bin\\simADuCxx.dll");
@@ -203,14 +204,14 @@ TEST_F(SimulatorsTest, BuiltInTableStandsInForAFileWithout80C51Rows) {
   // edition registers none of them and no built-in row either.
   Fresh();
   Words(kEditionInfineon);
-  ASSERT_TRUE(RegisterSimulators());
+  ASSERT_TRUE(RegisterSimulators(core::Ctx().Words));
   EXPECT_EQ(SubkeyCount(), 12u);  // the Infineon rows of the 38; no 80C251 or XA row
   EXPECT_TRUE(HasKey(key + "\\SAB-C517A*"));
 
   Fresh();
   Words(kEditionInfineon);
   p.files.put("D:\\HF.csv", kHeaders + HfLine("P8xC52", "80C51", "1"));
-  ASSERT_TRUE(RegisterSimulators());
+  ASSERT_TRUE(RegisterSimulators(core::Ctx().Words));
   EXPECT_EQ(SubkeyCount(), 0u);
 }
 

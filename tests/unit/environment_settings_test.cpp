@@ -200,7 +200,7 @@ TEST_F(EnvironmentTest, DebugDefaultsForEveryRowWhoseKeywordsHold) {
     Words(c.edition);
     Word(core::kTools51Mask, c.tools51);
     Word(core::kToolsXAMask, c.toolsXA);
-    WriteDebugDefaults();
+    WriteDebugDefaults(core::Ctx().Words);
     EXPECT_EQ(Subkeys("HKCU\\Software\\CORVANE\\Debug"), c.targets) << c.what;
   }
   std::string st6 = "HKCU\\Software\\CORVANE\\Debug\\ST6";
@@ -213,7 +213,7 @@ TEST_F(EnvironmentTest, DebugDefaultsForEveryRowWhoseKeywordsHold) {
   Fresh();
   Words(kEditionPhilips);
   p.registry.setString("HKCU\\Software\\CORVANE\\Debug\\XA", "Name", "user's choice");
-  WriteDebugDefaults();
+  WriteDebugDefaults(core::Ctx().Words);
   EXPECT_EQ(Str("HKCU\\Software\\CORVANE\\Debug\\XA", "Name"), "XA-G3");
   EXPECT_EQ(Str("HKCU\\Software\\CORVANE\\Debug\\XA", "Debug Frequency"), "12.000");
   EXPECT_EQ(Str("HKCU\\Software\\CORVANE\\Debug\\80C51", "Reference"), "1052");
@@ -223,7 +223,7 @@ TEST_F(EnvironmentTest, ToolbarDefaultsOnANewKey) {
   for (bool codePacker : {false, true}) {
     Fresh();
     Word(core::kAddOnMask, codePacker ? std::uint32_t{kAddOnCodePacker51} : 0u);
-    WriteToolbarDefaults();
+    WriteToolbarDefaults(core::Ctx().Words);
     EXPECT_EQ(Subkeys(kButtons), (std::vector<std::string>{"debug", "editor", "project", "standard", "view"}));
     std::string project = kButtons + "\\Project";
     EXPECT_EQ(Str(project, "Count"), codePacker ? "3" : "2");
@@ -264,12 +264,12 @@ TEST_F(EnvironmentTest, ToolbarDefaultsOnAnExistingKeyOnlyAppendTheCodePackerOnc
     p.registry.setString(project, "Count", "2");
     p.registry.setString(project, "Button0", "19030");
     p.registry.setString(project, "Button1", c.button1);
-    WriteToolbarDefaults();
+    WriteToolbarDefaults(core::Ctx().Words);
     EXPECT_EQ(Str(project, "Count"), c.count) << c.what;
     EXPECT_EQ(Str(project, "Button2"), c.button2) << c.what;
     EXPECT_FALSE(HasKey(kButtons + "\\Standard")) << c.what;
     // Run again: still one code-packer button.
-    WriteToolbarDefaults();
+    WriteToolbarDefaults(core::Ctx().Words);
     EXPECT_EQ(Str(project, "Count"), c.count) << c.what;
   }
 }

@@ -2,31 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/run.h"
-#include "core/setup_context.h"
+#include "core/features.h"
 #include "engine/media_check.h"
-#include "platform/fake/fake_platform.h"
 
 using namespace engine;
 
 namespace {
 
-class MediaTableTest : public ::testing::Test {
- protected:
-  std::uint32_t* Word(core::FeatureWord w) { return &core::Ctx().Words[w]; }
-  void Fresh() {
-    run.reset();
-    run.emplace();
-  }
-  fake::FakePlatform p;
-  std::optional<core::Run> run{std::in_place};
-};
-
-TEST_F(MediaTableTest, KeywordsAnnounceTheirComponents) {
+TEST(MediaTable, KeywordsAnnounceTheirComponents) {
   const struct {
     core::FeatureWord word;
     std::uint32_t value;
@@ -45,9 +31,9 @@ TEST_F(MediaTableTest, KeywordsAnnounceTheirComponents) {
       {core::kToolsMXMask, 1u << 5, {"simmx", "ammx", "ccmx", "lkmx"}},
   };
   for (const auto& c : cases) {
-    Fresh();
-    *Word(c.word) = c.value;
-    EXPECT_EQ(ComponentsToCheck(), c.components) << c.word << " = " << c.value;
+    std::uint32_t words[core::kFeatureWordCount] = {};
+    words[c.word] = c.value;
+    EXPECT_EQ(ComponentsToCheck(words), c.components) << c.word << " = " << c.value;
   }
 }
 

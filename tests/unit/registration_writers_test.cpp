@@ -306,7 +306,7 @@ TEST_F(RegistrationTest, TheCoreStagesTheManualsOfItsEdition) {
     Word(core::kToolsXEMask, c.toolsXE);
     Word(core::kAddOnMask, c.addOn);
     Components({"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Version", "Lumo_5", "Debug"});
-    registration::RegistrationContext ctx(session);
+    registration::RegistrationContext ctx(session, core::Ctx());
     ASSERT_TRUE(registration::RunWriter(ctx, "core"));
 
     EXPECT_EQ(ctx.ContinueFlag, 1);

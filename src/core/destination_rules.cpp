@@ -1,6 +1,5 @@
 #include "core/destination_rules.h"
 
-#include "core/setup_context.h"
 #include "core/text_rules.h"
 #include "platform/platform.h"
 
@@ -59,12 +58,12 @@ bool Within(const std::string& inner, const std::string& outer) {
 
 }  // namespace
 
-DestinationRefusal RefuseDestination(std::string_view dir) {
+DestinationRefusal RefuseDestination(std::string_view dir, std::string_view windowsDir,
+                                     std::string_view systemDir) {
   std::string dest = Canonical(dir);
   if (IsRootOnly(dest)) return DestinationRefusal::DriveRoot;
-  const SetupContext& c = Ctx();
-  std::string windows = c.WindowsDir.empty() ? std::string() : Canonical(c.WindowsDir.view());
-  std::string system = c.SystemDir.empty() ? std::string() : Canonical(c.SystemDir.view());
+  std::string windows = windowsDir.empty() ? std::string() : Canonical(windowsDir);
+  std::string system = systemDir.empty() ? std::string() : Canonical(systemDir);
   // The system folder usually lies inside the Windows folder: a folder in
   // it is named by the nearer of the two.
   if (!system.empty() && Within(dest, system)) return DestinationRefusal::SystemFolder;

@@ -20,7 +20,9 @@ enum class DestinationRefusal {
 // parts, "." and ".." resolved against the current directory), without
 // regard to case or a trailing backslash, and through the short (8.3) form
 // of the part that exists, so "C:\WINDOW~1" is the Windows folder too.
-DestinationRefusal RefuseDestination(std::string_view dir);
+// An empty Windows or system folder refuses nothing of its own.
+DestinationRefusal RefuseDestination(std::string_view dir, std::string_view windowsDir,
+                                     std::string_view systemDir);
 
 // The reason in words, for the run log.
 const char* RefusalText(DestinationRefusal r);

@@ -133,20 +133,19 @@ bool IsKnownKeyword(std::string_view keyword) {
   return false;
 }
 
-int HasFeature(std::string_view keyword) {
-  const SetupContext& c = Ctx();
+int HasFeature(FeatureWords words, std::string_view keyword) {
   for (const FeatureKeyword& k : kFeatureKeywords) {
     if (!EqualsNoCase(keyword, k.name)) continue;
-    std::uint32_t w = c.Words[k.word];
+    std::uint32_t w = words[k.word];
     bool set = k.bit == kAnyBit ? w != 0 : ((w >> k.bit) & 1u) != 0;
     if (set) return 1;  // a bit may carry two keywords; keep looking otherwise
   }
   return 0;
 }
 
-bool IsFullEdition() {
-  return HasFeature("LUMO") || HasFeature("LUMOST6") || HasFeature("LUMOPHILIPS") ||
-         HasFeature("LUMOINFINEON");
+bool IsFullEdition(FeatureWords words) {
+  return HasFeature(words, "LUMO") || HasFeature(words, "LUMOST6") ||
+         HasFeature(words, "LUMOPHILIPS") || HasFeature(words, "LUMOINFINEON");
 }
 
 }  // namespace core

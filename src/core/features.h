@@ -38,12 +38,16 @@ struct UnsetKeyword {
 extern const UnsetKeyword kUnsetKeywords[];
 extern const std::size_t kUnsetKeywordCount;
 
-// 1 when a keyword of that name (compared as lstrcmpi does) has its bit set.
-// An unknown word answers 0, like one whose bit is clear.
-int HasFeature(std::string_view keyword);
+// The ten words a medium announced, in table order: what every keyword rule
+// decides by. A run's are SetupContext::Words; a test passes its own array.
+using FeatureWords = const std::uint32_t (&)[kFeatureWordCount];
+
+// 1 when a keyword of that name (compared as lstrcmpi does) has its bit set
+// in `words`. An unknown word answers 0, like one whose bit is clear.
+int HasFeature(FeatureWords words, std::string_view keyword);
 // True for a word of the keyword table or of kUnsetKeywords (same comparison).
 bool IsKnownKeyword(std::string_view keyword);
 // A LUMO edition: "LUMO", "LUMOST6", "LUMOPHILIPS" or "LUMOINFINEON".
-bool IsFullEdition();
+bool IsFullEdition(FeatureWords words);
 
 }  // namespace core

@@ -295,9 +295,10 @@ bool OpenLayout(const ComponentFiles& files, ComponentRun& run) {
 // Opens the script and data file, asking for another location while they
 // are missing. False when the user cancels.
 bool Locate(ComponentRun& run, const std::string& name) {
-  core::PathParts source = core::SplitPath(core::Ctx().SourceDir.view());
+  const core::SetupContext& setup = core::Ctx();
+  core::PathParts source = core::SplitPath(setup.SourceDir.view());
   std::string location = source.drive + source.dir;
-  std::string lang = LanguageDir(run.session.ComponentsInEnglish());
+  std::string lang = LanguageDir(setup.Words, run.session.ComponentsInEnglish());
   for (;;) {
     for (int layout = 0; layout < kLayoutCount; ++layout)
       if (OpenLayout(LayoutFiles(location, lang, name, layout), run)) return true;

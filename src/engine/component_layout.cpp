@@ -4,8 +4,8 @@
 
 namespace engine {
 
-std::string LanguageDir(bool useEnglish) {
-  if (core::HasFeature("RELEASE")) return {};
+std::string LanguageDir(core::FeatureWords words, bool useEnglish) {
+  if (core::HasFeature(words, "RELEASE")) return {};
   return useEnglish ? "English\\" : "French\\";
 }
 

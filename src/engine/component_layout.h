@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/features.h"
+
 namespace engine {
 
 struct ComponentFiles {
@@ -15,8 +17,9 @@ struct ComponentFiles {
 
 constexpr int kLayoutCount = 2;
 
-// "" with "RELEASE", else "English\" or "French\" by the wizard's choice.
-std::string LanguageDir(bool useEnglish);
+// "" when the feature words say "RELEASE", else "English\" or "French\" by
+// the wizard's choice.
+std::string LanguageDir(core::FeatureWords words, bool useEnglish);
 // layout 0: location + lang + name.INS; layout 1: location + lang + name\name.INS.
 ComponentFiles LayoutFiles(std::string_view location, std::string_view lang,
                            std::string_view name, int layout);

@@ -163,7 +163,7 @@ void CopyReleaseDocuments() {
   CopyDocument("HF.csv", dest + "\\BIN\\HF.csv");
   if (c.Words[core::kToolsST5Mask]) CopyDocument("HFST5.csv", dest + "\\BIN\\HFST5.csv");
   if (c.Words[core::kToolsST7Mask]) CopyDocument("HFST7.csv", dest + "\\BIN\\HFST7.csv");
-  if (core::IsFullEdition()) {
+  if (core::IsFullEdition(c.Words)) {
     // The IDE writes its desktop later; the uninstaller must remove it too.
     std::string desktop = dest + "\\BIN" + "\\Pavo32.dsk";
     plat::files().remove(desktop);
@@ -181,10 +181,10 @@ std::vector<std::string> VersionedNames() {
 void WriteBuildManifest() {
   // A full edition names the manifest and VERSIONS.TXT first; any other
   // package names the manifest when it first writes to it.
-  const bool full = core::IsFullEdition();
+  const core::SetupContext& c = core::Ctx();
+  const bool full = core::IsFullEdition(c.Words);
   bool named = false;
   if (full) {
-    const core::SetupContext& c = core::Ctx();
     named = AppendUninstallLine("copy", c.DestDir.str() + "\\BUILD.INI");
     AppendUninstallLine("copy", c.DestDir.str() + "\\VERSIONS.TXT");
   }
@@ -210,7 +210,7 @@ void UpdateUninstallEntry(std::uint64_t installedBytes) {
     if (!build.empty()) plat::reg().setString(key, "DisplayVersion", build);
     std::uint64_t kb = (installedBytes + 1023) / 1024;
     std::uint32_t before = 0, type = 0;
-    if (!core::IsFullEdition() && plat::reg().readFourBytes(key, "EstimatedSize", before, type) &&
+    if (!core::IsFullEdition(c.Words) && plat::reg().readFourBytes(key, "EstimatedSize", before, type) &&
         type == plat::kRegDword)
       kb += before;
     plat::reg().setDword(key, "EstimatedSize", static_cast<std::uint32_t>(kb > 0xFFFFFFFFu ? 0xFFFFFFFFu : kb));

@@ -77,12 +77,14 @@ const MediaRow kMediaRows[] = {
     {Condition::Keyword, "Risc51Emu", nullptr, {"Risc51_1"}, nullptr},
 };
 
-bool RowHolds(const MediaRow& row) {
+bool RowHolds(core::FeatureWords words, const MediaRow& row) {
   switch (row.condition) {
-    case Condition::FullEdition: return core::IsFullEdition();
-    case Condition::FullEditionNotST6: return core::IsFullEdition() && !core::HasFeature("LUMOST6");
+    case Condition::FullEdition: return core::IsFullEdition(words);
+    case Condition::FullEditionNotST6:
+      return core::IsFullEdition(words) && !core::HasFeature(words, "LUMOST6");
     case Condition::Keyword:
-      return core::HasFeature(row.keyword) || (row.orKeyword && core::HasFeature(row.orKeyword));
+      return core::HasFeature(words, row.keyword) ||
+             (row.orKeyword && core::HasFeature(words, row.orKeyword));
   }
   return false;
 }
@@ -97,18 +99,18 @@ bool BothOpen(const ComponentFiles& files) {
 
 }  // namespace
 
-std::vector<std::string> ComponentsToCheck() {
+std::vector<std::string> ComponentsToCheck(core::FeatureWords words) {
   std::vector<std::string> out;
   for (const MediaRow& row : kMediaRows) {
-    if (!RowHolds(row)) continue;
+    if (!RowHolds(words, row)) continue;
     for (const char* c : row.components) {
       if (!c) break;
       if (row.onlyWithComponent && std::string_view(c) == row.onlyWithComponent &&
-          !core::HasFeature(row.onlyWith))
+          !core::HasFeature(words, row.onlyWith))
         continue;
       out.emplace_back(c);
     }
-    if (row.pdfHelp && core::HasFeature("AddonPDFHLP")) out.emplace_back(row.pdfHelp);
+    if (row.pdfHelp && core::HasFeature(words, "AddonPDFHLP")) out.emplace_back(row.pdfHelp);
   }
   return out;
 }
@@ -123,7 +125,7 @@ std::vector<std::string> UnknownMediaKeywords() {
 
 bool ComponentPresent(const Session& session, const std::string& name) {
   const core::SetupContext& c = core::Ctx();
-  std::string lang = LanguageDir(session.ComponentsInEnglish());
+  std::string lang = LanguageDir(c.Words, session.ComponentsInEnglish());
   ComponentFiles files;
   for (int layout = 0; layout < kLayoutCount; ++layout) {
     files = LayoutFiles(c.SourceDir.view(), lang, name, layout);
@@ -143,7 +145,7 @@ bool CheckInstallationMedia(const Session& session) {
   if (!anyWord) return false;
   if (c.PatchMask) return ComponentPresent(session, c.PatchDisk.str());
   bool ok = true;
-  for (const std::string& name : ComponentsToCheck()) ok = ComponentPresent(session, name) && ok;
+  for (const std::string& name : ComponentsToCheck(c.Words)) ok = ComponentPresent(session, name) && ok;
   return ok;
 }
 

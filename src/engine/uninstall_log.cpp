@@ -33,14 +33,15 @@ bool OpenLog(const std::string& path, bool truncate) {
 
 }  // namespace
 
-void PrepareDestination() { PrepareInstallationFolder(core::IsFullEdition()); }
+void PrepareDestination() { PrepareInstallationFolder(core::IsFullEdition(core::Ctx().Words)); }
 
 void PrepareInstallationFolder(bool startAfresh) {
   core::SetupContext& c = core::Ctx();
   // A folder that holds the system or a whole drive is never made an
   // installation (a service pack finds it in the registry, unchecked): no
   // folder, no log, so nothing is installed.
-  if (core::RefuseDestination(c.DestDir.view()) != core::DestinationRefusal::None) {
+  if (core::RefuseDestination(c.DestDir.view(), c.WindowsDir.view(), c.SystemDir.view()) !=
+      core::DestinationRefusal::None) {
     core::Ask(core::Box::DestinationRefused);
     CloseUninstallLog();
     c.UninstallLogPath.clear();

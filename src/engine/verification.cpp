@@ -180,7 +180,7 @@ bool VerifyInstallation(bool useEnglish, VerifyCounts& counts) {
     return false;
   }
   std::map<std::string, Source> sources;
-  for (const MediumComponent& m : ComponentsOnMedium(LanguageDir(useEnglish))) MapScript(m, sources);
+  for (const MediumComponent& m : ComponentsOnMedium(LanguageDir(c.Words, useEnglish))) MapScript(m, sources);
 
   std::set<std::string> seen;
   char buf[1024];

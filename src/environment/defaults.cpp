@@ -52,9 +52,9 @@ const ToolbarRow kToolbars[] = {
     {"Debug", {247, 802, 19151, 19122, 19120, 19121, 19130, 19132, 19133}, 9, false, 0, 32, 65, 491},
 };
 
-bool CodePackerInstalled() {
+bool CodePackerInstalled(core::FeatureWords words) {
   for (const char* k : {"CodePacker51", "CodePackerXA", "CodePackerXE", "CodePackerST5"})
-    if (core::HasFeature(k)) return true;
+    if (core::HasFeature(words, k)) return true;
   return false;
 }
 
@@ -95,11 +95,12 @@ void AppendCodePackerButton(const WriteKey& buttons) {
 
 }  // namespace
 
-void WriteDebugDefaults() {
+void WriteDebugDefaults(core::FeatureWords words) {
   WriteKey debug = WriteKey::Create(plat::kCurrentUser, "Software\\CORVANE\\Debug");
   if (!debug) return;
   for (const DebugRow& row : kDebugRows) {
-    if (!core::HasFeature(row.keyword) || (row.alsoKeyword && !core::HasFeature(row.alsoKeyword)))
+    if (!core::HasFeature(words, row.keyword) ||
+        (row.alsoKeyword && !core::HasFeature(words, row.alsoKeyword)))
       continue;
     WriteKey target = debug.Create(row.target);
     if (!target) continue;
@@ -111,12 +112,12 @@ void WriteDebugDefaults() {
   }
 }
 
-void WriteToolbarDefaults() {
+void WriteToolbarDefaults(core::FeatureWords words) {
   constexpr const char* kButtonsKey = "Software\\CORVANE\\Lumo\\Buttons";
   bool existed = KeyExists(plat::kCurrentUser, kButtonsKey);
   WriteKey buttons = WriteKey::Create(plat::kCurrentUser, kButtonsKey);
   if (!buttons) return;
-  bool codePacker = CodePackerInstalled();
+  bool codePacker = CodePackerInstalled(words);
   if (existed) {
     if (codePacker) AppendCodePackerButton(buttons);
     return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/features.h"
 #include "environment/registry_writer.h"
 
 namespace environment {
@@ -83,8 +84,9 @@ struct StcDerivative {
 
 extern const StcDerivative kStcDerivatives[2];
 
-// Which derivatives the installed edition offers, by their edition flags.
-bool IncludeForEdition(std::uint16_t flags);
+// Which derivatives the edition the feature words announce offers, by their
+// edition flags.
+bool IncludeForEdition(core::FeatureWords words, std::uint16_t flags);
 
 // Appends one entry per line of the CSV file whose column 11 equals
 // `family` (without regard to case) and whose column 22 is not empty.
@@ -97,7 +99,7 @@ void WriteDerivativeValues(const WriteKey& key, const DerivativeEntry& entry);
 // The "Simulators" key: the staged simulator sections, HF.csv's 80C51 rows
 // (or the built-in table), its 80C51MX rows and the 80C251/XA rows. False
 // when the key itself cannot be created (the caller reports it).
-bool RegisterSimulators();
+bool RegisterSimulators(core::FeatureWords words);
 
 // The ST5 and ST7 families from HFST5.csv and HFST7.csv, and the STC family
 // from its built-in table. They report nothing.

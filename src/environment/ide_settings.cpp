@@ -43,11 +43,11 @@ class ApplyRun {
 
 const char* const kStagedDirectories[] = {"PavoBin", "PavoInc", "PavoLib", "PavoCCLib", "PavoHelp"};
 
-void WriteDefaultDirectories(ApplyRun& run) {
+void WriteDefaultDirectories(ApplyRun& run, const core::SetupContext& setup) {
   run.defaultDirectoriesExisted = KeyExists(plat::kLocalMachine, core::kDefaultDirectoriesKey);
   WriteKey key = WriteKey::Create(plat::kLocalMachine, core::kDefaultDirectoriesKey);
   if (!key) return run.RegistryError();
-  if (core::IsFullEdition()) key.Text("PavoInst", core::Ctx().DestDir.view());
+  if (core::IsFullEdition(setup.Words)) key.Text("PavoInst", setup.DestDir.view());
   std::string dir;
   for (const char* name : kStagedDirectories)
     if (ReadLumoProfile(name, "Default Directories", dir)) key.Text(name, dir);
@@ -84,32 +84,34 @@ int ApplyIdeSettings() {
   // descriptor: without it nothing is written, not even what needs no key
   // of its own (the shared-library records, the machine's Path).
   if (!plat::reg().canMakeNullDacl()) return 0;
+  const core::SetupContext& setup = core::Ctx();
+  core::FeatureWords words = setup.Words;
   ApplyRun run;
   std::string bin;
   if (ReadLumoProfile("PavoBin", "Default Directories", bin))
     run.ideProgram = PathText(bin, "\\", "Lumo.exe");
 
-  WriteDefaultDirectories(run);
+  WriteDefaultDirectories(run, setup);
   WriteProject(run);
 
-  if (core::HasFeature("ST5-Tools")) ImportSt5Derivatives();
-  if (core::HasFeature("MRKITools")) RegisterStcDerivatives();
-  if (core::HasFeature("ST7-Tools")) ImportSt7Derivatives();
-  run.Check(RegisterSimulators());
+  if (core::HasFeature(words, "ST5-Tools")) ImportSt5Derivatives();
+  if (core::HasFeature(words, "MRKITools")) RegisterStcDerivatives();
+  if (core::HasFeature(words, "ST7-Tools")) ImportSt7Derivatives();
+  run.Check(RegisterSimulators(words));
 
   for (Publication kind : {Publication::Emulators, Publication::Help, Publication::Pdf})
     run.Check(Publish(kind));
-  if (core::HasFeature("ST6-Tools")) run.Check(Publish(Publication::ST6Derivatives));
+  if (core::HasFeature(words, "ST6-Tools")) run.Check(Publish(Publication::ST6Derivatives));
   run.Check(Publish(Publication::Targets));
   run.Check(Publish(Publication::Tools));
   Publish(Publication::UserTools);
 
-  if (core::IsFullEdition()) {
+  if (core::IsFullEdition(words)) {
     WriteUninstallEntry(run.ideProgram);
     WriteApplicationPath(run.ideProgram);
     CreateProgramGroup();
     UpdateSharedLibraryCounts(run.defaultDirectoriesExisted);
-    if (core::Ctx().IsNT) AddIdeToSystemPath();
+    if (setup.IsNT) AddIdeToSystemPath();
     WriteProjectAssociation(run.ideProgram);
   }
   return 1;
@@ -118,10 +120,12 @@ int ApplyIdeSettings() {
 void TransferDosTools() { Publish(Publication::DosTools); }
 
 int ConfigureEnvironment() {
-  if (core::IsFullEdition() && !core::Ctx().PreviousInstall) ResetPreviousConfiguration();
+  const core::SetupContext& setup = core::Ctx();
+  const bool full = core::IsFullEdition(setup.Words);
+  if (full && !setup.PreviousInstall) ResetPreviousConfiguration();
   ApplyIdeSettings();
-  if (core::IsFullEdition()) WriteDebugDefaults();
-  WriteToolbarDefaults();
+  if (full) WriteDebugDefaults(setup.Words);
+  WriteToolbarDefaults(setup.Words);
   TransferDosTools();
   return 0;
 }

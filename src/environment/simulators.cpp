@@ -34,11 +34,11 @@ const EditionRule kEditionRules[] = {
     {{}, {}, Decision::IfPhilips},
 };
 
-bool RuleApplies(const EditionRule& rule) {
+bool RuleApplies(core::FeatureWords words, const EditionRule& rule) {
   for (const char* k : rule.allOf)
-    if (k && !core::HasFeature(k)) return false;
+    if (k && !core::HasFeature(words, k)) return false;
   for (const char* k : rule.noneOf)
-    if (k && core::HasFeature(k)) return false;
+    if (k && core::HasFeature(words, k)) return false;
   return true;
 }
 
@@ -64,9 +64,10 @@ std::string Field(const std::string& line, int n) {
 }
 
 // Registers the entries the edition offers, each in its subkey.
-void RegisterEntries(const WriteKey& key, const std::vector<DerivativeEntry>& list) {
+void RegisterEntries(core::FeatureWords words, const WriteKey& key,
+                     const std::vector<DerivativeEntry>& list) {
   for (const DerivativeEntry& e : list) {
-    if (!IncludeForEdition(e.EditionFlags) || !IsDerivativeKeyName(e.Name)) continue;
+    if (!IncludeForEdition(words, e.EditionFlags) || !IsDerivativeKeyName(e.Name)) continue;
     WriteKey sub = key.Create(e.Name);
     if (sub) WriteDerivativeValues(sub, e);
   }
@@ -74,9 +75,9 @@ void RegisterEntries(const WriteKey& key, const std::vector<DerivativeEntry>& li
 
 }  // namespace
 
-bool IncludeForEdition(std::uint16_t flags) {
+bool IncludeForEdition(core::FeatureWords words, std::uint16_t flags) {
   for (const EditionRule& rule : kEditionRules) {
-    if (!RuleApplies(rule)) continue;
+    if (!RuleApplies(words, rule)) continue;
     switch (rule.decision) {
       case Decision::Include: return true;
       case Decision::Exclude: return false;
@@ -132,7 +133,7 @@ void WriteDerivativeValues(const WriteKey& key, const DerivativeEntry& e) {
   if (!e.MicroDef.empty()) key.Text("MicroDef", PathText(dest, e.MicroDef));
 }
 
-bool RegisterSimulators() {
+bool RegisterSimulators(core::FeatureWords words) {
   WriteKey key = WriteKey::Create(plat::kLocalMachine, LumoSubkey("Simulators"));
   if (!key) return false;
   PublishInto(Publication::Simulators, key);
@@ -144,15 +145,15 @@ bool RegisterSimulators() {
   // built-in table stands in only for a file without 80C51 rows.
   if (list.empty())
     for (const BuiltInDerivative& row : kBuiltIn8051) list.push_back(EntryOf(row));
-  RegisterEntries(key, list);
+  RegisterEntries(words, key, list);
 
   list.clear();
   LoadDerivativeCsv("80C51MX", csv, list);
-  RegisterEntries(key, list);
+  RegisterEntries(words, key, list);
 
   list.clear();
   for (const BuiltInDerivative& row : kBuiltIn251Xa) list.push_back(EntryOf(row));
-  RegisterEntries(key, list);
+  RegisterEntries(words, key, list);
   return true;
 }
 

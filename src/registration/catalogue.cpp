@@ -1,6 +1,5 @@
 #include "registration/catalogue.h"
 
-#include "core/setup_context.h"
 #include "core/text_rules.h"
 
 namespace registration {
@@ -353,11 +352,11 @@ const EntryRow* FindEntry(const EntryKind& kind, std::string_view id) {
   return nullptr;
 }
 
-std::string ExpandCell(Cell cell) {
+std::string ExpandCell(Cell cell, const CellRoots& roots) {
   std::string_view v(cell ? cell : "");
-  if (!v.empty() && v.front() == '\\') return core::Ctx().DestDir.str() + std::string(v);
+  if (!v.empty() && v.front() == '\\') return std::string(roots.destDir) + std::string(v);
   if (v.substr(0, sizeof kWindowsDirTag - 1) == kWindowsDirTag)
-    return core::Ctx().WindowsDir.str() + std::string(v.substr(sizeof kWindowsDirTag - 1));
+    return std::string(roots.windowsDir) + std::string(v.substr(sizeof kWindowsDirTag - 1));
   return std::string(v);
 }
 

@@ -3,7 +3,7 @@
 // ST6 derivative, as rows of data. Writers name rows; they never carry values.
 //
 // A cell is written as its key's value when staged:
-//   "\..."            DestDir followed by the cell
+//   "\..."            the destination followed by the cell
 //   "<WindowsDir>\..." the Windows directory followed by the rest
 //   anything else     verbatim (placeholders such as "%LUMODIR%" or "{NODE}"
 //                     stay as they are for the environment to expand)
@@ -106,7 +106,14 @@ const TargetRow* FindTarget(std::string_view name);
 const EntryRow* FindEntry(const EntryKind& kind, std::string_view id);
 const DocRow* FindDoc(std::span<const DocRow> docs, std::string_view name);
 
+// The folders a cell's value may start from: the run's destination and
+// Windows directory.
+struct CellRoots {
+  std::string_view destDir;
+  std::string_view windowsDir;
+};
+
 // The value a cell stands for (see above); only meaningful for non-null cells.
-std::string ExpandCell(Cell cell);
+std::string ExpandCell(Cell cell, const CellRoots& roots);
 
 }  // namespace registration

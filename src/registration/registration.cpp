@@ -10,16 +10,19 @@
 namespace registration {
 
 bool RegisterToolChains(engine::Session& session) {
+  const core::SetupContext& setup = core::Ctx();
+  core::FeatureWords words = setup.Words;
   // A full edition starts from an empty staging profile; an add-on or a
   // release adds to the one already there.
-  if (core::IsFullEdition()) plat::files().remove(core::Ctx().WindowsDir.str() + "\\LUMO.ini");
+  if (core::IsFullEdition(words)) plat::files().remove(setup.WindowsDir.str() + "\\LUMO.ini");
   bool installed;
   {
-    RegistrationContext ctx(session);
-    if (!core::HasFeature("RELEASE")) RunWriter(ctx, core::HasFeature("LUMOST6") ? "LUMOST6" : "core");
+    RegistrationContext ctx(session, setup);
+    if (!core::HasFeature(words, "RELEASE"))
+      RunWriter(ctx, core::HasFeature(words, "LUMOST6") ? "LUMOST6" : "core");
     // The add-on writer runs even after a failed core: with nothing left to
     // install it does nothing.
-    if (core::HasFeature("AddOn-Tools")) RunWriter(ctx, "AddOn-Tools");
+    if (core::HasFeature(words, "AddOn-Tools")) RunWriter(ctx, "AddOn-Tools");
     for (const char* writer : RunOrder()) {
       if (!ctx.ContinueFlag) break;
       RunWriter(ctx, writer);
@@ -31,7 +34,7 @@ bool RegisterToolChains(engine::Session& session) {
 }
 
 bool InstallPatch(engine::Session& session) {
-  RegistrationContext ctx(session);
+  RegistrationContext ctx(session, core::Ctx());
   RunWriter(ctx, "patch");
   return ctx.ContinueFlag != 0;
 }

@@ -1,9 +1,11 @@
 // The context every registration writer receives: whether the run goes on,
-// and the way to the component engine and the main window.
+// the run's setup context it decides by, and the way to the component engine
+// and the main window.
 #pragma once
 
 #include <string_view>
 
+#include "core/setup_context.h"
 #include "platform/platform.h"
 
 namespace engine {
@@ -14,7 +16,8 @@ namespace registration {
 
 class RegistrationContext {
  public:
-  explicit RegistrationContext(engine::Session& session) : session_(session) {}
+  RegistrationContext(engine::Session& session, const core::SetupContext& setup)
+      : session_(session), setup_(setup) {}
   RegistrationContext(const RegistrationContext&) = delete;
   RegistrationContext& operator=(const RegistrationContext&) = delete;
 
@@ -22,6 +25,10 @@ class RegistrationContext {
   // goes on; the result becomes ContinueFlag. True when the script ran to
   // its end.
   bool Install(std::string_view component);
+
+  // The feature words, folders and patch the writers' conditions and cells
+  // read: the run's, fixed for the whole registration.
+  const core::SetupContext& Setup() const { return setup_; }
 
   // Owner of the writers' boxes, redrawn after the core's directories.
   plat::WindowId MainWindow() const { return plat::ui().mainWindow(); }
@@ -31,6 +38,7 @@ class RegistrationContext {
 
  private:
   engine::Session& session_;
+  const core::SetupContext& setup_;
 };
 
 }  // namespace registration

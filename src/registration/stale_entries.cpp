@@ -23,8 +23,8 @@ int AskOnce() {
 
 }  // namespace
 
-void RemoveStaleEntry(std::string_view keyPath, std::string_view entry) {
-  if (!core::IsFullEdition()) return;
+void RemoveStaleEntry(core::FeatureWords words, std::string_view keyPath, std::string_view entry) {
+  if (!core::IsFullEdition(words)) return;
   plat::RegistryApi& reg = plat::reg();
   plat::RegKey key = reg.open(plat::kLocalMachine, std::string(keyPath), plat::RegAccess::All);
   if (!key) return;

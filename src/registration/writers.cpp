@@ -24,17 +24,17 @@ namespace {
 
 // ---- conditions ------------------------------------------------------------------
 
-bool TermHolds(std::string_view term) {
+bool TermHolds(core::FeatureWords words, std::string_view term) {
   bool negated = !term.empty() && term.front() == '!';
   if (negated) term.remove_prefix(1);
-  bool set = term == "@full" ? core::IsFullEdition() : core::HasFeature(term) != 0;
+  bool set = term == "@full" ? core::IsFullEdition(words) : core::HasFeature(words, term) != 0;
   return set != negated;
 }
 
-bool AllHold(std::string_view terms) {
+bool AllHold(core::FeatureWords words, std::string_view terms) {
   for (std::size_t start = 0;;) {
     std::size_t cut = terms.find('&', start);
-    if (!TermHolds(terms.substr(start, cut == std::string_view::npos ? cut : cut - start)))
+    if (!TermHolds(words, terms.substr(start, cut == std::string_view::npos ? cut : cut - start)))
       return false;
     if (cut == std::string_view::npos) return true;
     start = cut + 1;
@@ -47,6 +47,7 @@ bool AllHold(std::string_view terms) {
 struct WriterRun {
   RegistrationContext& ctx;
   const Step& head;
+  CellRoots roots;  // the cells' folders, from ctx.Setup()
 };
 
 void DoInstall(WriterRun& run, const Step& s) {
@@ -55,17 +56,17 @@ void DoInstall(WriterRun& run, const Step& s) {
 
 // Catalogue rows are found by name; the program is checked to name only
 // rows that exist (UnresolvedSteps), so a miss stages nothing.
-void DoTool(WriterRun&, const Step& s) {
-  if (const ToolRow* t = FindTool(s.subject)) StageTool(*t, s.verb == Verb::ToolNick);
+void DoTool(WriterRun& run, const Step& s) {
+  if (const ToolRow* t = FindTool(s.subject)) StageTool(*t, s.verb == Verb::ToolNick, run.roots);
 }
 
-void DoTarget(WriterRun&, const Step& s) {
+void DoTarget(WriterRun& run, const Step& s) {
   const TargetRow* t = FindTarget(s.subject);
   if (!t) return;
   unsigned attributes = s.verb == Verb::TargetNick  ? kTargetWithNickName
                         : s.verb == Verb::TargetInclude ? kTargetIncOnly
                                                     : kTargetAttributes;
-  StageTarget(*t, attributes);
+  StageTarget(*t, attributes, run.roots);
 }
 
 const EntryKind& KindOf(Verb v) {
@@ -77,9 +78,9 @@ const EntryKind& KindOf(Verb v) {
   }
 }
 
-void DoEntry(WriterRun&, const Step& s) {
+void DoEntry(WriterRun& run, const Step& s) {
   const EntryKind& kind = KindOf(s.verb);
-  if (const EntryRow* row = FindEntry(kind, s.subject)) StageEntry(kind, *row);
+  if (const EntryRow* row = FindEntry(kind, s.subject)) StageEntry(kind, *row, run.roots);
 }
 
 void DoManual(WriterRun&, const Step& s) {
@@ -94,16 +95,16 @@ void DoMember(WriterRun& run, const Step& s) {
   RunWriter(run.ctx, s.subject);
 }
 
-void DoRemove(WriterRun&, const Step& s) {
-  RemoveStaleEntry(std::string(core::kLumoKey) + "\\" + s.subject, s.entry);
+void DoRemove(WriterRun& run, const Step& s) {
+  RemoveStaleEntry(run.ctx.Setup().Words, std::string(core::kLumoKey) + "\\" + s.subject, s.entry);
 }
 
 // ---- the steps of their own --------------------------------------------------------
 
-void StageST6DerivativeSections(WriterRun&) { StageST6Derivatives(); }
+void StageST6DerivativeSections(WriterRun& run) { StageST6Derivatives(run.roots); }
 
 void StageCoreSections(WriterRun& run) {
-  const std::string dest = core::Ctx().DestDir.str();
+  const std::string dest = run.ctx.Setup().DestDir.str();
   core::WriteLumoProfile("Path", "Uninstall",
                           dest + "\\PAVORMV.EXE \"" + dest + "\\uninst.ins\"");
   core::WriteLumoProfile("Last Project", "Project", "NUL");
@@ -121,16 +122,16 @@ void PrepareXE8000(WriterRun&) { PrepareXE8000Environment(); }
 
 // The ST6 emulator needs a kernel driver on Windows NT; its installer is on
 // the medium and is left to run on its own.
-void OfferParallelDriver(WriterRun&) {
-  if (!core::Ctx().IsNT) return;
+void OfferParallelDriver(WriterRun& run) {
+  if (!run.ctx.Setup().IsNT) return;
   if (core::Ask(core::Box::ParallelDriver) != plat::kIdYes) return;
-  core::PathParts source = core::SplitPath(core::Ctx().SourceDir.view());
+  core::PathParts source = core::SplitPath(run.ctx.Setup().SourceDir.view());
   plat::sys().startProgram(source.drive + source.dir + "STMDRV\\Setup.exe");
 }
 
 void ShowNotImplemented(WriterRun&) { core::AskWithText(core::Box::NotImplemented, "No yet implemented"); }
 
-void InstallPatchComponent(WriterRun& run) { run.ctx.Install(core::Ctx().PatchDisk.view()); }
+void InstallPatchComponent(WriterRun& run) { run.ctx.Install(run.ctx.Setup().PatchDisk.view()); }
 
 struct CallRow {
   const char* name;
@@ -176,12 +177,12 @@ std::size_t FindWriter(std::string_view name) {
 
 }  // namespace
 
-bool ConditionHolds(const char* condition) {
+bool ConditionHolds(core::FeatureWords words, const char* condition) {
   if (!condition || !*condition) return true;
   std::string_view text(condition);
   for (std::size_t start = 0;;) {
     std::size_t cut = text.find('|', start);
-    if (AllHold(text.substr(start, cut == std::string_view::npos ? cut : cut - start))) return true;
+    if (AllHold(words, text.substr(start, cut == std::string_view::npos ? cut : cut - start))) return true;
     if (cut == std::string_view::npos) return false;
     start = cut + 1;
   }
@@ -206,9 +207,10 @@ bool RunWriter(RegistrationContext& ctx, std::string_view name) {
   std::size_t at = FindWriter(name);
   if (at == program.size()) return false;
   const Step& head = program[at];
-  bool present = ConditionHolds(head.condition);
+  const core::SetupContext& setup = ctx.Setup();
+  bool present = ConditionHolds(setup.Words, head.condition);
   if (present) core::Log<core::Event::Writer>(head.subject);
-  WriterRun run{ctx, head};
+  WriterRun run{ctx, head, {setup.DestDir.view(), setup.WindowsDir.view()}};
   bool absentPart = false;
   bool membersRun = false;
   for (std::size_t i = at + 1; i < program.size() && program[i].verb != Verb::Writer; ++i) {
@@ -217,7 +219,7 @@ bool RunWriter(RegistrationContext& ctx, std::string_view name) {
       absentPart = true;
       continue;
     }
-    if (absentPart == present || !ConditionHolds(s.condition)) continue;
+    if (absentPart == present || !ConditionHolds(setup.Words, s.condition)) continue;
     // The stop rule of every verb (writers_program.h): a stopping writer
     // goes no further once the run has failed, except that once its members
     // have begun, the later members answer for themselves.

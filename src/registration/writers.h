@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/features.h"
 #include "registration/registration_context.h"
 
 namespace registration {
@@ -28,9 +29,9 @@ std::vector<std::string> UnresolvedSteps();
 // answer 0 for them whatever the medium says.
 std::vector<std::string> UnknownConditionWords(std::string_view condition);
 
-// A writer test or a step condition: alternatives separated by "|", each a
-// "&"-joined list of keywords, "!" before one that must be absent, "@full"
-// for a LUMO edition; null or empty always holds.
-bool ConditionHolds(const char* condition);
+// A writer test or a step condition over the feature words: alternatives
+// separated by "|", each a "&"-joined list of keywords, "!" before one that
+// must be absent, "@full" for a LUMO edition; null or empty always holds.
+bool ConditionHolds(core::FeatureWords words, const char* condition);
 
 }  // namespace registration

@@ -23,16 +23,16 @@ constexpr std::size_t kMediumValueSize = 20;  // values longer than 19 character
 constexpr std::uint16_t kFrenchFrance = 1036;
 
 // A medium value, taken only when the reader reports it present.
-bool ReadMediumValue(const char* file, const char* key, std::string& out) {
-  return ReadSetupProfile(Ctx().SourceDir, key, "INSTALL", out, kMediumValueSize, file) == 1 &&
+bool ReadMediumValue(const SetupContext& c, const char* file, const char* key, std::string& out) {
+  return ReadSetupProfile(c.SourceDir, key, "INSTALL", out, kMediumValueSize, file) == 1 &&
          out != "x";
 }
 
-void ReadFeatureWord(FeatureWord word) {
+void ReadFeatureWord(SetupContext& c, FeatureWord word) {
   std::string text;
   std::uint32_t value = 0;
-  if (ReadMediumValue(kFeatureFiles[word].iniFile, "CODE", text) && ScanHex32(text, value))
-    Ctx().Words[word] = value;
+  if (ReadMediumValue(c, kFeatureFiles[word].iniFile, "CODE", text) && ScanHex32(text, value))
+    c.Words[word] = value;
 }
 
 bool Fail(Box box) {
@@ -41,11 +41,102 @@ bool Fail(Box box) {
 }
 
 // "FileVersion" of the installed IDE, scanned as a number.
-void ReadInstalledVersion(const std::string& idePath) {
+void ReadInstalledVersion(SetupContext& c, const std::string& idePath) {
   std::string text;
   float v = 0.0f;
-  if (plat::ver().fileVersionText(idePath, text) && ScanFloat(text, v))
-    Ctx().InstalledVersion = v;
+  if (plat::ver().fileVersionText(idePath, text) && ScanFloat(text, v)) c.InstalledVersion = v;
+}
+
+// What the medium says about itself: its feature words, its add-on version
+// and, for a service pack, the patch's values. A value a file does not give
+// leaves the field as it was (the patch mask and build start empty).
+void ReadMediumDescription(SetupContext& c) {
+  for (FeatureWord w : {kEditionMask, kTools51Mask, kToolsXAMask, kToolsST6Mask, kToolsST5Mask,
+                        kToolsST7Mask, kAddOnMask})
+    ReadFeatureWord(c, w);
+  std::string text;
+  float addOn = 0.0f;
+  if (ReadMediumValue(c, "INSTADON.INI", "ADDON", text) && ScanFloat(text, addOn))
+    c.AddOnVersion = addOn;
+  c.PatchMask = 0;
+  c.PatchBuild.clear();
+  std::uint32_t patch = 0;
+  if (ReadMediumValue(c, "PATCH.INI", "PATCH", text) && ScanHex32(text, patch)) c.PatchMask = patch;
+  if (ReadMediumValue(c, "PATCH.INI", "BN", text)) c.PatchBuild = text;
+  if (ReadMediumValue(c, "PATCH.INI", "DISK", text)) c.PatchDisk = text;
+  if (ReadMediumValue(c, "PATCH.INI", "Desc", text)) c.PatchDesc = text;
+  if (ReadMediumValue(c, "PATCH.INI", "Dir", text)) c.PatchDir = text;
+  ReadFeatureWord(c, kToolsMXMask);
+  ReadFeatureWord(c, kToolsXEMask);
+}
+
+// What the registry's default directories say of an earlier installation.
+enum class EarlierInstallation {
+  NoRecord,             // no default directories at all
+  RecordWithoutFolder,  // the key, but no installation folder in it
+  Installed,            // an installation folder: the destination from now on
+};
+
+// Reads the earlier installation into the context: its folder becomes the
+// destination, and its IDE's version is read; without a folder, whether an
+// IDE lies on the search path.
+EarlierInstallation ReadEarlierInstallation(SetupContext& c) {
+  c.DestDir = "c:\\LUMO";
+  plat::RegKey dirs = plat::reg().open(plat::kLocalMachine, kDefaultDirectoriesKey,
+                                       plat::RegAccess::Query);
+  if (!dirs) return EarlierInstallation::NoRecord;
+  std::string idePath;
+  std::string installDir;
+  if (plat::reg().queryString(dirs, "PavoInst", kPathSize, installDir)) {
+    c.DestDir = installDir;
+    idePath = c.DestDir.str() + "\\bin\\Lumo.exe";
+    c.PreviousInstall = true;
+  } else {
+    std::string found;
+    if (plat::sys().searchPath("Lumo.exe", found)) c.IdeOnPath = true;
+  }
+  plat::reg().close(dirs);
+  if (idePath.empty()) return EarlierInstallation::RecordWithoutFolder;
+  ReadInstalledVersion(c, idePath);
+  return EarlierInstallation::Installed;
+}
+
+// True when the medium adds to an installation that is not there: a service
+// pack always, an add-on or release unless it brings the MX or XE tools,
+// which install on their own where no default directories exist.
+bool NeedsMissingInstallation(const SetupContext& c, EarlierInstallation found) {
+  FeatureWords words = c.Words;
+  switch (found) {
+    case EarlierInstallation::Installed: return false;
+    case EarlierInstallation::RecordWithoutFolder: return c.PatchMask != 0 || !IsFullEdition(words);
+    case EarlierInstallation::NoRecord:
+      return c.PatchMask != 0 || (!IsFullEdition(words) && !HasFeature(words, "MX-Tools") &&
+                                  !HasFeature(words, "XE-Tools"));
+  }
+  return true;
+}
+
+// A service pack fits only the build it was made for: its build text must be
+// part of the installed build number (both compared in upper case, and the
+// pack's kept so).
+bool PatchFitsInstalledBuild(SetupContext& c) {
+  std::string installed = UpperAnsi(ReadMiscValue(kMiscBuildNumber));
+  c.PatchBuild = UpperAnsi(c.PatchBuild);
+  return installed.find(c.PatchBuild.view()) != std::string::npos;
+}
+
+// The user's name and company: those of the earlier installation, or those
+// the destination's build file records.
+void ReadUserDetails(SetupContext& c) {
+  if (c.PreviousInstall) {
+    c.UserName = ReadUserInfo(kUserName);
+    c.Company = ReadUserInfo(kUserCompany);
+    return;
+  }
+  std::string dir = c.DestDir.str() + "\\";
+  std::string value;
+  if (ReadSetupProfile(dir, "Name", "User", value, kNameSize, "BUILD.INI")) c.UserName = value;
+  if (ReadSetupProfile(dir, "Company", "User", value, kNameSize, "BUILD.INI")) c.Company = value;
 }
 
 }  // namespace
@@ -74,71 +165,14 @@ bool LoadSetupConfiguration() {
   SetupContext& c = Ctx();
   if (!CheckAdminRights()) Ask(Box::NotAdministrator);  // a warning only
   c.CaptionStringId = RowOf(Text::SetupCaption).englishId;
-
-  for (FeatureWord w : {kEditionMask, kTools51Mask, kToolsXAMask, kToolsST6Mask, kToolsST5Mask,
-                        kToolsST7Mask, kAddOnMask})
-    ReadFeatureWord(w);
-  std::string text;
-  float addOn = 0.0f;
-  if (ReadMediumValue("INSTADON.INI", "ADDON", text) && ScanFloat(text, addOn))
-    c.AddOnVersion = addOn;
-  c.PatchMask = 0;
-  c.PatchBuild.clear();
-  std::uint32_t patch = 0;
-  if (ReadMediumValue("PATCH.INI", "PATCH", text) && ScanHex32(text, patch)) c.PatchMask = patch;
-  if (ReadMediumValue("PATCH.INI", "BN", text)) c.PatchBuild = text;
-  if (ReadMediumValue("PATCH.INI", "DISK", text)) c.PatchDisk = text;
-  if (ReadMediumValue("PATCH.INI", "Desc", text)) c.PatchDesc = text;
-  if (ReadMediumValue("PATCH.INI", "Dir", text)) c.PatchDir = text;
-  ReadFeatureWord(kToolsMXMask);
-  ReadFeatureWord(kToolsXEMask);
-
+  ReadMediumDescription(c);
   c.LanguageOffset = plat::sys().systemDefaultLangId() == kFrenchFrance ? 1000 : 0;
-  c.DestDir = "c:\\LUMO";
-
-  plat::RegKey dirs = plat::reg().open(plat::kLocalMachine, kDefaultDirectoriesKey,
-                                       plat::RegAccess::Query);
-  if (dirs) {
-    std::string idePath;
-    std::string installDir;
-    if (plat::reg().queryString(dirs, "PavoInst", kPathSize, installDir)) {
-      c.DestDir = installDir;
-      idePath = c.DestDir.str() + "\\bin\\Lumo.exe";
-      c.PreviousInstall = true;
-    } else {
-      std::string found;
-      if (plat::sys().searchPath("Lumo.exe", found)) c.IdeOnPath = true;
-    }
-    plat::reg().close(dirs);
-    if (!idePath.empty()) {
-      ReadInstalledVersion(idePath);
-    } else if (c.PatchMask != 0 || !IsFullEdition()) {
-      return Fail(Box::IdeMissing);
-    }
-  } else {
-    if (c.PatchMask != 0) return Fail(Box::IdeMissing);
-    if (!IsFullEdition() && !HasFeature("MX-Tools") && !HasFeature("XE-Tools"))
-      return Fail(Box::IdeMissing);
-  }
-
-  if (c.PatchMask != 0 && !c.PatchBuild.empty()) {
-    std::string installed = UpperAnsi(ReadMiscValue(kMiscBuildNumber));
-    c.PatchBuild = UpperAnsi(c.PatchBuild);
-    if (installed.find(c.PatchBuild.view()) != std::string::npos) return true;
-    return Fail(Box::VersionConflict);
-  }
-
-  if (!IsFullEdition() && c.AddOnVersion > c.InstalledVersion) return Fail(Box::VersionConflict);
-
-  if (c.PreviousInstall) {
-    c.UserName = ReadUserInfo(kUserName);
-    c.Company = ReadUserInfo(kUserCompany);
-  } else {
-    std::string dir = c.DestDir.str() + "\\";
-    std::string value;
-    if (ReadSetupProfile(dir, "Name", "User", value, kNameSize, "BUILD.INI")) c.UserName = value;
-    if (ReadSetupProfile(dir, "Company", "User", value, kNameSize, "BUILD.INI")) c.Company = value;
-  }
+  if (NeedsMissingInstallation(c, ReadEarlierInstallation(c))) return Fail(Box::IdeMissing);
+  // A service pack shows no page that asks for the user's details.
+  if (c.PatchMask != 0 && !c.PatchBuild.empty())
+    return PatchFitsInstalledBuild(c) || Fail(Box::VersionConflict);
+  if (!IsFullEdition(c.Words) && c.AddOnVersion > c.InstalledVersion) return Fail(Box::VersionConflict);
+  ReadUserDetails(c);
   return true;
 }
 

@@ -7,8 +7,10 @@ namespace setup {
 // environment key with full access.
 bool CheckAdminRights();
 
-// Fills SetupContext from the medium's INI files and the registry; false
-// (after its message) when the setup must not go on.
+// Fills SetupContext: the administrator warning, the medium's description
+// (its INI files), the system's language, the earlier installation (the
+// registry), whether this medium may install over what it found, and the
+// user's details. False (after its message) when the setup must not go on.
 bool LoadSetupConfiguration();
 
 // One "config <Name>=<value>" line per loaded value in the run log.

@@ -17,7 +17,7 @@ namespace {
 struct TextChoice {
   Condition when;
   unsigned id;
-  unsigned (*sub)();
+  unsigned (*sub)(FeatureWords);
 };
 
 constexpr TextChoice kPhilipsTexts[] = {
@@ -43,7 +43,7 @@ constexpr TextChoice kLumoXaTexts[] = {
     {{{}, {}, nullptr}, 1232, nullptr},
 };
 
-unsigned ChooseLumoXaText();
+unsigned ChooseLumoXaText(FeatureWords words);
 
 constexpr TextChoice kLumoTexts[] = {
     {{{"XE8000"}, {}, nullptr}, 1235, nullptr},
@@ -64,14 +64,14 @@ constexpr TextChoice kReleaseTexts[] = {
 };
 
 template <std::size_t N>
-unsigned Choose(const TextChoice (&table)[N]) {
+unsigned Choose(FeatureWords words, const TextChoice (&table)[N]) {
   for (const TextChoice& row : table) {
-    if (Holds(row.when)) return row.sub ? row.sub() : row.id;
+    if (Holds(words, row.when)) return row.sub ? row.sub(words) : row.id;
   }
   return 0;
 }
 
-unsigned ChooseLumoXaText() { return Choose(kLumoXaTexts); }
+unsigned ChooseLumoXaText(FeatureWords words) { return Choose(words, kLumoXaTexts); }
 
 // Editions and tool families whose three texts are fixed.
 struct FixedTexts {
@@ -104,44 +104,46 @@ constexpr FinishTexts kFinishTexts[] = {
 };
 
 template <class Row, std::size_t N>
-const Row& FirstThatHolds(const Row (&rows)[N]) {
+const Row& FirstThatHolds(FeatureWords words, const Row (&rows)[N]) {
   for (const Row& row : rows)
-    if (Holds(row.when)) return row;
+    if (Holds(words, row.when)) return row;
   return rows[N - 1];
 }
 
 }  // namespace
 
-bool Holds(const Condition& c) {
+bool Holds(FeatureWords words, const Condition& c) {
   for (const char* k : c.all)
-    if (k && !HasFeature(k)) return false;
+    if (k && !HasFeature(words, k)) return false;
   bool anyListed = false, anySet = false;
   for (const char* k : c.any) {
     if (!k) continue;
     anyListed = true;
-    anySet = anySet || HasFeature(k);
+    anySet = anySet || HasFeature(words, k);
   }
   if (anyListed && !anySet) return false;
-  return !(c.none && HasFeature(c.none));
+  return !(c.none && HasFeature(words, c.none));
 }
 
-const DestinationTexts& ChooseDestinationTexts() { return FirstThatHolds(kDestinationTexts); }
+const DestinationTexts& ChooseDestinationTexts(FeatureWords words) {
+  return FirstThatHolds(words, kDestinationTexts);
+}
 
-const FinishTexts& ChooseFinishTexts() { return FirstThatHolds(kFinishTexts); }
+const FinishTexts& ChooseFinishTexts(FeatureWords words) { return FirstThatHolds(words, kFinishTexts); }
 
-PresentationTexts ChoosePresentationTexts() {
-  const SetupContext& c = Ctx();
+PresentationTexts ChoosePresentationTexts(const SetupContext& setup) {
+  FeatureWords words = setup.Words;
   PresentationTexts t;
-  if (c.PatchMask && !c.PatchBuild.empty()) {
+  if (setup.PatchMask && !setup.PatchBuild.empty()) {
     t.patch = true;
     return t;
   }
   for (const FixedTexts& f : kFixedPresentations)
-    if (HasFeature(f.keyword)) return {false, f.main, f.second, f.note};
-  if (HasFeature("LUMOPHILIPS")) return {false, Choose(kPhilipsTexts), 1002, 1004};
-  if (HasFeature("LUMOINFINEON")) return {false, 1103, 1002, 1004};
-  if (HasFeature("LUMO")) return {false, Choose(kLumoTexts), 1002, 1004};
-  t.second = HasFeature("RELEASE") ? Choose(kReleaseTexts) : 1010;
+    if (HasFeature(words, f.keyword)) return {false, f.main, f.second, f.note};
+  if (HasFeature(words, "LUMOPHILIPS")) return {false, Choose(words, kPhilipsTexts), 1002, 1004};
+  if (HasFeature(words, "LUMOINFINEON")) return {false, 1103, 1002, 1004};
+  if (HasFeature(words, "LUMO")) return {false, Choose(words, kLumoTexts), 1002, 1004};
+  t.second = HasFeature(words, "RELEASE") ? Choose(words, kReleaseTexts) : 1010;
   t.note = 1011;
   return t;
 }
@@ -152,9 +154,11 @@ std::string FormatDiskSpace(std::uint64_t bytes) {
   return Str(Text::Kilobytes, {static_cast<double>(bytes) / 1024.0});
 }
 
-unsigned RequiredMegabytes() {
-  if (HasFeature("LUMOST6")) return 8;
-  if (HasFeature("LUMO") || HasFeature("LUMOPHILIPS") || HasFeature("LUMOINFINEON")) return 32;
+unsigned RequiredMegabytes(FeatureWords words) {
+  if (HasFeature(words, "LUMOST6")) return 8;
+  if (HasFeature(words, "LUMO") || HasFeature(words, "LUMOPHILIPS") ||
+      HasFeature(words, "LUMOINFINEON"))
+    return 32;
   return 1;
 }
 

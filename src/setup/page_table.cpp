@@ -21,11 +21,11 @@ using namespace core;
 
 namespace {
 
-bool Always() { return true; }
-bool ReadmeShown() { return IsFullEdition(); }
-bool UserInfoShown() { return IsFullEdition() || HasFeature("RELEASE"); }
-bool SetupTypeShown() {
-  return IsFullEdition() && HasFeature("ENGLISH") && HasFeature("FRENCH");
+bool Always(FeatureWords) { return true; }
+bool ReadmeShown(FeatureWords words) { return IsFullEdition(words); }
+bool UserInfoShown(FeatureWords words) { return IsFullEdition(words) || HasFeature(words, "RELEASE"); }
+bool SetupTypeShown(FeatureWords words) {
+  return IsFullEdition(words) && HasFeature(words, "ENGLISH") && HasFeature(words, "FRENCH");
 }
 
 // Runs a page; an unattended run that cannot go on ends the wizard.

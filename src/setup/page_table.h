@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "core/features.h"
 #include "core/message_catalogue.h"
 
 namespace setup {
@@ -41,7 +42,7 @@ struct PageRow {
   unsigned captionId;  // English string id; 0: none
   unsigned helpContext;  // 0: no help topic
   unsigned buttons;
-  bool (*shown)();     // a state whose condition is false is skipped
+  bool (*shown)(core::FeatureWords);  // a state whose condition is false is skipped
   void (*run)(SetupApp& app);
 };
 

@@ -17,7 +17,7 @@ using namespace core;
 void PresentationPage::Setup(plat::PageView& view) {
   const SetupContext& c = Ctx();
   view.enable(kButtonBack, false);
-  PresentationTexts t = ChoosePresentationTexts();
+  PresentationTexts t = ChoosePresentationTexts(c);
   if (t.patch) {
     view.setText(IDC_TEXT1, Str(Text::PatchPresentation, {c.PatchDesc.str(), c.PatchBuild.str()}));
     view.setText(IDC_TEXT2, " ");
@@ -50,7 +50,7 @@ int LicensePage::SilentAnswer(plat::PageView&, std::string& why, int& exitCode) 
 
 // ---- Readme Information -----------------------------------------------------
 void ReadmePage::Setup(plat::PageView& view) {
-  view.setText(IDC_TEXT1, Str(HasFeature("LUMOST6") ? Text::ReadmeIntroSt6 : Text::ReadmeIntro));
+  view.setText(IDC_TEXT1, Str(HasFeature(Ctx().Words, "LUMOST6") ? Text::ReadmeIntroSt6 : Text::ReadmeIntro));
   view.setText(IDC_TEXT2, Str(Text::ReadmeChoice));
   view.setText(IDC_TEXT4, Str(Text::ReadmeWebSite));
   view.setText(IDC_TEXT5, Str(Text::ReadmeSupport));

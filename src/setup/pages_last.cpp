@@ -21,8 +21,9 @@ constexpr std::size_t kPathRead = 259;  // at most 258 characters are kept
 
 void DestinationPage::Setup(plat::PageView& view) {
   view.setLimit(IDC_DESTINATION, IDC_DESTINATIONLimit);
-  view.setText(IDC_DESTINATION, Ctx().DestDir.str());
-  const DestinationTexts& t = ChooseDestinationTexts();
+  const SetupContext& c = Ctx();
+  view.setText(IDC_DESTINATION, c.DestDir.str());
+  const DestinationTexts& t = ChooseDestinationTexts(c.Words);
   view.setText(IDC_TEXT1, Str(t.top));
   view.setText(IDC_TEXT2, Str(t.choose));
   view.setText(IDC_TEXT3, Str(t.typePath));
@@ -59,12 +60,13 @@ bool DestinationPage::CanClose(plat::PageView& view) {
   }
   // The uninstaller removes what lies below the installation folder: never
   // a whole drive or the system.
-  if (DestinationRefusal why = RefuseDestination(c.DestDir.view()); why != DestinationRefusal::None) {
+  DestinationRefusal why = RefuseDestination(c.DestDir.view(), c.WindowsDir.view(), c.SystemDir.view());
+  if (why != DestinationRefusal::None) {
     Ask(Box::DestinationRefused, {}, view.window());
     Refuse("\"" + c.DestDir.str() + "\" is " + RefusalText(why));
     return false;
   }
-  if (HasFeature("XE-Tools")) {
+  if (HasFeature(c.Words, "XE-Tools")) {
     std::string shortForm;
     if (plat::files().shortPath(c.DestDir.str(), shortForm) &&
         !EqualsNoCase(shortForm, c.DestDir.view())) {
@@ -97,7 +99,7 @@ void SettingsPage::Setup(plat::PageView& view) {
   std::uint64_t free = 0;
   if (!plat::sys().freeDiskBytes(DriveRootOf(c.DestDir.view()), free)) free = 0;
   view.setText(IDC_FREE_SPACE, FormatDiskSpace(free));
-  view.setText(IDC_REQUIRED_SPACE, Str(Text::Megabytes, {static_cast<double>(RequiredMegabytes())}));
+  view.setText(IDC_REQUIRED_SPACE, Str(Text::Megabytes, {static_cast<double>(RequiredMegabytes(c.Words))}));
 }
 
 // ---- Finish -----------------------------------------------------------------
@@ -110,7 +112,8 @@ void FinishPage::Setup(plat::PageView& view) {
   view.show(kButtonBack, false);
   view.show(kButtonNext, false);
   view.show(IDC_LINK_PLACE, false);
-  const FinishTexts& t = ChooseFinishTexts();
+  FeatureWords words = Ctx().Words;
+  const FinishTexts& t = ChooseFinishTexts(words);
   if (t.link) view.addLink(IDC_LINK, IDC_LINK_PLACE, kMrkDerivativesPage, kMrkDerivativesPage);
   if (t.shortText)
     view.setText(IDC_TEXT1, Str(t.shortText));
@@ -122,7 +125,7 @@ void FinishPage::Setup(plat::PageView& view) {
     view.show(IDC_TEXT2, false);
   if (!t.icon) view.show(IDC_FINISH_ICON, false);
   // The note about the PDF reader, where the medium brings PDF documentation.
-  if (Holds(t.pdfNote))
+  if (Holds(words, t.pdfNote))
     view.setText(IDC_TEXT3, Str(Text::FinishPdfNote));
   else
     view.show(IDC_TEXT3, false);

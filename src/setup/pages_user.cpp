@@ -74,9 +74,11 @@ void SetupTypePage::Setup(plat::PageView& view) {
   view.check(IDC_COMPLETE, true);
   view.check(IDC_CUSTOM, false);
   for (int id : {IDC_TYPE_GROUP, IDC_COMPLETE, IDC_CUSTOM}) view.enable(id, false);
-  bool plainLumo = HasFeature("LUMO") && !HasFeature("LUMOPHILIPS") && !HasFeature("LUMOST6") &&
-                   !HasFeature("LUMOINFINEON");
-  bool french = plainLumo && Ctx().LanguageOffset != 0;
+  const SetupContext& c = Ctx();
+  FeatureWords words = c.Words;
+  bool plainLumo = HasFeature(words, "LUMO") && !HasFeature(words, "LUMOPHILIPS") &&
+                   !HasFeature(words, "LUMOST6") && !HasFeature(words, "LUMOINFINEON");
+  bool french = plainLumo && c.LanguageOffset != 0;
   view.check(IDC_ENGLISH, !french);
   view.check(IDC_FRENCH, french);
   for (int id : {IDC_LANGUAGE_GROUP, IDC_ENGLISH, IDC_FRENCH}) view.show(id, true);

@@ -12,7 +12,9 @@ namespace setup {
 using namespace core;
 
 namespace {
-std::string BackdropTitle() { return Str(HasFeature("RELEASE") ? Text::ReleaseBackdropTitle : Text::BackdropTitle); }
+std::string BackdropTitle() {
+  return Str(HasFeature(Ctx().Words, "RELEASE") ? Text::ReleaseBackdropTitle : Text::BackdropTitle);
+}
 }  // namespace
 
 SetupApp::SetupApp() {

@@ -71,7 +71,7 @@ void SetupApp::RunWizard() {
       c.DestDir = dir;
     }
     engine::VerifyCounts counts;
-    UseEnglish = Options().language >= 0 ? Options().language == 1 : HasFeature("ENGLISH") != 0;
+    UseEnglish = Options().language >= 0 ? Options().language == 1 : HasFeature(c.Words, "ENGLISH") != 0;
     bool read = engine::VerifyInstallation(UseEnglish, counts);
     if (read && Options().repair && !counts.whole()) {
       // Only what the medium's components put there is put back, through
@@ -93,7 +93,7 @@ void SetupApp::RunWizard() {
   Log<Event::Config>("IsNT", c.IsNT ? 1 : 0);
   if (!c.IsNT && (version & 0xFFu) < 4) return Refuse(*this, Box::WindowsTooOld);
 
-  UseEnglish = HasFeature("ENGLISH") != 0;
+  UseEnglish = HasFeature(c.Words, "ENGLISH") != 0;
 
   if (!engine::CheckInstallationMedia(*this)) return Refuse(*this, Box::MediaIncomplete);
   DriveWizard();
@@ -102,7 +102,7 @@ void SetupApp::RunWizard() {
 void SetupApp::DriveWizard() {
   SetupContext& c = Ctx();
   // A test medium goes straight to the installation phase, patch or not.
-  if (HasFeature("TEST"))
+  if (HasFeature(c.Words, "TEST"))
     WizardState = kStateInstallation;
   else if (c.PatchMask)
     RunPatch(*this);
@@ -113,7 +113,7 @@ void SetupApp::DriveWizard() {
       break;
     }
     const PageRow& row = kWizardStates[WizardState];
-    if (!row.shown()) {
+    if (!row.shown(c.Words)) {
       WizardState += WizardStep;
       continue;
     }

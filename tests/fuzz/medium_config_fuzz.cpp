@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (setup::LoadSetupConfiguration()) {
     setup::LogConfiguration();
     engine::CheckInstallationMedia(m.session);
-    setup::ChoosePresentationTexts();
+    setup::ChoosePresentationTexts(core::Ctx());
     engine::PrepareDestination();
     engine::CopyReleaseDocuments();
     engine::WriteBuildManifest();

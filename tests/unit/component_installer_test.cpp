@@ -7,7 +7,6 @@
 #include <set>
 
 #include "engine/component_installer.h"
-#include "engine/directory_chain.h"
 #include "engine/uninstall_log.h"
 #include "engine/finishing_files.h"
 #include "engine_fixture.h"
@@ -437,53 +436,6 @@ TEST_F(ComponentTest, EntriesInOrderAreReadWithoutSeeking) {
 }  // namespace
 
 namespace {
-
-// The writability probe of every level, and the destination's own, never
-// opens a file that is there: a user's "test.tmp" keeps its content, and
-// nothing but what the probe made is removed.
-TEST_F(ComponentTest, TheProbeNeverTouchesAFileThatIsThere) {
-  const struct {
-    const char* what;
-    void (*act)();
-  } cases[] = {
-      {"the levels of a new directory", [] { engine::CreateDirectoryChain("C:\\WORK\\LUMO\\BIN"); }},
-      {"the destination", [] { engine::PrepareDestination(); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Fresh();
-    core::Ctx().DestDir = "C:\\WORK\\LUMO";
-    for (const char* dir : {"C:\\WORK\\", "C:\\WORK\\LUMO\\"}) {
-      p.files.put(std::string(dir) + "test.tmp", "a user's notes");
-      p.files.put(std::string(dir) + "test1.tmp", "more notes");
-    }
-    std::vector<std::string> probes;
-    p.files.onCreate = [&](const std::string& folded) { probes.push_back(folded); };
-    c.act();
-    p.files.onCreate = nullptr;
-    for (const char* dir : {"C:\\WORK\\", "C:\\WORK\\LUMO\\"}) {
-      EXPECT_EQ(p.files.get(std::string(dir) + "test.tmp"), "a user's notes") << dir;
-      EXPECT_EQ(p.files.get(std::string(dir) + "test1.tmp"), "more notes") << dir;
-      EXPECT_FALSE(p.files.has(std::string(dir) + "test2.tmp")) << dir;
-    }
-    // Each existing level was probed with a name of its own, inside it.
-    EXPECT_NE(std::find(probes.begin(), probes.end(), fake::Fold("C:\\WORK\\LUMO\\test2.tmp")), probes.end());
-    EXPECT_TRUE(BoxTexts().empty());
-  }
-}
-
-// A network destination is walked from below its share: neither the server
-// nor the share is a level to make.
-TEST_F(ComponentTest, ANetworkPathIsMadeBelowItsShare) {
-  p.files.dirs.insert(fake::Fold("\\\\server\\share"));
-  std::vector<std::string> announced;
-  EXPECT_TRUE(engine::CreateDirectoryChain("\\\\server\\share\\LUMO\\BIN\\", [&](const std::string& level) {
-    announced.push_back(level);
-    return true;
-  }));
-  EXPECT_EQ(announced, (std::vector<std::string>{"\\\\server\\share\\LUMO", "\\\\server\\share\\LUMO\\BIN"}));
-  EXPECT_TRUE(p.files.dirs.count(fake::Fold("\\\\server\\share\\LUMO\\BIN")));
-}
 
 // A line that does not reach the log whole stops the component before what
 // it names exists, whichever way the file would have been placed; nothing

@@ -1,15 +1,15 @@
+// The configuration load: the medium's values and their scan rules, the
+// earlier installation the registry records, which packages may install
+// over what was found, the language and the administrator's rights.
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "platform/fake/fake_platform.h"
-#include "setup/configuration.h"
 #include "core/features.h"
-#include "core/profile_io.h"
-#include "core/registry_values.h"
-#include "core/run_options.h"
 #include "core/run.h"
 #include "core/setup_context.h"
+#include "platform/fake/fake_platform.h"
+#include "setup/configuration.h"
 
 using namespace core;
 using namespace setup;
@@ -237,56 +237,6 @@ TEST_F(ConfigurationTest, MediumValuesAreCutTo19Characters) {
   EXPECT_EQ(Ctx().PatchDisk.str(), std::string(19, 'D'));
   EXPECT_EQ(Ctx().PatchDir.str(), "\\A\\VERY\\LONG\\DIRECT");
   EXPECT_EQ(Ctx().PatchDesc.str(), "Patch");
-}
-
-TEST(RegistryValues, MiscValuesRoundTripWithNullDaclKeys) {
-  fake::FakePlatform p;
-  core::Run run;
-  EXPECT_FALSE(WriteMiscValue(kMiscBuildNumber, nullptr));
-  EXPECT_FALSE(WriteMiscValue(42, "x"));
-  EXPECT_EQ(ReadMiscValue(kMiscTarget), "") << "no key yet";
-  EXPECT_TRUE(WriteMiscValue(kMiscTarget, "80C51"));
-  EXPECT_TRUE(p.registry.keys.at(fake::Fold(kMisc)).nullDacl);
-  EXPECT_TRUE(p.registry.keys.at(fake::Fold("HKLM\\Software\\CORVANE\\Lumo\\6.1")).nullDacl);
-  EXPECT_EQ(ReadMiscValue(kMiscTarget), "80C51");
-  EXPECT_EQ(ReadMiscValue(kMiscLogoAvi), "") << "missing value keeps the empty buffer";
-  EXPECT_EQ(ReadMiscValue(99), "");
-  // A missing value leaves what was last read for that kind.
-  p.registry.keys.at(fake::Fold(kMisc)).strings.erase("target");
-  EXPECT_EQ(ReadMiscValue(kMiscTarget), "80C51");
-  // The product key cannot be created: false; the subkey failing is still true.
-  p.registry.failingCreate.insert(fake::Fold(kMisc));
-  EXPECT_TRUE(WriteMiscValue(kMiscLogoBmp, "a.bmp"));
-  p.registry.failingCreate.insert(fake::Fold("HKLM\\Software\\CORVANE\\Lumo\\6.1"));
-  EXPECT_FALSE(WriteMiscValue(kMiscLogoBmp, "a.bmp"));
-  EXPECT_EQ(p.registry.openHandles(), 0);
-}
-
-TEST(ProfileIo, ReadsKeepTheDefaultAndWritesReportTheFirstFailureOnce) {
-  fake::FakePlatform p;
-  core::Run run;
-  std::string v;
-  EXPECT_EQ(ReadSetupProfile("D:\\", "CODE", "INSTALL", v, 20, "INSTLUMO.INI"), 0);
-  EXPECT_EQ(v, "x");
-  p.profile.set("D:\\INSTLUMO.INI", "INSTALL", "CODE", "x");
-  EXPECT_EQ(ReadSetupProfile("D:\\", "CODE", "INSTALL", v, 20, "INSTLUMO.INI"), 0);
-  p.profile.set("D:\\INSTLUMO.INI", "INSTALL", "CODE", "");
-  EXPECT_EQ(ReadSetupProfile("D:\\", "CODE", "INSTALL", v, 20, "INSTLUMO.INI"), 1);
-
-  EXPECT_TRUE(WriteLumoProfile("Name", "Simulator0", "S51"));
-  EXPECT_EQ(p.profile.get("C:\\WINDOWS\\LUMO.ini", "Simulator0", "Name"), "S51");
-  EXPECT_TRUE(WriteLumoProfile("Name", "Simulator0", ""));
-  EXPECT_FALSE(p.profile.has("C:\\WINDOWS\\LUMO.ini", "Simulator0", "Name"));
-  p.files.dirs.insert(fake::Fold("C:\\LUMO"));  // the installation folder the manifest goes in
-  EXPECT_TRUE(WriteLumoProfile("BN", "BuildNumber", "6.1", "BUILD.INI"));
-  EXPECT_EQ(p.profile.get("c:\\LUMO\\BUILD.INI", "BuildNumber", "BN"), "6.1");
-
-  p.profile.failingFiles.insert(fake::Fold("C:\\WINDOWS\\LUMO.ini"));
-  EXPECT_FALSE(WriteLumoProfile("A", "S", "1"));
-  EXPECT_FALSE(WriteLumoProfile("B", "S", "2"));
-  ASSERT_EQ(p.ui.boxes.size(), 1u);
-  EXPECT_EQ(p.ui.boxes[0].text, "System error 5");
-  EXPECT_EQ(p.ui.boxes[0].style, plat::kMbOk | plat::kMbIconStop);
 }
 
 }  // namespace

@@ -1,26 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/features.h"
-#include "core/run.h"
-#include "core/setup_context.h"
 
 using namespace core;
 
 namespace {
 
+// The words a medium announced, all clear until a case sets one.
 class FeaturesTest : public ::testing::Test {
  protected:
-  void SetWord(FeatureWord w, std::uint32_t v) { Ctx().Words[w] = v; }
-  // The next case of a table: a new run.
+  void SetWord(FeatureWord w, std::uint32_t v) { words[w] = v; }
+  // The next case of a table: every word clear again.
   void Fresh() {
-    run.reset();
-    run.emplace();
+    for (std::uint32_t& w : words) w = 0;
   }
-  std::optional<core::Run> run{std::in_place};
+  int Has(std::string_view keyword) const { return HasFeature(words, keyword); }
+  std::uint32_t words[kFeatureWordCount] = {};
 };
 
 TEST_F(FeaturesTest, EveryKeywordAnswersItsOwnBitOnly) {
@@ -31,11 +30,11 @@ TEST_F(FeaturesTest, EveryKeywordAnswersItsOwnBitOnly) {
     if (k.bit == kAnyBit || k.word == kTools251Mask) continue;
     Fresh();
     SetWord(k.word, 1u << k.bit);
-    EXPECT_EQ(HasFeature(k.name), 1) << k.name;
+    EXPECT_EQ(Has(k.name), 1) << k.name;
     for (std::size_t j = 0; j < kFeatureKeywordCount; ++j) {
       const FeatureKeyword& o = kFeatureKeywords[j];
       if (o.word == k.word && o.bit != kAnyBit && o.bit != k.bit) {
-        EXPECT_EQ(HasFeature(o.name), 0) << k.name << " leaked into " << o.name;
+        EXPECT_EQ(Has(o.name), 0) << k.name << " leaked into " << o.name;
       }
     }
   }
@@ -52,25 +51,25 @@ TEST_F(FeaturesTest, AnyKeywordsFollowTheirWord) {
                {"ST7-Tools", kToolsST7Mask}, {"Wizard", kToolsST7Mask}};
   for (const auto& c : cases) {
     Fresh();
-    EXPECT_EQ(HasFeature(c.keyword), 0) << c.keyword;
+    EXPECT_EQ(Has(c.keyword), 0) << c.keyword;
     SetWord(c.word, 0x80000000u);  // a bit that carries no keyword of its own
-    EXPECT_EQ(HasFeature(c.keyword), 1) << c.keyword;
+    EXPECT_EQ(Has(c.keyword), 1) << c.keyword;
   }
 }
 
 TEST_F(FeaturesTest, ComparisonIgnoresCaseAndUnknownNamesAreFalse) {
   SetWord(kEditionMask, 0x1F);
-  EXPECT_EQ(HasFeature("lumo"), HasFeature("LUMO"));
-  EXPECT_EQ(HasFeature("lUmOpHiLiPs"), 1);
-  EXPECT_EQ(HasFeature("LUMOX"), 0);
-  EXPECT_EQ(HasFeature(""), 0);
-  EXPECT_EQ(HasFeature("LUM"), 0);
+  EXPECT_EQ(Has("lumo"), Has("LUMO"));
+  EXPECT_EQ(Has("lUmOpHiLiPs"), 1);
+  EXPECT_EQ(Has("LUMOX"), 0);
+  EXPECT_EQ(Has(""), 0);
+  EXPECT_EQ(Has("LUM"), 0);
 }
 
 TEST_F(FeaturesTest, The80251KeywordsAreAlwaysFalseAfterLoading) {
   for (int w = 0; w < kFeatureWordCount; ++w)
     if (w != kTools251Mask) SetWord(static_cast<FeatureWord>(w), 0xFFFFFFFFu);
-  for (const char* k : {"80251-Tools", "AM251", "CC251", "LK251"}) EXPECT_EQ(HasFeature(k), 0) << k;
+  for (const char* k : {"80251-Tools", "AM251", "CC251", "LK251"}) EXPECT_EQ(Has(k), 0) << k;
   EXPECT_EQ(kFeatureFiles[kTools251Mask].iniFile, nullptr);
 }
 
@@ -78,7 +77,7 @@ TEST_F(FeaturesTest, WordsNoBitCarriesAreKnownAndAlwaysFalse) {
   for (int w = 0; w < kFeatureWordCount; ++w) SetWord(static_cast<FeatureWord>(w), 0xFFFFFFFFu);
   for (std::size_t i = 0; i < kUnsetKeywordCount; ++i) {
     EXPECT_TRUE(IsKnownKeyword(kUnsetKeywords[i].name)) << kUnsetKeywords[i].name;
-    EXPECT_EQ(HasFeature(kUnsetKeywords[i].name), 0) << kUnsetKeywords[i].name;
+    EXPECT_EQ(Has(kUnsetKeywords[i].name), 0) << kUnsetKeywords[i].name;
   }
   EXPECT_TRUE(IsKnownKeyword("mn251"));
   EXPECT_TRUE(IsKnownKeyword("am51"));
@@ -88,9 +87,9 @@ TEST_F(FeaturesTest, WordsNoBitCarriesAreKnownAndAlwaysFalse) {
 
 TEST_F(FeaturesTest, OneBitCarriesTwoKeywords) {
   SetWord(kAddOnMask, 1u << 24);
-  EXPECT_EQ(HasFeature("Triscend-E5"), 1);
-  EXPECT_EQ(HasFeature("UPSD-OPI"), 1);
-  EXPECT_EQ(HasFeature("MSC1210-OPI"), 0);
+  EXPECT_EQ(Has("Triscend-E5"), 1);
+  EXPECT_EQ(Has("UPSD-OPI"), 1);
+  EXPECT_EQ(Has("MSC1210-OPI"), 0);
 }
 
 TEST_F(FeaturesTest, FullEditionIsAnyOfTheFourEditionKeywords) {
@@ -102,7 +101,7 @@ TEST_F(FeaturesTest, FullEditionIsAnyOfTheFourEditionKeywords) {
   for (const auto& c : cases) {
     Fresh();
     SetWord(kEditionMask, c.edition);
-    EXPECT_EQ(IsFullEdition(), c.full) << std::hex << c.edition;
+    EXPECT_EQ(IsFullEdition(words), c.full) << std::hex << c.edition;
   }
 }
 

@@ -1,32 +1,20 @@
-// The media check's table: which components each keyword announces.
+// The media check: which components each keyword announces, and the check
+// of a medium before the first page.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/run.h"
-#include "core/setup_context.h"
+#include "core/features.h"
 #include "engine/media_check.h"
-#include "platform/fake/fake_platform.h"
+#include "engine_fixture.h"
 
 using namespace engine;
 
 namespace {
 
-class MediaTableTest : public ::testing::Test {
- protected:
-  std::uint32_t* Word(core::FeatureWord w) { return &core::Ctx().Words[w]; }
-  void Fresh() {
-    run.reset();
-    run.emplace();
-  }
-  fake::FakePlatform p;
-  std::optional<core::Run> run{std::in_place};
-};
-
-TEST_F(MediaTableTest, KeywordsAnnounceTheirComponents) {
+TEST(MediaTable, KeywordsAnnounceTheirComponents) {
   const struct {
     core::FeatureWord word;
     std::uint32_t value;
@@ -45,14 +33,56 @@ TEST_F(MediaTableTest, KeywordsAnnounceTheirComponents) {
       {core::kToolsMXMask, 1u << 5, {"simmx", "ammx", "ccmx", "lkmx"}},
   };
   for (const auto& c : cases) {
-    Fresh();
-    *Word(c.word) = c.value;
-    EXPECT_EQ(ComponentsToCheck(), c.components) << c.word << " = " << c.value;
+    std::uint32_t words[core::kFeatureWordCount] = {};
+    words[c.word] = c.value;
+    EXPECT_EQ(ComponentsToCheck(words), c.components) << c.word << " = " << c.value;
   }
 }
 
 TEST(MediaCheck, EveryRowTestsAKeywordThatExists) {
   EXPECT_EQ(UnknownMediaKeywords(), std::vector<std::string>{});
+}
+
+class MediaCheckTest : public enginetest::EngineTest {
+ protected:
+  void Edition(std::uint32_t mask) { core::Ctx().Words[core::kEditionMask] = mask; }
+  void Present(const std::string& name) {
+    p.files.put("D:\\English\\" + name + ".INS", "");
+    p.files.put("D:\\English\\" + name + ".DAT", "");
+  }
+};
+
+TEST_F(MediaCheckTest, TheMediumHoldsWhatTheWordsAnnounce) {
+  // Nothing announced: nothing to install.
+  EXPECT_FALSE(engine::CheckInstallationMedia(session));
+
+  // A patch checks only its own component.
+  core::Ctx().PatchMask = 1;
+  core::Ctx().PatchDisk = "SP1";
+  Edition(1);
+  EXPECT_FALSE(engine::CheckInstallationMedia(session));
+  Present("SP1");
+  EXPECT_TRUE(engine::CheckInstallationMedia(session));
+
+  // Stand-alone kits whose word is not among the first seven are checked,
+  // not refused.
+  Fresh();
+  core::Ctx().Words[core::kToolsMXMask] = 1u << 5;
+  for (const char* c : {"simmx", "ammx", "ccmx", "lkmx"}) Present(c);
+  EXPECT_TRUE(engine::CheckInstallationMedia(session));
+
+  // A script without its data file is missing; debug mode names every
+  // missing component.
+  Fresh();
+  core::Ctx().DebugMode = true;
+  core::Ctx().Words[core::kTools51Mask] = 0x3;  // AM51, CC51
+  Present("am51");
+  p.files.put("D:\\English\\cc51_1.INS", "");
+  EXPECT_FALSE(engine::CheckInstallationMedia(session));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                            "File not found: D:\\English\\cc51_1\\cc51_1.INS or D:\\English\\cc51_1\\cc51_1.DAT",
+                            "File not found: D:\\English\\cc51_2\\cc51_2.INS or D:\\English\\cc51_2\\cc51_2.DAT"}));
+  EXPECT_EQ(p.ui.boxes[0].caption, "Lumo");
 }
 
 }  // namespace

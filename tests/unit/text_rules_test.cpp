@@ -1,7 +1,7 @@
+// The text rules: numbers scanned as the C runtime scans them, and case
+// folding over the ANSI code page.
 #include <gtest/gtest.h>
 
-#include "core/fixed_text.h"
-#include "core/path_rules.h"
 #include "core/text_rules.h"
 
 using namespace core;
@@ -51,35 +51,4 @@ TEST(TextRules, CaseFoldingCoversTheAnsiLetters) {
   EXPECT_EQ(UpperAnsi("6.1-b2x"), "6.1-B2X");
   EXPECT_EQ(UpperAscii("c:\\lumo\\\xE9"), "C:\\LUMO\\\xE9");
   EXPECT_EQ(LowerAscii("LUMO_1"), "lumo_1");
-}
-
-TEST(FixedText, CutsInsteadOfOverflowing) {
-  FixedText<8> t("abcdefghijk");
-  EXPECT_EQ(t.str(), "abcdefg");
-  t = "ab";
-  t += "cdefghij";
-  EXPECT_EQ(t.str(), "abcdefg");
-  EXPECT_EQ(t.size(), 7u);
-  t.pop_back();
-  EXPECT_EQ(t.back(), 'f');
-}
-
-TEST(SplitPath, SplitsLikeTheRuntime) {
-  const struct {
-    const char* path;
-    const char *drive, *dir, *name, *ext;
-  } cases[] = {
-      {"D:\\SETUP\\install.exe", "D:", "\\SETUP\\", "install", ".exe"},
-      {"install.exe", "", "", "install", ".exe"},
-      {"\\\\server\\share\\x.y.z", "", "\\\\server\\share\\", "x.y", ".z"},
-      {"C:", "C:", "", "", ""},
-      {"C:\\dir.d\\name", "C:", "\\dir.d\\", "name", ""},
-  };
-  for (const auto& c : cases) {
-    PathParts p = SplitPath(c.path);
-    EXPECT_EQ(p.drive, c.drive) << c.path;
-    EXPECT_EQ(p.dir, c.dir) << c.path;
-    EXPECT_EQ(p.name, c.name) << c.path;
-    EXPECT_EQ(p.ext, c.ext) << c.path;
-  }
 }

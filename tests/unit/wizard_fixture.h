@@ -89,4 +89,21 @@ class WizardTest : public enginetest::EngineTest {
   }
 };
 
+// One page at a time, run as a fake user leaves it.
+class PageTest : public WizardTest {
+ protected:
+  // Runs the page once as the fake user `action` leaves it; returns the view.
+  template <class Page>
+  plat::MemoryPageView Run(Page&& page, Action action = Press({})) {
+    p.dialogs.runs.clear();
+    p.dialogs.actions.push_back(std::move(action));
+    setup::RunPage(page);
+    return p.dialogs.runs.at(0).view;
+  }
+  static std::string Id(unsigned id) { return "#" + std::to_string(id); }
+  PageTest() { Arrange(); }
+  // The pages are tested in the middle of the sequence.
+  void Arrange() override { app.WizardState = 5; }
+};
+
 }  // namespace wizardtest

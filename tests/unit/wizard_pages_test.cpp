@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "setup/page_rules.h"
-#include "setup/setup_path_prompt.h"
 #include "wizard_fixture.h"
 
 namespace wizardtest {
@@ -10,22 +9,6 @@ namespace {
 
 using namespace core;
 using namespace setup;
-
-class PageTest : public WizardTest {
- protected:
-  // Runs the page once as the fake user `action` leaves it; returns the view.
-  template <class Page>
-  plat::MemoryPageView Run(Page&& page, Action action = Press({})) {
-    p.dialogs.runs.clear();
-    p.dialogs.actions.push_back(std::move(action));
-    RunPage(page);
-    return p.dialogs.runs.at(0).view;
-  }
-  static std::string Id(unsigned id) { return "#" + std::to_string(id); }
-  PageTest() { Arrange(); }
-  // The pages are tested in the middle of the sequence.
-  void Arrange() override { app.WizardState = 5; }
-};
 
 TEST_F(PageTest, PresentationTextsFollowTheFirstRuleThatApplies) {
   enum Word { E, T51, XA, ST6, XE, ADD, ST5, ST7 };
@@ -92,24 +75,6 @@ TEST_F(PageTest, PatchPresentationNamesThePatchAndWhereItGoes) {
   // without its build the package is not presented as a patch
   c.PatchBuild.clear();
   EXPECT_EQ(Run(PresentationPage(app)).at(111).text, Id(1010));
-}
-
-TEST_F(PageTest, DiskSpaceTextsChangeUnitAtTheirThresholds) {
-  p.system.strings[1078] = "%.0f Mbytes";
-  p.system.strings[1079] = "%.0f Kbytes";
-  p.system.strings[1080] = "%lu bytes";
-  const struct {
-    std::uint64_t bytes;
-    const char* text;
-  } cases[] = {
-      {0, "0 bytes"},
-      {1024, "1024 bytes"},
-      {1025, "1 Kbytes"},
-      {1048576, "1024 Kbytes"},
-      {1048577, "1 Mbytes"},
-      {5ull << 30, "5120 Mbytes"},  // beyond 32 bits
-  };
-  for (const auto& c : cases) EXPECT_EQ(FormatDiskSpace(c.bytes), c.text) << c.bytes;
 }
 
 TEST_F(PageTest, SettingsShowTheStoredValuesAndTheSpaceOfTheDestinationDrive) {
@@ -382,44 +347,6 @@ TEST_F(PageTest, FinishTextsFollowTheToolsInstalled) {
     // The icon stands where other pages have Help: it gets no button text.
     EXPECT_EQ(view.at(IDC_FINISH_ICON).visible, c.icon);
     EXPECT_EQ(view.at(IDC_FINISH_ICON).text, "");
-  }
-}
-
-TEST_F(PageTest, PictureAndHelpFollowThePage) {
-  app.WizardState = -1;
-  Run(PresentationPage(app), Press({kButtonCancel}));
-  EXPECT_FALSE(p.dialogs.runs.at(0).picture);
-  app.WizardState = 0;
-  Ctx().HelpFile = "D:\\INSTALL.HLP";
-  Run(PresentationPage(app), Press({kButtonHelp, kButtonCancel}));
-  EXPECT_TRUE(p.dialogs.runs.at(0).picture);
-  Run(LicensePage(app), Press({kButtonHelp, kButtonCancel}));
-  EXPECT_EQ(p.dialogs.helpCalls,
-            (std::vector<std::pair<std::string, unsigned>>{{"D:\\INSTALL.HLP", 1}}));
-}
-
-TEST_F(PageTest, SetupPathPromptEndsItsPathWithABackslash) {
-  const struct {
-    std::vector<std::string> typed;  // tried in turn
-    std::vector<int> buttons;
-    bool ok;
-    const char* location;
-  } cases[] = {
-      {{"E:"}, {kButtonOk}, true, "E:\\"},
-      {{"E:\\kit\\"}, {kButtonOk}, true, "E:\\kit\\"},
-      {{""}, {kButtonOk}, false, "D:\\"},  // empty: the prompt stays; closed by Cancel
-      {{"F:\\x"}, {kButtonCancel}, false, "D:\\"},
-  };
-  for (const auto& c : cases) {
-    std::string typed = c.typed[0];
-    p.dialogs.actions.push_back(
-        {[typed](plat::MemoryPageView& v) { v.type(215, typed); }, c.buttons});
-    std::string location = "D:\\";
-    EXPECT_EQ(app.PromptForSetupPath("Insert the disk", location), c.ok) << typed;
-    EXPECT_EQ(location, c.location);
-    const auto& view = p.dialogs.runs.back().view;
-    EXPECT_EQ(p.dialogs.runs.back().resource, 15);
-    EXPECT_EQ(const_cast<plat::MemoryPageView&>(view).at(216).text, "Insert the disk");
   }
 }
 

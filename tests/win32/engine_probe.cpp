@@ -65,7 +65,7 @@ int Run(const std::vector<std::string>& switches, const std::vector<std::string>
   int code = core::kExitInstalled;
   if (!setup::LoadSetupConfiguration()) code = core::kExitRefused;
   setup::LogConfiguration();
-  app.UseEnglish = opt.language >= 0 ? opt.language == 1 : core::HasFeature("ENGLISH") != 0;
+  app.UseEnglish = opt.language >= 0 ? opt.language == 1 : core::HasFeature(c.Words, "ENGLISH") != 0;
   if (opt.hasDir) c.DestDir = opt.dir;
 
   for (const std::string& step : steps) {

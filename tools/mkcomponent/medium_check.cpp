@@ -155,13 +155,14 @@ class CheckSession final : public engine::Session {
 // writers ask for (an empty script) and notes its name.
 class ProvidingSession final : public engine::Session {
  public:
-  ProvidingSession(fake::FakeFiles& files, bool english) : files_(files), english_(english) {}
+  ProvidingSession(fake::FakeFiles& files, core::FeatureWords words, bool english)
+      : files_(files), words_(words), english_(english) {}
   bool ComponentsInEnglish() const override { return english_; }
   bool PromptForSetupPath(const std::string& message, std::string& location) override {
     // The disk prompt's text is the component's name alone here.
     asked.push_back(message);
     if (asked.size() > 2000) return false;
-    engine::ComponentFiles f = engine::LayoutFiles(location, engine::LanguageDir(english_), message, 0);
+    engine::ComponentFiles f = engine::LayoutFiles(location, engine::LanguageDir(words_, english_), message, 0);
     files_.put(f.script, "");
     files_.put(f.data, "");
     return true;
@@ -170,6 +171,7 @@ class ProvidingSession final : public engine::Session {
 
  private:
   fake::FakeFiles& files_;
+  core::FeatureWords words_;
   bool english_;
 };
 
@@ -214,13 +216,15 @@ void Checker::LoadConfiguration() {
   c.SourceDir = kMediumRoot;
   setup::LoadSetupConfiguration();
   loaded_ = c;
-  if (core::HasFeature("RELEASE")) {
+  core::FeatureWords words = loaded_.Words;
+  if (core::HasFeature(words, "RELEASE")) {
     languages_.push_back(true);
   } else {
     // The media check follows the ENGLISH bit; the Type of Setup page may
     // choose the other language when both bits are set.
-    if (core::HasFeature("ENGLISH")) languages_.push_back(true);
-    if (core::HasFeature("FRENCH") || !core::HasFeature("ENGLISH")) languages_.push_back(false);
+    if (core::HasFeature(words, "ENGLISH")) languages_.push_back(true);
+    if (core::HasFeature(words, "FRENCH") || !core::HasFeature(words, "ENGLISH"))
+      languages_.push_back(false);
   }
   CheckMediumValues(m);
   CheckVersionFiles(m);
@@ -332,7 +336,7 @@ void Checker::CheckVersionFiles(MediumMachine& m) {
     }
   }
   // Runs with the configuration just loaded.
-  if (core::IsFullEdition() && !m.profile.Raw(std::string(kMediumRoot) + "BUILD.INI", "BuildNumber", "BN").line)
+  if (core::IsFullEdition(loaded_.Words) && !m.profile.Raw(std::string(kMediumRoot) + "BUILD.INI", "BuildNumber", "BN").line)
     Add(Severity::Warning, "BUILD.INI", 0,
         "no BN in [BuildNumber]: the installation records no build number, and no service pack can match it");
 }
@@ -356,14 +360,14 @@ std::vector<std::string> Checker::ComponentsAskedFor(bool english, bool& paralle
   c.UninstallLogPath = std::string(kDestDir) + "\\uninst.ins";
   c.IsNT = true;  // the parallel driver's question is asked on Windows NT only
   p.system.strings[1066] = p.system.strings[2066] = "%s";
-  ProvidingSession session(p.files, english);
+  ProvidingSession session(p.files, loaded_.Words, english);
 
   std::vector<std::string> out;
   if (c.PatchMask) {
     out.push_back(c.PatchDisk.str());
     return out;
   }
-  out = engine::ComponentsToCheck();
+  out = engine::ComponentsToCheck(loaded_.Words);
   registration::RegisterToolChains(session);
   for (const std::string& name : session.asked) out.push_back(name);
   parallelDriver = parallelDriver || !p.system.started.empty();
@@ -390,7 +394,7 @@ void Checker::CheckComponents() {
   core::Ctx().SourceDir = kMediumRoot;
   std::set<std::string> checked;
   for (const Wanted& w : wanted) {
-    std::string lang = engine::LanguageDir(w.english);
+    std::string lang = engine::LanguageDir(loaded_.Words, w.english);
     CheckSession session(w.english);
     if (!engine::ComponentPresent(session, w.name)) {
       engine::ComponentFiles first = engine::LayoutFiles("", lang, w.name, 0);
@@ -416,7 +420,7 @@ void Checker::CheckComponents() {
   // A script in a language folder that no run asks for is never installed:
   // a misspelt name, or a component the feature words forgot.
   for (bool english : languages_) {
-    std::string lang = engine::LanguageDir(english);
+    std::string lang = engine::LanguageDir(loaded_.Words, english);
     std::string dir = m.files.Host(kMediumRoot + lang);
     if (dir.empty()) continue;
     for (const std::string& entry : HostDirectory(dir)) {
@@ -582,7 +586,7 @@ void Checker::CheckScript(MediumFiles& files, const std::string& script, const s
 void Checker::CheckDocuments(MediumFiles& files) {
   core::Ctx() = loaded_;
   auto present = [&](const char* name) { return files.exists(kMediumRoot + std::string(name)); };
-  bool full = core::IsFullEdition();
+  bool full = core::IsFullEdition(loaded_.Words);
   if (loaded_.PatchMask) return;  // a patch shows neither page and copies none
   if (!present("license.txt"))
     Add(Severity::Warning, "license.txt", 0, "missing: the License Agreement page shows the built-in text");

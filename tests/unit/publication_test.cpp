@@ -201,4 +201,17 @@ TEST_F(EnvironmentTest, EveryKeyWrittenIsLogged) {
             1);
 }
 
+TEST_F(EnvironmentTest, St6DerivativesFromTheTwentyFiveFixedSections) {
+  Stage("ST6Derivatives0", "Name", "ST6200");
+  Stage("ST6Derivatives0", "CodeSize", "0x400");
+  Stage("ST6Derivatives24", "Name", "ST6299");
+  Stage("ST6Derivatives25", "Name", "beyond the table");
+  Stage("ST6Derivatives3", "CodeSize", "no name");
+  ASSERT_TRUE(Publish(Publication::ST6Derivatives));
+  std::string st6 = std::string(kLumo) + "\\ST6Derivatives";
+  EXPECT_EQ(Subkeys(st6), (std::vector<std::string>{"st6200", "st6299"}));
+  EXPECT_EQ(Str(st6 + "\\ST6200", "CodeSize"), "0x400");
+  EXPECT_FALSE(HasValue(st6 + "\\ST6200", "DataSize"));
+}
+
 }  // namespace

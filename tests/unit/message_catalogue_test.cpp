@@ -1,6 +1,8 @@
-// The string tables of the resource scripts: every English text has its
-// French counterpart at id + 1000, and both sides keep the same printf
-// conversions so a formatted French message never reads a missing argument.
+// The message catalogue and the string tables of the resource scripts it
+// names: every English text has its French counterpart at id + 1000, and
+// both sides keep the same printf conversions so a formatted French message
+// never reads a missing argument; every row names a string with its values
+// and an unattended answer that fits its buttons.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -129,6 +131,19 @@ TEST(MessageCatalogue, ValuesFillOnlyConversionsOfTheirKind) {
     }
     EXPECT_EQ(filled, c.filled) << c.text;
   }
+}
+
+TEST(MessageCatalogue, UnattendedDefaultsAreTheSafeButtons) {
+  const struct {
+    core::Box box;
+    int answer;
+  } cases[] = {
+      {core::Box::CorruptedSource, plat::kIdOk}, {core::Box::FileInUse, plat::kIdCancel},
+      {core::Box::OlderFile, plat::kIdNo},       {core::Box::OtherCopy, plat::kIdNo},
+      {core::Box::ExitQuestion, plat::kIdCancel}, {core::Box::BadCommandLine, plat::kIdOk},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(core::RowOf(c.box).unattendedAnswer, c.answer) << core::RowOf(c.box).name;
 }
 
 }  // namespace

@@ -1,17 +1,15 @@
 // The tool-chain registration run by run: what each representative medium
 // installs, in which order, and what it leaves in LUMO.ini, compared section
 // by section with references written by hand; stop rules after a failed
-// component; the ST6 driver question; the patch writer.
+// component; the ST6 driver question; the patch writer; and the program's
+// own check of the rows and words it names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 
 #include "core/text_rules.h"
-#include "core/tool_names.h"
 #include "engine/uninstall_log.h"
 #include "environment/ide_settings.h"
-#include "registration/catalogue.h"
 #include "registration/registration_context.h"
 #include "registration/writers.h"
 #include "registration_fixture.h"
@@ -51,19 +49,6 @@ TEST(RegistrationProgram, ConditionWordsThatAreNoKeywordAreNamed) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(registration::UnknownConditionWords(c.condition), c.unknown) << c.condition;
-}
-
-// Publication walks the fixed names: a catalogue name spelt otherwise would
-// be staged and never reach the registry. Only "LIBMGRMC" is meant so.
-TEST(RegistrationProgram, CatalogueToolsAndTargetsAreThoseThatArePublished) {
-  std::set<std::string> published(std::begin(core::kToolNames), std::end(core::kToolNames));
-  std::vector<std::string> unpublished;
-  for (const registration::ToolRow& t : registration::kTools)
-    if (!published.count(t.name)) unpublished.push_back(t.name);
-  EXPECT_EQ(unpublished, std::vector<std::string>{"LIBMGRMC"});
-  std::set<std::string> targets;
-  for (const registration::TargetRow& t : registration::kTargets) targets.insert(t.name);
-  EXPECT_EQ(targets, std::set<std::string>(std::begin(core::kTargetNames), std::end(core::kTargetNames)));
 }
 
 // ---- a full kit ----------------------------------------------------------------
@@ -306,7 +291,7 @@ TEST_F(RegistrationTest, TheCoreStagesTheManualsOfItsEdition) {
     Word(core::kToolsXEMask, c.toolsXE);
     Word(core::kAddOnMask, c.addOn);
     Components({"Lumo_1", "Lumo_2", "Lumo_3", "Lumo_4", "Version", "Lumo_5", "Debug"});
-    registration::RegistrationContext ctx(session);
+    registration::RegistrationContext ctx(session, core::Ctx());
     ASSERT_TRUE(registration::RunWriter(ctx, "core"));
 
     EXPECT_EQ(ctx.ContinueFlag, 1);
@@ -470,68 +455,6 @@ TEST_F(RegistrationTest, TheST6DriverIsOfferedOnNTAndStartedFromTheMediumWithout
     Sections staged = Staged();
     EXPECT_EQ(staged["emulator0"]["name"], "ST6-HDS2");
     EXPECT_EQ(staged["emulator2"]["name"], "SofTec-DS62");
-  }
-}
-
-// ---- stale registry entries in a full run -------------------------------------------
-
-TEST_F(RegistrationTest, StaleEntriesOfAbsentWritersGoWhenTheUserDoesNotKeepThem) {
-  const std::string lumoKey = "HKLM\\Software\\CORVANE\\Lumo\\6.1\\";
-  const char* stale[] = {"Targets\\ST5", "Tools\\AMST5", "Simulators\\SmartXA",
-                         "Emulators\\Ferro-SXA", "Simulators\\P8WE5", "Emulators\\ICD900",
-                         "Tools\\LIBMGRST7"};
-  const struct {
-    const char* name;
-    std::uint32_t edition, addOn;
-    int answer;
-    std::vector<std::string> removed;  // in the writers' order
-    std::size_t questions;
-  } cases[] = {
-      {"No: every stale entry goes, the question comes once", kLumo | kEnglish, 0, plat::kIdNo,
-       {"Targets\\ST5", "Tools\\AMST5", "Tools\\LIBMGRST7", "Simulators\\SmartXA",
-        "Emulators\\Ferro-SXA", "Simulators\\P8WE5", "Emulators\\ICD900"},
-       1},
-      {"Yes: every stale entry stays", kLumo | kEnglish, 0, plat::kIdYes, {}, 1},
-      // A box that cannot be shown answers 0: no answer to act on, and no
-      // second question either.
-      {"the box fails: asked once, every stale entry stays", kLumo | kEnglish, 0, 0, {}, 1},
-      // MifareTools installs P8WE5 again: S51Sim's removal leaves it alone.
-      {"an entry another selected writer needs is not stale", kLumo | kEnglish, 1u << 15,
-       plat::kIdNo,
-       {"Targets\\ST5", "Tools\\AMST5", "Tools\\LIBMGRST7", "Simulators\\SmartXA",
-        "Emulators\\Ferro-SXA", "Emulators\\ICD900"},
-       1},
-      {"not a LUMO edition: the registry is not touched", kRelease, 0, plat::kIdNo, {}, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Fresh();
-    Word(core::kEditionMask, c.edition);
-    Word(core::kAddOnMask, c.addOn);
-    Components(kCore);
-    Components({"MifSim"});
-    // The entries an earlier installation left: it is registered, so the
-    // environment configuration does not reset its configuration.
-    core::Ctx().PreviousInstall = true;
-    for (const char* e : stale) p.registry.setString(lumoKey + e, "Name", "stale");
-    p.ui.answers.push_back(c.answer);
-    Register();
-
-    ASSERT_EQ(p.ui.boxes.size(), c.questions);
-    if (c.questions) {
-      EXPECT_EQ(p.ui.boxes[0].text, "#1236");
-      EXPECT_EQ(p.ui.boxes[0].caption, "");
-      EXPECT_EQ(p.ui.boxes[0].style, plat::kMbYesNo);
-      EXPECT_EQ(p.ui.boxes[0].owner, p.ui.activeWindow());
-    }
-    std::vector<std::string> logged;
-    for (const std::string& r : c.removed) logged.push_back("Software\\CORVANE\\Lumo\\6.1\\" + r);
-    EXPECT_EQ(LogLines("remove "), logged);
-    for (const char* e : stale) {
-      bool removed = std::find(c.removed.begin(), c.removed.end(), e) != c.removed.end();
-      EXPECT_EQ(p.registry.hasKey(lumoKey + e), !removed) << e;
-    }
-    EXPECT_TRUE(p.registry.hasKey(lumoKey + "Emulators")) << "only entries go, never their key";
   }
 }
 

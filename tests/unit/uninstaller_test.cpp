@@ -1,5 +1,6 @@
 // Whole runs of the uninstaller against the fake platform: what goes, in
-// which order, what stays and why, the exit codes and the messages.
+// which order, what stays and why, the exit codes and the messages; and the
+// plan's knowledge of the running uninstaller.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -821,6 +822,52 @@ TEST(UninstallRecord, TheKeyAboveTheRecordGoesWhenNothingElseIsInIt) {
     EXPECT_FALSE(m.p.registry.hasKey(kRecordKey));
     EXPECT_EQ(m.p.registry.hasKey(above), other);
     EXPECT_EQ(m.p.registry.hasKey(above + "\\7.0"), other);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using uninstall::LogEntry;
+using uninstall::RemovalPath;
+
+// The running uninstaller is removed last and moved aside, so the plan must
+// know it however the log names it: as written, or by the short form of a
+// long name. Other files, 8.3-named or not, are never taken for it.
+TEST(RemovalPlan, KnowsTheRunningUninstallerUnderEveryNameItGoesBy) {
+  fake::FakePlatform p;
+  p.files.shortNames[fake::Fold("C:\\LUMO\\Pavo Remover.exe")] = "C:\\LUMO\\PAVORE~1.EXE";
+  p.files.shortNames[fake::Fold("C:\\LUMO\\Long Other Name.exe")] = "C:\\LUMO\\LONGOT~1.EXE";
+  // The fake knows no aliases: a short name stands as a file of its own.
+  for (const char* f : {"C:\\LUMO\\PAVORMV.EXE", "C:\\LUMO\\Pavo Remover.exe", "C:\\LUMO\\PAVORE~1.EXE",
+                        "C:\\LUMO\\Long Other Name.exe", "C:\\LUMO\\BIN\\A51.EXE", "C:\\LUMO\\BIN\\PAVORMV.EXE"})
+    p.files.put(f, "MZ");
+  const struct {
+    const char* running;
+    const char* listed;
+    bool own;
+  } cases[] = {
+      {"C:\\LUMO\\PAVORMV.EXE", "C:\\LUMO\\pavormv.exe", true},
+      {"C:\\LUMO\\Pavo Remover.exe", "C:\\LUMO\\PAVORE~1.EXE", true},
+      {"C:\\LUMO\\Pavo Remover.exe", "C:\\LUMO\\pavo remover.EXE", true},
+      {"C:\\LUMO\\Pavo Remover.exe", "C:\\LUMO\\BIN\\A51.EXE", false},
+      {"C:\\LUMO\\Pavo Remover.exe", "C:\\LUMO\\Long Other Name.exe", false},
+      {"C:\\LUMO\\PAVORMV.EXE", "C:\\LUMO\\BIN\\PAVORMV.EXE", false},
+  };
+  for (const auto& c : cases) {
+    uninstall::Machine m;
+    ASSERT_TRUE(RemovalPath::Parse(c.running, m.ownImage));
+    RemovalPath logFile;
+    ASSERT_TRUE(RemovalPath::Parse("C:\\LUMO\\uninst.ins", logFile));
+    uninstall::UninstallLog log;
+    log.entries.push_back({LogEntry::File, c.listed, 1});
+    uninstall::Plan plan = uninstall::MakePlan(log, logFile, m);
+    RemovalPath listed;
+    ASSERT_TRUE(RemovalPath::Parse(c.listed, listed));
+    bool own = std::any_of(plan.ownFiles.begin(), plan.ownFiles.end(),
+                           [&](const RemovalPath& f) { return f.key() == listed.key(); });
+    EXPECT_EQ(own, c.own) << c.running << " / " << c.listed;
   }
 }
 

@@ -1,14 +1,12 @@
-// The derivative databases: the CSV field and line rules, the edition
-// filter, and the key tree each importer leaves for a small medium.
+// The derivative databases: the columns of HF.csv, the edition filter, and
+// the key tree each importer leaves for a small medium.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "environment/csv_reader.h"
 #include "environment/derivatives.h"
-#include "environment/publication.h"
 #include "environment_fixture.h"
 
 using namespace environment;
@@ -33,48 +31,6 @@ std::string HfLine(const std::string& name, const std::string& family,
                    const std::string& flags = "1", const std::string& generic = "8xC52") {
   return CsvLine({{0, name}, {1, "Philips"}, {2, "inc\\reg52.h"}, {11, family}, {17, "256"},
                   {22, generic}, {25, "_1052_0"}, {27, ""}, {28, "No"}, {29, ""}, {30, flags}});
-}
-
-TEST(CsvField, FieldRules) {
-  const std::string longField(300, 'a');
-  const struct {
-    std::string line;
-    int n;
-    std::string field;
-    bool commaFollows;
-  } cases[] = {
-      {"a,b,c", 0, "a", true},
-      {"a,b,c", 2, "c", false},
-      {"a,b,c", 3, "", false},                  // fewer commas than the field's number
-      {"a,b,c", 7, "", false},
-      {"a,  b  ,c", 1, "b  ", true},            // leading blanks go, trailing ones stay
-      {"a,\t b,c", 1, "b", true},
-      {"a,,c", 1, "", true},
-      {"a,b,", 2, "", false},
-      {"", 0, "", false},
-      {"x," + longField + ",y", 1, std::string(259, 'a'), true},  // 259 characters at most
-      {"x,   " + longField, 1, std::string(259, 'a'), false},
-  };
-  for (const auto& c : cases) {
-    std::string out = "stale";
-    EXPECT_EQ(ReadCsvField(c.line, c.n, out), c.commaFollows) << c.line << " #" << c.n;
-    EXPECT_EQ(out, c.field) << c.line << " #" << c.n;
-  }
-}
-
-TEST_F(EnvironmentTest, CsvLinesSkipTwoHeadersAndKeepALastLineWithoutTerminator) {
-  std::string longLine(1500, 'L');
-  p.files.put("D:\\t.csv", "h1\r\nh2\r\nfirst\r\n" + longLine + "\r\nsecond\r\nlast");
-  CsvFile csv("D:\\t.csv");
-  std::vector<std::string> lines;
-  for (std::string line; csv.NextLine(line);) lines.push_back(line);
-  // An over-long line keeps its first 1023 characters; its tail is no line.
-  EXPECT_EQ(lines, (std::vector<std::string>{"first", std::string(1023, 'L'), "second", "last"}));
-
-  CsvFile missing("D:\\none.csv");
-  std::string line;
-  EXPECT_FALSE(missing.isOpen());
-  EXPECT_FALSE(missing.NextLine(line));
 }
 
 TEST_F(EnvironmentTest, HfCsvColumnsBecomeEntries) {
@@ -112,7 +68,7 @@ TEST_F(EnvironmentTest, HfCsvColumnsBecomeEntries) {
   EXPECT_EQ(list[0].Name, "Mx");
 }
 
-TEST_F(EnvironmentTest, IncludeForEditionFollowsTheFirstRuleThatApplies) {
+TEST(EnvironmentRules, IncludeForEditionFollowsTheFirstRuleThatApplies) {
   const struct {
     const char* what;
     std::uint32_t edition, tools51, toolsXA, addOn;
@@ -135,11 +91,12 @@ TEST_F(EnvironmentTest, IncludeForEditionFollowsTheFirstRuleThatApplies) {
       {"other add-on", 0, 0, 0, kAddOnMrkI, 0x1, false},
   };
   for (const auto& c : cases) {
-    Words(c.edition);
-    Word(core::kTools51Mask, c.tools51);
-    Word(core::kToolsXAMask, c.toolsXA);
-    Word(core::kAddOnMask, c.addOn);
-    EXPECT_EQ(IncludeForEdition(c.flags), c.included) << c.what;
+    std::uint32_t words[core::kFeatureWordCount] = {};
+    words[core::kEditionMask] = c.edition;
+    words[core::kTools51Mask] = c.tools51;
+    words[core::kToolsXAMask] = c.toolsXA;
+    words[core::kAddOnMask] = c.addOn;
+    EXPECT_EQ(IncludeForEdition(words, c.flags), c.included) << c.what;
   }
 }
 
@@ -157,7 +114,7 @@ TEST_F(SimulatorsTest, StagedSectionsCsvRowsAndBuiltInRows) {
   StageEntry(core::NextSimulatorSection, {{"Name", ""}, {"DllName", "empty name: skipped"}});
   p.files.put("D:\\HF.csv", kHeaders + HfLine("P8xC52", "80C51") + "\r\n" + HfLine("P89C669", "80C51MX") +
                                 "\r\n" + HfLine("Other", "XA") + "\r\n");
-  ASSERT_TRUE(RegisterSimulators());
+  ASSERT_TRUE(RegisterSimulators(core::Ctx().Words));
 
   // The staged section: values as staged, absent ones not written, the
   // MX name shortened in its value only.
@@ -190,7 +147,7 @@ TEST_F(SimulatorsTest, StagedSectionsCsvRowsAndBuiltInRows) {
 TEST_F(SimulatorsTest, BuiltInTableStandsInForAFileWithout80C51Rows) {
   Words(kEditionLumo, core::kTools51Mask, kAnyTool);
   p.files.put("D:\\HF.csv", kHeaders + HfLine("P89C669", "80C51MX"));
-  ASSERT_TRUE(RegisterSimulators());
+  ASSERT_TRUE(RegisterSimulators(core::Ctx().Words));
   EXPECT_EQ(SubkeyCount(), 38u + 1u + 5u);
   std::string aduc = key + "\\ADuC812";
   EXPECT_EQ(Str(aduc, "DllName"), "C:\\LUMO\\bin\\simADuCxx.dll");
@@ -203,14 +160,14 @@ TEST_F(SimulatorsTest, BuiltInTableStandsInForAFileWithout80C51Rows) {
   // edition registers none of them and no built-in row either.
   Fresh();
   Words(kEditionInfineon);
-  ASSERT_TRUE(RegisterSimulators());
+  ASSERT_TRUE(RegisterSimulators(core::Ctx().Words));
   EXPECT_EQ(SubkeyCount(), 12u);  // the Infineon rows of the 38; no 80C251 or XA row
   EXPECT_TRUE(HasKey(key + "\\SAB-C517A*"));
 
   Fresh();
   Words(kEditionInfineon);
   p.files.put("D:\\HF.csv", kHeaders + HfLine("P8xC52", "80C51", "1"));
-  ASSERT_TRUE(RegisterSimulators());
+  ASSERT_TRUE(RegisterSimulators(core::Ctx().Words));
   EXPECT_EQ(SubkeyCount(), 0u);
 }
 
@@ -290,19 +247,6 @@ TEST_F(EnvironmentTest, StcDerivativesNestedKeys) {
   EXPECT_EQ(Str(d, "TargetName"), "Starc");
   EXPECT_EQ(Str(d, "MicroRef"), "");
   EXPECT_EQ(Str(d, "FirmSys"), "");
-}
-
-TEST_F(EnvironmentTest, St6DerivativesFromTheTwentyFiveFixedSections) {
-  Stage("ST6Derivatives0", "Name", "ST6200");
-  Stage("ST6Derivatives0", "CodeSize", "0x400");
-  Stage("ST6Derivatives24", "Name", "ST6299");
-  Stage("ST6Derivatives25", "Name", "beyond the table");
-  Stage("ST6Derivatives3", "CodeSize", "no name");
-  ASSERT_TRUE(Publish(Publication::ST6Derivatives));
-  std::string st6 = std::string(kLumo) + "\\ST6Derivatives";
-  EXPECT_EQ(Subkeys(st6), (std::vector<std::string>{"st6200", "st6299"}));
-  EXPECT_EQ(Str(st6 + "\\ST6200", "CodeSize"), "0x400");
-  EXPECT_FALSE(HasValue(st6 + "\\ST6200", "DataSize"));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// The driver installer's logic against an in-memory machine: the steps of
-// installation and removal, their messages and exit codes, the command
-// line and the program around them. What Wine cannot show (a user without
-// administrator rights) is covered here.
+// The driver installer's steps against an in-memory machine: installation
+// and removal, their messages and exit codes. What Wine cannot show (a user
+// without administrator rights) is covered here.
 
 #include <gtest/gtest.h>
 
@@ -9,45 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "fake_driver_system.h"
+#include "driver_machine.h"
 #include "pardrvinst/driver_setup.h"
-#include "pardrvinst/program.h"
 
 namespace pardrv {
 namespace {
 
-using testing::FakeDriverSystem;
-using testing::FakeService;
-using Boxes = std::vector<std::pair<std::string, std::string>>;
-
-const char kCaption[] = "CRV Parallel Driver Install";
-const char kAdmin[] = "You must have administrator privilege to perform this driver installation";
-const char kLog[] = "C:\\logs\\pardrv.log";
-
-// A machine with the medium in place: the program and the driver image.
-struct Machine : FakeDriverSystem {
-  Machine() { files[mediumFile("parstm.sys")].content = "driver image"; }
-  int run(std::vector<std::string> args) {
-    args.push_back(std::string("-LOG=") + kLog);
-    return RunProgram(*this, args);
-  }
-  const std::vector<std::string>& log() { return logs.at(kLog); }
-  Boxes loggedBoxes() {
-    Boxes out;
-    for (const std::string& line : log())
-      if (line.rfind("box ", 0) == 0) {
-        std::size_t bar = line.find(" | ");
-        out.emplace_back(line.substr(4, bar - 4), line.substr(bar + 3));
-      }
-    return out;
-  }
-  bool leaksNoHandle() const { return openHandles.empty(); }
-  bool called(const std::string& call) const {
-    for (const auto& c : calls)
-      if (c == call) return true;
-    return false;
-  }
-};
+using namespace testmachine;
 
 ServiceSpec GenPortSpec() {
   ServiceSpec s;
@@ -262,119 +229,7 @@ TEST(PardrvUninstall, StopsTheServiceBeforeDeletingIt) {
                                             "close CRV Parallel Driver", "close manager"}));
 }
 
-TEST(PardrvDialog, InformationKeepsTheDialogAndButtonsEndIt) {
-  struct Case {
-    std::vector<std::string> presses;
-    int exitCode;
-    std::size_t commands;
-    bool installed;
-  };
-  const Case cases[] = {
-      {{"Exit"}, 0, 0, false},
-      {{"Information", "Information", "Exit"}, 0, 2, false},
-      {{"Information", "Install"}, 0, 1, true},
-      {{"Uninstall"}, 1, 0, false},  // nothing to remove
-  };
-  for (const Case& c : cases) {
-    Machine m;
-    m.presses = c.presses;
-    EXPECT_EQ(m.run({}), c.exitCode);
-    EXPECT_EQ(m.dialogsShown, 1);
-    EXPECT_EQ(m.commands, std::vector<std::string>(c.commands, "D:\\STMDRV>notepad readme.txt"));
-    EXPECT_EQ(m.services.count("CRV Parallel Driver") == 1, c.installed);
-    EXPECT_EQ(m.log().back(), "exit " + std::to_string(c.exitCode));
-  }
-  // Without -SILENT every box is shown as well as logged.
-  Machine m;
-  m.presses = {"Install"};
-  m.run({});
-  EXPECT_EQ(m.shownBoxes, (Boxes{{kCaption, "Installation successful"}}));
-}
-
-TEST(PardrvCommandLine, Switches) {
-  struct Case {
-    std::vector<std::string> args;
-    bool ok;
-    Action action;
-    bool silent;
-    std::string log;
-    std::string error;
-  };
-  const Case cases[] = {
-      {{}, true, Action::Dialog, false, "", ""},
-      {{"-INSTALL"}, true, Action::Install, false, "", ""},
-      {{"/uninstall", "-Silent"}, true, Action::Uninstall, true, "", ""},
-      {{"-log:C:\\x.log", "-install"}, true, Action::Install, false, "C:\\x.log", ""},
-      {{"-LOG=a b.log"}, true, Action::Dialog, false, "a b.log", ""},
-      {{"-INSTALL", "-INSTALL"}, true, Action::Install, false, "", ""},
-      {{"-REMOVE"}, false, Action::Dialog, false, "", "Unknown switch \"-REMOVE\""},
-      {{"install"}, false, Action::Dialog, false, "", "Unexpected argument \"install\""},
-      {{"-"}, false, Action::Dialog, false, "", "Unexpected argument \"-\""},
-      {{"-LOG"}, false, Action::Dialog, false, "", "-LOG needs a value, as in -LOG=<file>"},
-      {{"-LOG="}, false, Action::Dialog, false, "", "-LOG needs a value, as in -LOG=<file>"},
-      {{"-SILENT=1", "-INSTALL"}, false, Action::Install, false, "", "-SILENT takes no value"},
-      {{"-INSTALL", "-UNINSTALL"}, false, Action::Install, false, "",
-       "-INSTALL and -UNINSTALL exclude each other"},
-      {{"-SILENT"}, false, Action::Dialog, true, "",
-       "-SILENT needs -INSTALL or -UNINSTALL: there is no dialog to answer"},
-      // A bad switch does not lose the log or the silence that follow it.
-      {{"-X", "-SILENT", "-LOG=y.log"}, false, Action::Dialog, true, "y.log", "Unknown switch \"-X\""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
-    Options opt;
-    std::string error;
-    EXPECT_EQ(ParseCommandLine(c.args, opt, error), c.ok);
-    EXPECT_EQ(opt.action, c.action);
-    EXPECT_EQ(opt.silent, c.silent);
-    EXPECT_EQ(opt.logPath, c.log);
-    EXPECT_EQ(error, c.error);
-  }
-}
-
-TEST(PardrvProgram, BadCommandLineIsReportedAndChangesNothing) {
-  Machine m;
-  EXPECT_EQ(m.run({"-FORCE"}), 1);
-  ASSERT_EQ(m.shownBoxes.size(), 1u);
-  EXPECT_EQ(m.shownBoxes[0].first, kCaption);
-  EXPECT_EQ(m.shownBoxes[0].second,
-            "Unknown switch \"-FORCE\"\n\nUsage: pardrvinst [-INSTALL | -UNINSTALL] [-SILENT] [-LOG=<file>]");
-  EXPECT_EQ(m.log(), (std::vector<std::string>{
-                         "box CRV Parallel Driver Install | Unknown switch \"-FORCE\"\\n\\nUsage: pardrvinst "
-                         "[-INSTALL | -UNINSTALL] [-SILENT] [-LOG=<file>]",
-                         "exit 1"}));
-  EXPECT_EQ(m.dialogsShown, 0);
-  EXPECT_TRUE(m.calls.empty());
-
-  Machine silent;
-  EXPECT_EQ(silent.run({"-UNINSTALL", "-SILENT", "-INSTALL"}), 1);
-  EXPECT_TRUE(silent.shownBoxes.empty());
-  EXPECT_EQ(silent.loggedBoxes().size(), 1u);
-}
-
-TEST(PardrvProgram, RelativeLogNameMeansTheCallersDirectory) {
-  FakeDriverSystem m;
-  m.files[m.mediumFile("parstm.sys")].content = "driver image";
-  EXPECT_EQ(RunProgram(m, {"-INSTALL", "-SILENT", "-LOG=run.log"}), 0);
-  EXPECT_EQ(m.currentDir, "D:\\STMDRV");
-  ASSERT_EQ(m.logs.size(), 1u);
-  EXPECT_EQ(m.logs.begin()->first, "C:\\Users\\admin\\run.log");
-  EXPECT_EQ(m.logs.begin()->second.back(), "exit 0");
-}
-
-TEST(PardrvProgram, ProgramDirectory) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"D:\\STMDRV\\Setup.exe", "D:\\STMDRV"},
-      {"C:\\Program Files\\Kit\\STMDRV\\SETUP.EXE", "C:\\Program Files\\Kit\\STMDRV"},
-      {"D:\\Setup.exe", "D:\\"},  // "D:" would be the drive's current directory
-      {"\\\\server\\share\\STMDRV\\Setup.exe", "\\\\server\\share\\STMDRV"},
-      {"Setup.exe", ""},
-      {"", ""},
-  };
-  for (const auto& [module, dir] : cases) EXPECT_EQ(ProgramDirectory(module), dir) << module;
-}
-
-TEST(PardrvProgram, MessagesWithLineBreaksStayOnOneLogLine) {
+TEST(PardrvReporter, MessagesWithLineBreaksStayOnOneLogLine) {
   Machine m;
   Reporter r(m, true, kLog);
   r.box("Copy driver image file", "first\r\nsecond\n");

@@ -36,7 +36,7 @@ bool DirectoryIsWritable(std::string_view dir) {
   static const core::PathParts probe = core::SplitPath(core::kProbeFileName);
   std::string made = core::CreateUnusedFile(dir, probe.name, probe.ext);
   if (made.empty()) return false;
-  plat::files().remove(made);  // only the file this call made
+  plat::files().removeFile(made, plat::ReadOnlyFile::Leave);  // only the file this call made
   return true;
 }
 

@@ -62,7 +62,7 @@ class TempCopies {
  public:
   TempCopies() = default;
   ~TempCopies() {
-    for (const std::string& path : paths_) plat::files().remove(path);
+    for (const std::string& path : paths_) plat::files().removeFile(path, plat::ReadOnlyFile::Leave);
   }
   TempCopies(const TempCopies&) = delete;
   TempCopies& operator=(const TempCopies&) = delete;
@@ -131,7 +131,7 @@ unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::st
     std::string stagingPath = JoinPath(destDir, kStagingName);
     plat::files().clearReadOnly(stagingPath);
     if (!plat::files().copy(stagingPath, finalPath, true)) r |= FailedFileOperation();
-    plat::files().remove(stagingPath);
+    plat::files().removeFile(stagingPath, plat::ReadOnlyFile::Leave);
     if (!ReportResult(r)) return r;
   }
   plat::files().clearReadOnly(finalPath);
@@ -145,7 +145,7 @@ unsigned Rename(const std::string& from, const std::string& to) {
   if (!plat::files().exists(to)) return FailedFileOperation();
   plat::files().clearReadOnly(to);
   if (!plat::files().copy(from, to, true)) return FailedFileOperation();
-  plat::files().remove(from);
+  plat::files().removeFile(from, plat::ReadOnlyFile::Leave);
   return 0;
 }
 

@@ -54,18 +54,15 @@ class SystemApi {
   // Text of string resource `id`; empty when there is none.
   virtual std::string loadString(unsigned id) = 0;
   // The directory for temporary files (GetTempPath); empty when unknown.
-  virtual std::string tempDirectory() { return {}; }
+  virtual std::string tempDirectory() = 0;
   // The full, absolute form of `path` against the current directory.
-  virtual bool fullPathName(const std::string& path, std::string& out) {
-    out = path;
-    return true;
-  }
-  virtual bool setCurrentDirectory(const std::string&) { return false; }
+  virtual bool fullPathName(const std::string& path, std::string& out) = 0;
+  virtual bool setCurrentDirectory(const std::string& path) = 0;
   // Tells running programs that the system environment changed.
-  virtual void broadcastEnvironmentChange() {}
+  virtual void broadcastEnvironmentChange() = 0;
   // Starts the program at `path` without arguments and does not wait for it
   // (as LoadModule starts a program). False when it could not be started.
-  virtual bool startProgram(const std::string&) { return false; }
+  virtual bool startProgram(const std::string& path) = 0;
 };
 
 // ---- Private profiles (INI files) ------------------------------------------
@@ -98,6 +95,10 @@ enum : std::uint32_t { kRegSz = 1, kRegExpandSz = 2 };
 // Missing only when there is no value of that name; Unreadable when there
 // is one that is no text, or it could not be read.
 enum class RegRead { Ok, MoreData, Missing, Unreadable };
+// What deleting a key does with the keys below it: KeyOnly is RegDeleteKey
+// as Windows NT has it (a key that still has subkeys is refused, so a reset
+// cannot take away keys it does not name); WithSubkeys takes the whole tree.
+enum class KeyTree { KeyOnly, WithSubkeys };
 
 class RegistryApi {
  public:
@@ -109,53 +110,33 @@ class RegistryApi {
   virtual RegKey create(RegKey parent, const std::string& path, bool nullDacl) = 0;
   // Whether the security descriptor with a null DACL that `create` gives
   // such keys can be prepared at all.
-  virtual bool canMakeNullDacl() { return true; }
+  virtual bool canMakeNullDacl() = 0;
   virtual void close(RegKey key) = 0;
-  // RegDeleteKey: this one key only. Like Windows NT it refuses a key that
-  // still has subkeys, so a reset cannot take away keys it does not name.
-  virtual bool deleteSingleKey(RegKey, const std::string&) { return false; }
   // True when a value of that name exists, whatever its type.
-  virtual bool valueExists(RegKey, const std::string&) { return false; }
+  virtual bool valueExists(RegKey key, const std::string& name) = 0;
   // A value whose data is exactly four bytes (a count), with its type.
-  virtual bool readFourBytes(RegKey, const std::string&, std::uint32_t& value,
-                             std::uint32_t& type) {
-    value = type = 0;
-    return false;
-  }
+  virtual bool readFourBytes(RegKey key, const std::string& name, std::uint32_t& value,
+                             std::uint32_t& type) = 0;
   // Writes `bytes` as the whole data of the value, with the given type.
-  virtual bool setBytes(RegKey, const std::string&, std::uint32_t, const std::string&) {
-    return false;
-  }
-  // Reads a text value of at most size bytes (terminator included); false,
-  // nothing read, when it is longer, missing or no text.
-  virtual bool queryString(RegKey key, const std::string& name, std::size_t size,
-                           std::string& out) = 0;
-  virtual bool setString(RegKey key, const std::string& name, const std::string& value) = 0;
+  virtual bool setBytes(RegKey key, const std::string& name, std::uint32_t type,
+                        const std::string& bytes) = 0;
   virtual bool setDword(RegKey key, const std::string& name, std::uint32_t value) = 0;
-  virtual bool deleteKey(RegKey parent, const std::string& path) = 0;
+  virtual bool deleteKey(RegKey parent, const std::string& path, KeyTree tree) = 0;
   virtual bool deleteValue(RegKey key, const std::string& name) = 0;
   // Reads a text value (REG_SZ or REG_EXPAND_SZ) into a buffer of `size`
   // bytes, as RegQueryValueEx does: Ok with the text and its type; MoreData
   // with the bytes the value needs when the buffer is too small (a text
   // stored without its terminating zero needs one byte more for it);
   // Missing when there is no value of that name; Unreadable otherwise.
+  // `out` is left as it was unless the outcome is Ok.
   virtual RegRead readText(RegKey key, const std::string& name, std::size_t size,
-                           std::string& out, std::uint32_t& type, std::size_t& needed) {
-    needed = 0;
-    type = kRegSz;
-    return queryString(key, name, size, out) ? RegRead::Ok : RegRead::Missing;
-  }
+                           std::string& out, std::uint32_t& type, std::size_t& needed) = 0;
   // Writes a text value with the given type (kRegSz or kRegExpandSz).
   virtual bool setText(RegKey key, const std::string& name, const std::string& value,
-                       std::uint32_t) {
-    return setString(key, name, value);
-  }
+                       std::uint32_t type) = 0;
   // The names of the key's values (RegEnumValue), the default value's
   // (empty) among them when it is set; false when they cannot be listed.
-  virtual bool valueNames(RegKey, std::vector<std::string>& names) {
-    names.clear();
-    return false;
-  }
+  virtual bool valueNames(RegKey key, std::vector<std::string>& names) = 0;
 };
 
 // ---- Files -------------------------------------------------------------------
@@ -169,6 +150,9 @@ enum class Removal {
   InUse,     // held open by a program (a sharing violation)
   Denied,    // access denied: a running program, a protected file, not that kind of entry
 };
+// Whether removing a file takes a read-only one too (its mark cleared
+// first) or leaves it, as DeleteFile does.
+enum class ReadOnlyFile { Leave, Remove };
 
 class FileApi {
  public:
@@ -180,18 +164,17 @@ class FileApi {
   virtual std::size_t write(FileId f, const void* buf, std::size_t n) = 0;
   // Pushes buffered writes to the disk; false when they could not all be
   // written (a full disk often shows only here).
-  virtual bool flush(FileId) { return true; }
+  virtual bool flush(FileId f) = 0;
   virtual bool seek(FileId f, long offset) = 0;
   // fgets: at most size - 1 characters, up to and including a line feed.
   virtual bool readLine(FileId f, char* buf, int size) = 0;
   // CreateFile(CREATE_NEW, write, shared for writing): probes a directory.
   virtual bool createNew(const std::string& path) = 0;
-  virtual bool remove(const std::string& path) = 0;
   virtual bool exists(const std::string& path) = 0;
   virtual bool createDirectory(const std::string& path) = 0;
   // A directory every user may change: its security descriptor has a null
   // DACL (inheritable).
-  virtual bool createOpenDirectory(const std::string& path) { return createDirectory(path); }
+  virtual bool createOpenDirectory(const std::string& path) = 0;
   virtual bool copy(const std::string& from, const std::string& to, bool overwrite) = 0;
   virtual bool rename(const std::string& from, const std::string& to) = 0;
   // Clears the read-only attribute of a file or directory; where it is not
@@ -200,14 +183,11 @@ class FileApi {
   virtual bool clearReadOnly(const std::string& path) = 0;
   // Short (8.3) form of an existing path.
   virtual bool shortPath(const std::string& path, std::string& out) = 0;
-  // Removes one file, read-only or not (never a directory), or one
-  // directory when it is empty, telling why not. A file that stays keeps
-  // its attributes.
-  virtual Removal removeFile(const std::string& path) {
-    if (remove(path)) return Removal::Removed;
-    return exists(path) ? Removal::Denied : Removal::Missing;
-  }
-  virtual Removal removeDirectory(const std::string&) { return Removal::Denied; }
+  // Removes one file (never a directory), a read-only one only when asked
+  // to, or one directory when it is empty, telling why not. A file that
+  // stays keeps its attributes.
+  virtual Removal removeFile(const std::string& path, ReadOnlyFile readOnly) = 0;
+  virtual Removal removeDirectory(const std::string& path) = 0;
   // A new file that takes its name only once it is complete: created (or
   // emptied) at `path` and written in large pieces; flushStaged writes out
   // what is held back (false when the disk could not take it all);
@@ -223,11 +203,11 @@ class FileApi {
   }
   virtual void discardStaged(FileId f, const std::string& path) {
     close(f);
-    remove(path);
+    removeFile(path, ReadOnlyFile::Leave);
   }
   // The names of the entries of a directory (files and subdirectories, long
   // names as the directory lists them); false when it cannot be read.
-  virtual bool listDirectory(const std::string&, std::vector<std::string>&) { return false; }
+  virtual bool listDirectory(const std::string& dir, std::vector<std::string>& names) = 0;
   // A log kept open for a run: created (emptied when `truncate`) or opened
   // at its end, shared for reading, so a reader sees every line as soon as
   // it is written. Each append is one unbuffered write at the end of the
@@ -244,20 +224,17 @@ class FileApi {
   virtual void closeLog(FileId f) { close(f); }
   // Has the file deleted when Windows next starts (a file that cannot go
   // now, such as a running program).
-  virtual bool removeAtRestart(const std::string&) { return false; }
+  virtual bool removeAtRestart(const std::string& path) = 0;
   // Whether an existing file or folder is a reparse point (a junction, a
   // symbolic link, a mount point) as its attributes say. Windows 95 and 98
   // have none. Wine shows a Unix link to a folder as one, but a link to a
   // file as a plain file: only finalPath tells where that one leads.
-  virtual bool isReparsePoint(const std::string&) { return false; }
+  virtual bool isReparsePoint(const std::string& path) = 0;
   // Where the file system really puts an existing file or folder, every
   // link on the way followed (GetFinalPathNameByHandle, without its "\\?\"
   // prefix). False when nothing is there or the system cannot tell
   // (before Windows Vista).
-  virtual bool finalPath(const std::string&, std::string& out) {
-    out.clear();
-    return false;
-  }
+  virtual bool finalPath(const std::string& path, std::string& out) = 0;
   // Removes one file as removeFile does, but only when `placeOk` accepts
   // where the file system really has it (its final path). Where the system
   // can tell, that is asked on the handle that deletes the file, so nothing
@@ -272,7 +249,7 @@ class FileApi {
       refused = true;
       return Removal::Denied;
     }
-    return removeFile(path);
+    return removeFile(path, ReadOnlyFile::Remove);
   }
 };
 
@@ -327,10 +304,10 @@ class VersionApi {
   // exists neither in the application directory nor in the Windows or
   // system directory is placed by installFile unchanged, or expanded when
   // it is in the platform's compressed format (no version to compare).
-  virtual bool placesNewFilesUnchanged() { return false; }
+  virtual bool placesNewFilesUnchanged() = 0;
   // The temporary copy that the last installFile left in the destination
   // directory (a result with VIF_TEMPFILE); empty when there is none.
-  virtual std::string lastTempFile() { return {}; }
+  virtual std::string lastTempFile() = 0;
 };
 
 // ---- User interface and shell --------------------------------------------------
@@ -359,14 +336,14 @@ class UiApi {
   virtual void repaint(WindowId w) = 0;
   // Paints now what of the window and its children needs painting (what
   // was uncovered or changed), and nothing else.
-  virtual void update(WindowId) {}
+  virtual void update(WindowId w) = 0;
   virtual void postQuit(int code) = 0;
   virtual int runMessageLoop() = 0;
   virtual void setWaitCursor(bool wait) = 0;
   // ExitWindowsEx(EWX_LOGOFF, 0xFFFFFFFF).
   virtual bool requestLogoff() = 0;
   // Gives the keyboard focus to the window.
-  virtual void setFocus(WindowId) {}
+  virtual void setFocus(WindowId w) = 0;
 };
 
 // ---- Progress window of the component engine -----------------------------------

@@ -34,7 +34,7 @@ void RemoveStaleEntry(std::string_view keyPath, std::string_view entry) {
     return;
   }
   reg.close(found);
-  if (AskOnce() == plat::kIdNo && reg.deleteKey(key, std::string(entry)))
+  if (AskOnce() == plat::kIdNo && reg.deleteKey(key, std::string(entry), plat::KeyTree::WithSubkeys))
     core::LogLine("remove " + std::string(keyPath) + "\\" + std::string(entry));
   reg.close(key);
 }

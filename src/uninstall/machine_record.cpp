@@ -235,7 +235,7 @@ void RemoveMachineRecord(bool nt, Outcome& outcome) {
     if (!key) return;
   }
   std::string item = std::string("HKLM\\") + core::kSetupRecordKey;
-  if (!plat::reg().deleteKey(plat::kLocalMachine, core::kSetupRecordKey)) {
+  if (!plat::reg().deleteKey(plat::kLocalMachine, core::kSetupRecordKey, plat::KeyTree::WithSubkeys)) {
     outcome.KeptAgainstWish(item, "access-denied");
     return;
   }
@@ -245,7 +245,7 @@ void RemoveMachineRecord(bool nt, Outcome& outcome) {
   std::string parent(core::kSetupRecordKey);
   parent.erase(parent.rfind('\\'));
   if (nt && parent.find('\\') != std::string::npos &&
-      plat::reg().deleteSingleKey(plat::kLocalMachine, parent))
+      plat::reg().deleteKey(plat::kLocalMachine, parent, plat::KeyTree::KeyOnly))
     outcome.Removed("HKLM\\" + parent);
 }
 

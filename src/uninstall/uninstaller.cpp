@@ -312,7 +312,7 @@ class Remover {
   // A read-only file goes all the same (the product's files may come from a
   // CD-ROM); a folder named as a file is left as it is.
   static plat::Removal RemoveFile(const RemovalPath& file) {
-    return plat::files().removeFile(file.text());
+    return plat::files().removeFile(file.text(), plat::ReadOnlyFile::Remove);
   }
 
   void Failed(const std::string& item, plat::Removal r) {

@@ -27,7 +27,9 @@ class Key {
   explicit operator bool() const { return key_ != 0; }
   plat::RegKey get() const { return key_; }
   bool text(const std::string& name, std::string& out) const {
-    return key_ && plat::reg().queryString(key_, name, kValueSize, out);
+    std::uint32_t type = 0;
+    std::size_t needed = 0;
+    return key_ && plat::reg().readText(key_, name, kValueSize, out, type, needed) == plat::RegRead::Ok;
   }
 
  private:
@@ -158,7 +160,7 @@ void RemoveAppPath(const RemovalPath& destination, Outcome& outcome) {
       return;
     }
   }
-  if (plat::reg().deleteKey(plat::kLocalMachine, kAppPathKey)) {
+  if (plat::reg().deleteKey(plat::kLocalMachine, kAppPathKey, plat::KeyTree::WithSubkeys)) {
     outcome.Removed(item);
   } else {
     outcome.KeptAgainstWish(item, "access-denied");
@@ -191,7 +193,7 @@ void RemoveLinks(const std::vector<RemovalPath>& groups, const std::vector<std::
   for (const RemovalPath& group : groups) {
     for (const std::string& name : names) {
       std::string link = group.child(name).text();
-      switch (plat::files().removeFile(link)) {
+      switch (plat::files().removeFile(link, plat::ReadOnlyFile::Remove)) {
         case plat::Removal::Removed: outcome.Removed(link); break;
         case plat::Removal::Missing: break;  // the user's to remove; or never made here
         case plat::Removal::InUse: outcome.KeptAgainstWish(link, "in-use"); break;
@@ -220,7 +222,7 @@ void RemoveUninstallEntry(Outcome& outcome) {
     if (!key) return;
   }
   std::string item = MachineKeyName(kUninstallEntryKey);
-  if (plat::reg().deleteKey(plat::kLocalMachine, kUninstallEntryKey)) {
+  if (plat::reg().deleteKey(plat::kLocalMachine, kUninstallEntryKey, plat::KeyTree::WithSubkeys)) {
     outcome.Removed(item);
   } else {
     outcome.KeptAgainstWish(item, "access-denied");

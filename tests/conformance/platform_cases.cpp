@@ -44,6 +44,11 @@ bool Write(const std::string& path, const std::string& data) {
   return ok;
 }
 
+// A file deleted as DeleteFile deletes it: a read-only one stays.
+bool Deletes(const std::string& path) {
+  return plat::files().removeFile(path, plat::ReadOnlyFile::Leave) == plat::Removal::Removed;
+}
+
 bool Opens(const std::string& path, const char* mode) {
   plat::FileId f = plat::files().open(path, mode);
   if (f) plat::files().close(f);
@@ -84,12 +89,12 @@ constexpr const char* kCaseKey = "Software\\LumoConformance";
 class CaseKey {
  public:
   CaseKey() {
-    plat::reg().deleteKey(plat::kCurrentUser, kCaseKey);
+    plat::reg().deleteKey(plat::kCurrentUser, kCaseKey, plat::KeyTree::WithSubkeys);
     key_ = plat::reg().create(plat::kCurrentUser, kCaseKey, false);
   }
   ~CaseKey() {
     plat::reg().close(key_);
-    plat::reg().deleteKey(plat::kCurrentUser, kCaseKey);
+    plat::reg().deleteKey(plat::kCurrentUser, kCaseKey, plat::KeyTree::WithSubkeys);
   }
   CaseKey(const CaseKey&) = delete;
   CaseKey& operator=(const CaseKey&) = delete;
@@ -110,10 +115,14 @@ std::string Text(plat::RegKey key, const char* name, std::size_t size) {
   return s;
 }
 
+// The text alone: what a reader that takes only a whole text gets, and
+// nothing written to its buffer otherwise.
 std::string Query(plat::RegKey key, const char* name, std::size_t size) {
   std::string out = "<untouched>";
-  bool ok = plat::reg().queryString(key, name, size, out);
-  return ok ? "[" + out + "]" : "fail";
+  std::uint32_t type = 0;
+  std::size_t needed = 0;
+  bool ok = plat::reg().readText(key, name, size, out, type, needed) == plat::RegRead::Ok;
+  return ok ? "[" + out + "]" : out == "<untouched>" ? "fail" : "fail-with-text";
 }
 
 std::string Four(plat::RegKey key, const char* name) {
@@ -233,8 +242,8 @@ const std::vector<Case> kCases = {
        std::string f = w.root() + "\\ro.txt";
        Write(f, "ro");
        w.setReadOnly(f);
-       return Line() << B(Opens(f, "r+b")) << B(Opens(f, "wb")) << B(plat::files().remove(f)) << "[" + Read(f) + "]" << B(plat::files().clearReadOnly(f))
-                     << B(plat::files().remove(f)) << B(plat::files().clearReadOnly(f));
+       return Line() << B(Opens(f, "r+b")) << B(Opens(f, "wb")) << B(Deletes(f)) << "[" + Read(f) + "]" << B(plat::files().clearReadOnly(f))
+                     << B(Deletes(f)) << B(plat::files().clearReadOnly(f));
      }},
     {"files", "removal tells why a file or folder stays", "removed missing denied not-empty denied removed removed",
      nullptr, nullptr,
@@ -244,12 +253,12 @@ const std::vector<Case> kCases = {
        w.setReadOnly(r + "\\ro.txt");
        plat::files().createDirectory(r + "\\d");
        Write(r + "\\d\\f.txt", "x");
-       return Line() << RemovalName(plat::files().removeFile(r + "\\ro.txt"))
-                     << RemovalName(plat::files().removeFile(r + "\\ro.txt"))
-                     << RemovalName(plat::files().removeFile(r + "\\d"))
+       return Line() << RemovalName(plat::files().removeFile(r + "\\ro.txt", plat::ReadOnlyFile::Remove))
+                     << RemovalName(plat::files().removeFile(r + "\\ro.txt", plat::ReadOnlyFile::Remove))
+                     << RemovalName(plat::files().removeFile(r + "\\d", plat::ReadOnlyFile::Remove))
                      << RemovalName(plat::files().removeDirectory(r + "\\d"))
                      << RemovalName(plat::files().removeDirectory(r + "\\d\\f.txt"))
-                     << RemovalName(plat::files().removeFile(r + "\\d\\f.txt"))
+                     << RemovalName(plat::files().removeFile(r + "\\d\\f.txt", plat::ReadOnlyFile::Remove))
                      << RemovalName(plat::files().removeDirectory(r + "\\d"));
      }},
     {"files", "a file held open without sharing stays where it is", "in-use 0 0 0 1", nullptr, nullptr,
@@ -257,8 +266,8 @@ const std::vector<Case> kCases = {
        std::string f = w.root() + "\\held.txt";
        Write(f, "held");
        w.holdOpen(f);
-       return Line() << RemovalName(plat::files().removeFile(f)) << B(plat::files().rename(f, w.root() + "\\other.txt"))
-                     << B(plat::files().remove(f)) << B(Opens(f, "wb")) << B(plat::files().exists(f));
+       return Line() << RemovalName(plat::files().removeFile(f, plat::ReadOnlyFile::Remove)) << B(plat::files().rename(f, w.root() + "\\other.txt"))
+                     << B(Deletes(f)) << B(Opens(f, "wb")) << B(plat::files().exists(f));
      }},
     {"files", "a folder lists its files and folders, nothing else", "a.txt,sub", nullptr, nullptr,
      [](World& w) -> std::string {
@@ -311,7 +320,7 @@ const std::vector<Case> kCases = {
        std::string there = plat::sys().windowsDirectory() + "\\LUMOCNF4.DLL";
        Write(there, "x");
        std::string s = Find(0, "LUMOCNF4.DLL", Slash(w.root()));
-       plat::files().removeFile(there);
+       plat::files().removeFile(there, plat::ReadOnlyFile::Remove);
        return s;
      }},
     {"version", "a copy in use", "0x2 cur=<root>\\ dest=<root>\\", "0x0 cur=<root>\\ dest=<root>\\",
@@ -451,9 +460,9 @@ const std::vector<Case> kCases = {
        l << B(plat::reg().deleteValue(k.get(), "V")) << B(plat::reg().deleteValue(k.get(), "V"));
        plat::RegKey sub = plat::reg().create(k.get(), "a\\b", false);
        plat::reg().close(sub);
-       return l << B(plat::reg().deleteSingleKey(k.get(), "a"))
+       return l << B(plat::reg().deleteKey(k.get(), "a", plat::KeyTree::KeyOnly))
                 << B(plat::reg().open(k.get(), "a\\c", plat::RegAccess::Query) != 0)
-                << B(plat::reg().deleteSingleKey(k.get(), "a\\b")) << B(plat::reg().deleteSingleKey(k.get(), "a"))
+                << B(plat::reg().deleteKey(k.get(), "a\\b", plat::KeyTree::KeyOnly)) << B(plat::reg().deleteKey(k.get(), "a", plat::KeyTree::KeyOnly))
                 << B(plat::reg().open(k.get(), "a", plat::RegAccess::Query) != 0);
      }},
     {"registry", "a key and everything below it", "1 1 0", nullptr, nullptr,
@@ -464,7 +473,7 @@ const std::vector<Case> kCases = {
        plat::reg().close(sub);
        plat::RegKey opened = plat::reg().open(k.get(), "A\\B", plat::RegAccess::Query);
        plat::reg().close(opened);
-       return Line() << B(opened != 0) << B(plat::reg().deleteKey(k.get(), "a"))
+       return Line() << B(opened != 0) << B(plat::reg().deleteKey(k.get(), "a", plat::KeyTree::WithSubkeys))
                      << B(plat::reg().open(k.get(), "a", plat::RegAccess::Query) != 0);
      }},
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -75,7 +76,10 @@ bool HostFiles::readLine(plat::FileId f, char* buf, int size) {
   return n > 0;
 }
 
-bool HostFiles::remove(const std::string& path) { return std::remove(path.c_str()) == 0; }
+plat::Removal HostFiles::removeFile(const std::string& path, plat::ReadOnlyFile) {
+  if (std::remove(path.c_str()) == 0) return plat::Removal::Removed;
+  return errno == ENOENT ? plat::Removal::Missing : plat::Removal::Denied;
+}
 
 bool HostFiles::exists(const std::string& path) {
   struct stat st;

@@ -17,16 +17,26 @@ class HostFiles : public plat::FileApi {
   bool flush(plat::FileId f) override;
   bool seek(plat::FileId f, long offset) override;
   bool readLine(plat::FileId f, char* buf, int size) override;
-  bool remove(const std::string& path) override;
+  // The host has no read-only mark a removal would have to respect.
+  plat::Removal removeFile(const std::string& path, plat::ReadOnlyFile) override;
   bool exists(const std::string& path) override;
 
-  // Not needed to read a medium.
+  // Not needed to read a medium: each fails.
   bool createNew(const std::string&) override { return false; }
   bool createDirectory(const std::string&) override { return false; }
+  bool createOpenDirectory(const std::string&) override { return false; }
   bool copy(const std::string&, const std::string&, bool) override { return false; }
   bool rename(const std::string&, const std::string&) override { return false; }
   bool clearReadOnly(const std::string&) override { return false; }
   bool shortPath(const std::string&, std::string&) override { return false; }
+  plat::Removal removeDirectory(const std::string&) override { return plat::Removal::Denied; }
+  bool listDirectory(const std::string&, std::vector<std::string>&) override { return false; }
+  bool removeAtRestart(const std::string&) override { return false; }
+  bool isReparsePoint(const std::string&) override { return false; }
+  bool finalPath(const std::string&, std::string& out) override {
+    out.clear();
+    return false;
+  }
 };
 
 }  // namespace mkcomponent

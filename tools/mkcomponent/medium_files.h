@@ -26,7 +26,7 @@ class MediumFiles final : public HostFiles {
 
   // The medium is read only.
   plat::FileId open(const std::string& path, const char* mode) override;
-  bool remove(const std::string& path) override;
+  plat::Removal removeFile(const std::string& path, plat::ReadOnlyFile readOnly) override;
   bool exists(const std::string& path) override;
 
  private:

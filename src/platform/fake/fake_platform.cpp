@@ -235,15 +235,6 @@ plat::RegKey FakeRegistry::create(plat::RegKey parent, const std::string& path, 
 
 void FakeRegistry::close(plat::RegKey key) { handles_.erase(key); }
 
-bool FakeRegistry::deleteSingleKey(plat::RegKey parent, const std::string& path) {
-  std::string full = pathOf(parent) + "\\" + Fold(path);
-  if (!keys.count(full)) return false;
-  auto below = keys.lower_bound(full + "\\");
-  if (below != keys.end() && below->first.rfind(full + "\\", 0) == 0) return false;
-  keys.erase(full);
-  return true;
-}
-
 bool FakeRegistry::valueExists(plat::RegKey key, const std::string& name) {
   return hasValue(pathOf(key), name);
 }
@@ -334,21 +325,6 @@ bool FakeRegistry::setBytes(plat::RegKey key, const std::string& name, std::uint
   return true;
 }
 
-bool FakeRegistry::queryString(plat::RegKey key, const std::string& name, std::size_t size,
-                               std::string& out) {
-  // As the registry hands out a text: nothing at all when it does not fit.
-  std::string text;
-  std::uint32_t type = 0;
-  std::size_t needed = 0;
-  if (readText(key, name, size, text, type, needed) != plat::RegRead::Ok) return false;
-  out = text;
-  return true;
-}
-
-bool FakeRegistry::setString(plat::RegKey key, const std::string& name, const std::string& value) {
-  return setText(key, name, value, plat::kRegSz);
-}
-
 plat::RegRead FakeRegistry::readText(plat::RegKey key, const std::string& name, std::size_t size,
                                      std::string& out, std::uint32_t& type, std::size_t& needed) {
   needed = 0;
@@ -407,9 +383,15 @@ bool FakeRegistry::setDword(plat::RegKey key, const std::string& name, std::uint
   return true;
 }
 
-bool FakeRegistry::deleteKey(plat::RegKey parent, const std::string& path) {
+bool FakeRegistry::deleteKey(plat::RegKey parent, const std::string& path, plat::KeyTree tree) {
   std::string full = pathOf(parent) + "\\" + Fold(path);
   if (!keys.count(full)) return false;
+  if (tree == plat::KeyTree::KeyOnly) {
+    auto below = keys.lower_bound(full + "\\");
+    if (below != keys.end() && below->first.rfind(full + "\\", 0) == 0) return false;
+    keys.erase(full);
+    return true;
+  }
   for (auto it = keys.begin(); it != keys.end();) {
     if (it->first == full || it->first.rfind(full + "\\", 0) == 0) {
       it = keys.erase(it);
@@ -575,13 +557,6 @@ bool FakeFiles::createNew(const std::string& path) {
   return true;
 }
 
-bool FakeFiles::remove(const std::string& path) {
-  std::string p = Fold(path);
-  if (readOnly.count(p) || inUse.count(p) || running.count(p) || !files.count(p)) return false;
-  report(PathOp::Remove, p);
-  return files.erase(p) != 0;
-}
-
 bool FakeFiles::exists(const std::string& path) {
   std::string p = followLinks(Fold(path));
   return files.count(p) || dirs.count(p) || IsRoot(p);
@@ -642,13 +617,14 @@ bool FakeFiles::shortPath(const std::string& path, std::string& out) {
   return true;
 }
 
-plat::Removal FakeFiles::removeFile(const std::string& path) {
+plat::Removal FakeFiles::removeFile(const std::string& path, plat::ReadOnlyFile readOnlyFile) {
   removeCalls.push_back(path);
   std::string p = followLinks(Fold(path));
   if (dirs.count(p)) return plat::Removal::Denied;
   if (!files.count(p)) return plat::Removal::Missing;
   if (inUse.count(p)) return plat::Removal::InUse;
   if (running.count(p)) return plat::Removal::Denied;
+  if (readOnlyFile == plat::ReadOnlyFile::Leave && readOnly.count(p)) return plat::Removal::Denied;
   report(PathOp::Remove, p);
   files.erase(p);
   readOnly.erase(p);

@@ -136,7 +136,6 @@ class FakeRegistry final : public plat::RegistryApi {
   plat::RegKey create(plat::RegKey parent, const std::string& path, bool nullDacl) override;
   bool canMakeNullDacl() override { return !nullDaclUnavailable; }
   void close(plat::RegKey key) override;
-  bool deleteSingleKey(plat::RegKey parent, const std::string& path) override;
   bool valueExists(plat::RegKey key, const std::string& name) override;
   bool readFourBytes(plat::RegKey key, const std::string& name, std::uint32_t& value,
                      std::uint32_t& type) override;
@@ -146,11 +145,8 @@ class FakeRegistry final : public plat::RegistryApi {
   // as the registry would hold it (a text without its terminating zero).
   bool hasValue(const std::string& fullPath, const std::string& name) const;
   std::uint32_t dwordOf(const std::string& fullPath, const std::string& name) const;
-  bool queryString(plat::RegKey key, const std::string& name, std::size_t size,
-                   std::string& out) override;
-  bool setString(plat::RegKey key, const std::string& name, const std::string& value) override;
   bool setDword(plat::RegKey key, const std::string& name, std::uint32_t value) override;
-  bool deleteKey(plat::RegKey parent, const std::string& path) override;
+  bool deleteKey(plat::RegKey parent, const std::string& path, plat::KeyTree tree) override;
   bool deleteValue(plat::RegKey key, const std::string& name) override;
   plat::RegRead readText(plat::RegKey key, const std::string& name, std::size_t size,
                          std::string& out, std::uint32_t& type, std::size_t& needed) override;
@@ -217,7 +213,6 @@ class FakeFiles final : public plat::FileApi {
   bool seek(plat::FileId f, long offset) override;
   bool readLine(plat::FileId f, char* buf, int size) override;
   bool createNew(const std::string& path) override;
-  bool remove(const std::string& path) override;
   bool exists(const std::string& path) override;
   bool createDirectory(const std::string& path) override;
   bool createOpenDirectory(const std::string& path) override;
@@ -227,7 +222,7 @@ class FakeFiles final : public plat::FileApi {
   bool clearReadOnly(const std::string& path) override;
   std::vector<std::string> attributeChanges;  // every attribute cleared, as given
   bool shortPath(const std::string& path, std::string& out) override;
-  plat::Removal removeFile(const std::string& path) override;
+  plat::Removal removeFile(const std::string& path, plat::ReadOnlyFile readOnlyFile) override;
   plat::Removal removeDirectory(const std::string& path) override;
   bool removeAtRestart(const std::string& path) override;
 

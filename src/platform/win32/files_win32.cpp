@@ -187,10 +187,6 @@ class Win32Files final : public FileApi {
     CloseHandle(h);
     return true;
   }
-  bool remove(const std::string& path) override {
-    ahead_.Settle();
-    return DeleteFileA(path.c_str()) != 0;
-  }
   bool exists(const std::string& path) override {
     ahead_.Settle();
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -233,12 +229,12 @@ class Win32Files final : public FileApi {
     out.assign(buf, n);
     return true;
   }
-  Removal removeFile(const std::string& path) override {
+  Removal removeFile(const std::string& path, ReadOnlyFile readOnlyFile) override {
     ahead_.Settle();
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return RemovalOf(GetLastError());
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Removal::Denied;
-    bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    bool readOnly = readOnlyFile == ReadOnlyFile::Remove && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (readOnly) SetFileAttributesA(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
     if (DeleteFileA(path.c_str())) return Removal::Removed;
     DWORD error = GetLastError();
@@ -273,7 +269,7 @@ class Win32Files final : public FileApi {
     ahead_.Settle();
     refused = false;
     SetFileInfoFn set = SetFileInfo();
-    if (!FinalPathOf() || !set) return removeFile(path);  // before Windows Vista: no final paths
+    if (!FinalPathOf() || !set) return removeFile(path, ReadOnlyFile::Remove);  // before Windows Vista: no final paths
     // One handle for the look and the deletion: what it names cannot be
     // swapped for a link between the two. The read-only mark is cleared
     // through it too, only once the place is known.

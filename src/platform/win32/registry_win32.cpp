@@ -68,9 +68,6 @@ class Win32Registry final : public RegistryApi {
   void close(RegKey key) override {
     if (key && !IsPredefined(key)) RegCloseKey(H(key));
   }
-  bool deleteSingleKey(RegKey parent, const std::string& path) override {
-    return RegDeleteKeyA(H(parent), path.c_str()) == ERROR_SUCCESS;
-  }
   bool valueExists(RegKey key, const std::string& name) override {
     DWORD type = 0;
     DWORD len = 0;
@@ -97,27 +94,14 @@ class Win32Registry final : public RegistryApi {
                           reinterpret_cast<const BYTE*>(bytes.data()),
                           static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
   }
-  bool queryString(RegKey key, const std::string& name, std::size_t size,
-                   std::string& out) override {
-    std::string text;
-    std::uint32_t type = 0;
-    std::size_t needed = 0;
-    if (readText(key, name, size, text, type, needed) != RegRead::Ok) return false;
-    out = text;
-    return true;
-  }
-  bool setString(RegKey key, const std::string& name, const std::string& value) override {
-    return RegSetValueExA(H(key), name.c_str(), 0, REG_SZ,
-                          reinterpret_cast<const BYTE*>(value.c_str()),
-                          static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
-  }
   bool setDword(RegKey key, const std::string& name, std::uint32_t value) override {
     DWORD v = value;
     return RegSetValueExA(H(key), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v),
                           sizeof v) == ERROR_SUCCESS;
   }
-  bool deleteKey(RegKey parent, const std::string& path) override {
-    return DeleteTree(H(parent), path.c_str());
+  bool deleteKey(RegKey parent, const std::string& path, KeyTree tree) override {
+    if (tree == KeyTree::WithSubkeys) return DeleteTree(H(parent), path.c_str());
+    return RegDeleteKeyA(H(parent), path.c_str()) == ERROR_SUCCESS;
   }
   bool deleteValue(RegKey key, const std::string& name) override {
     return RegDeleteValueA(H(key), name.c_str()) == ERROR_SUCCESS;

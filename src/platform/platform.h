@@ -21,6 +21,43 @@ namespace plat {
 using WindowId = std::uintptr_t;  // an opaque window handle; 0 = none
 constexpr WindowId kNoWindow = 0;
 
+// The system's error codes the program tells apart, as Windows numbers them.
+enum : std::uint32_t {
+  kErrorFileNotFound = 2,
+  kErrorPathNotFound = 3,
+  kErrorAccessDenied = 5,
+  kErrorSharingViolation = 32,
+  kErrorLockViolation = 33,
+  kErrorHandleDiskFull = 39,
+  kErrorFileExists = 80,
+  kErrorDiskFull = 112,
+  kErrorDirNotEmpty = 145,
+  kErrorAlreadyExists = 183,
+};
+
+// What a call that can fail returned: success, or a failure with the code
+// the system gave for it at that moment (0 when it gave none). True on
+// success, so a caller that only needs to know whether it worked reads it
+// as it read a bool.
+class Status {
+ public:
+  Status() = default;  // success
+  static Status Failure(std::uint32_t code) {
+    Status s;
+    s.ok_ = false;
+    s.code_ = code;
+    return s;
+  }
+  static Status Of(bool ok, std::uint32_t code) { return ok ? Status() : Failure(code); }
+  explicit operator bool() const { return ok_; }
+  // The system's error code of a failure; 0 on success.
+  std::uint32_t code() const { return code_; }
+
+ private:
+  bool ok_ = true;
+  std::uint32_t code_ = 0;
+};
+
 // ---- System facts ----------------------------------------------------------
 // Windows NT, from what version() reports: the high bit is set on Windows
 // 95 and 98 (and Win32s) only.
@@ -46,7 +83,7 @@ class SystemApi {
   virtual void setFailCriticalErrors() = 0;
   // Looks for `name` along the search path; fills `found` when it is there.
   virtual bool searchPath(const std::string& name, std::string& found) = 0;
-  virtual std::uint32_t lastError() = 0;
+  // The system's message for an error code (FormatMessage), as it gives it.
   virtual std::string systemErrorText(std::uint32_t code) = 0;
   // Free bytes of the drive whose root is given ("C:\"), or of the current
   // drive for an empty root: clusters x sectors per cluster x bytes per sector.
@@ -75,7 +112,7 @@ class ProfileApi {
                            const std::string& key, const std::string& def,
                            std::size_t size) = 0;
   // WritePrivateProfileString; a null value deletes the key.
-  virtual bool write(const std::string& file, const std::string& section,
+  virtual Status write(const std::string& file, const std::string& section,
                      const std::string& key, const char* value) = 0;
 };
 
@@ -118,11 +155,11 @@ class RegistryApi {
   virtual bool readFourBytes(RegKey key, const std::string& name, std::uint32_t& value,
                              std::uint32_t& type) = 0;
   // Writes `bytes` as the whole data of the value, with the given type.
-  virtual bool setBytes(RegKey key, const std::string& name, std::uint32_t type,
-                        const std::string& bytes) = 0;
-  virtual bool setDword(RegKey key, const std::string& name, std::uint32_t value) = 0;
-  virtual bool deleteKey(RegKey parent, const std::string& path, KeyTree tree) = 0;
-  virtual bool deleteValue(RegKey key, const std::string& name) = 0;
+  virtual Status setBytes(RegKey key, const std::string& name, std::uint32_t type,
+                          const std::string& bytes) = 0;
+  virtual Status setDword(RegKey key, const std::string& name, std::uint32_t value) = 0;
+  virtual Status deleteKey(RegKey parent, const std::string& path, KeyTree tree) = 0;
+  virtual Status deleteValue(RegKey key, const std::string& name) = 0;
   // Reads a text value (REG_SZ or REG_EXPAND_SZ) into a buffer of `size`
   // bytes, as RegQueryValueEx does: Ok with the text and its type; MoreData
   // with the bytes the value needs when the buffer is too small (a text
@@ -132,8 +169,8 @@ class RegistryApi {
   virtual RegRead readText(RegKey key, const std::string& name, std::size_t size,
                            std::string& out, std::uint32_t& type, std::size_t& needed) = 0;
   // Writes a text value with the given type (kRegSz or kRegExpandSz).
-  virtual bool setText(RegKey key, const std::string& name, const std::string& value,
-                       std::uint32_t type) = 0;
+  virtual Status setText(RegKey key, const std::string& name, const std::string& value,
+                         std::uint32_t type) = 0;
   // The names of the key's values (RegEnumValue), the default value's
   // (empty) among them when it is set; false when they cannot be listed.
   virtual bool valueNames(RegKey key, std::vector<std::string>& names) = 0;
@@ -150,6 +187,18 @@ enum class Removal {
   InUse,     // held open by a program (a sharing violation)
   Denied,    // access denied: a running program, a protected file, not that kind of entry
 };
+// What a failed removal's code says; Removed for a success.
+inline Removal RemovalOf(const Status& s) {
+  if (s) return Removal::Removed;
+  switch (s.code()) {
+    case kErrorFileNotFound:
+    case kErrorPathNotFound: return Removal::Missing;
+    case kErrorDirNotEmpty: return Removal::NotEmpty;
+    case kErrorSharingViolation:
+    case kErrorLockViolation: return Removal::InUse;
+    default: return Removal::Denied;
+  }
+}
 // Whether removing a file takes a read-only one too (its mark cleared
 // first) or leaves it, as DeleteFile does.
 enum class ReadOnlyFile { Leave, Remove };
@@ -175,8 +224,8 @@ class FileApi {
   // A directory every user may change: its security descriptor has a null
   // DACL (inheritable).
   virtual bool createOpenDirectory(const std::string& path) = 0;
-  virtual bool copy(const std::string& from, const std::string& to, bool overwrite) = 0;
-  virtual bool rename(const std::string& from, const std::string& to) = 0;
+  virtual Status copy(const std::string& from, const std::string& to, bool overwrite) = 0;
+  virtual Status rename(const std::string& from, const std::string& to) = 0;
   // Clears the read-only attribute of a file or directory; where it is not
   // set nothing is changed (changing attributes opens the file, reading them
   // does not). False when there is none of that name.
@@ -184,10 +233,10 @@ class FileApi {
   // Short (8.3) form of an existing path.
   virtual bool shortPath(const std::string& path, std::string& out) = 0;
   // Removes one file (never a directory), a read-only one only when asked
-  // to, or one directory when it is empty, telling why not. A file that
-  // stays keeps its attributes.
-  virtual Removal removeFile(const std::string& path, ReadOnlyFile readOnly) = 0;
-  virtual Removal removeDirectory(const std::string& path) = 0;
+  // to, or one directory when it is empty; RemovalOf tells why one stays.
+  // A file that stays keeps its attributes.
+  virtual Status removeFile(const std::string& path, ReadOnlyFile readOnly) = 0;
+  virtual Status removeDirectory(const std::string& path) = 0;
   // A new file that takes its name only once it is complete: created (or
   // emptied) at `path` and written in large pieces; flushStaged writes out
   // what is held back (false when the disk could not take it all);
@@ -199,7 +248,7 @@ class FileApi {
   virtual bool flushStaged(FileId f) { return flush(f); }
   virtual bool commitStaged(FileId f, const std::string& path, const std::string& finalPath) {
     close(f);
-    return rename(path, finalPath);
+    return static_cast<bool>(rename(path, finalPath));
   }
   virtual void discardStaged(FileId f, const std::string& path) {
     close(f);
@@ -239,15 +288,15 @@ class FileApi {
   // where the file system really has it (its final path). Where the system
   // can tell, that is asked on the handle that deletes the file, so nothing
   // put in its way after the look is followed. A place not accepted leaves
-  // the file as it is: Removal::Denied with `refused` set.
-  virtual Removal removeFileAt(const std::string& path,
-                               const std::function<bool(const std::string&)>& placeOk,
-                               bool& refused) {
+  // the file as it is: a failure with `refused` set.
+  virtual Status removeFileAt(const std::string& path,
+                              const std::function<bool(const std::string&)>& placeOk,
+                              bool& refused) {
     refused = false;
     std::string real;
     if (finalPath(path, real) && !placeOk(real)) {
       refused = true;
-      return Removal::Denied;
+      return Status::Failure(kErrorAccessDenied);
     }
     return removeFile(path, ReadOnlyFile::Remove);
   }

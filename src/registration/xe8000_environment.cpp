@@ -114,7 +114,7 @@ void RewriteSpecsFile(const std::string& root) {
   }
   ok = fs.flush(out) && ok;
   fs.close(out);
-  if (!ok || (fs.exists(specs) && fs.removeFile(specs, plat::ReadOnlyFile::Leave) != plat::Removal::Removed) ||
+  if (!ok || (fs.exists(specs) && !fs.removeFile(specs, plat::ReadOnlyFile::Leave)) ||
       !fs.rename(scratch, specs))
     fs.removeFile(scratch, plat::ReadOnlyFile::Leave);
 }
@@ -195,7 +195,7 @@ void RewriteAutoexec(const std::string& root) {
   fs.close(out);
   // The lines are in the machine's record before the batch file holds them.
   if (ok) core::RecordBatchLines(batch, existed ? backup : std::string(), added, std::size(added));
-  if (!ok || (existed && fs.removeFile(batch, plat::ReadOnlyFile::Leave) != plat::Removal::Removed)) {
+  if (!ok || (existed && !fs.removeFile(batch, plat::ReadOnlyFile::Leave))) {
     fs.removeFile(fresh, plat::ReadOnlyFile::Leave);
     return;
   }

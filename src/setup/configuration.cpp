@@ -58,8 +58,7 @@ bool CheckAdminRights() {
   // behind; whoever may remove it may create it, so it is no sign of
   // missing rights and must not warn every later run.
   if (!plat::files().createNew(probe) &&
-      !(plat::files().removeFile(probe, plat::ReadOnlyFile::Leave) == plat::Removal::Removed &&
-        plat::files().createNew(probe)))
+      !(plat::files().removeFile(probe, plat::ReadOnlyFile::Leave) && plat::files().createNew(probe)))
     return false;
   plat::files().removeFile(probe, plat::ReadOnlyFile::Leave);
   bool nt = plat::IsNtVersion(plat::sys().version());

@@ -1,5 +1,6 @@
 #include "uninstall/outcome.h"
 
+#include "core/failure_cause.h"
 #include "core/run_log.h"
 
 namespace uninstall {
@@ -12,8 +13,8 @@ void Outcome::KeptOnPurpose(const std::string& item, const char* why) {
   core::LogLine("kept " + item + " " + why);
 }
 
-void Outcome::KeptAgainstWish(const std::string& item, const char* why) {
-  core::LogLine("kept " + item + " " + why);
+void Outcome::KeptAgainstWish(const std::string& item, const char* why, std::uint32_t code) {
+  core::LogLine("kept " + item + " " + why + core::CauseSuffix(code));
   failures_.push_back(item);
   retry_ = true;
 }

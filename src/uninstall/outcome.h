@@ -4,6 +4,7 @@
 // the user's wish are kept for the closing message and the exit code.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ class Outcome {
   // the user's own, an entry of another installation.
   void KeptOnPurpose(const std::string& item, const char* why);
   // An item that should have gone and did not (in use, access denied): the
-  // uninstallation is incomplete, and running it again may finish it.
-  void KeptAgainstWish(const std::string& item, const char* why);
+  // uninstallation is incomplete, and running it again may finish it. The
+  // line ends with the system's cause when it gave one (`code`).
+  void KeptAgainstWish(const std::string& item, const char* why, std::uint32_t code = 0);
   // A listed item the uninstaller will not touch (a path that climbs, lies
   // on another drive or outside the installation): the uninstallation is
   // incomplete, and running it again changes nothing.

@@ -19,6 +19,9 @@ namespace conformance {
 namespace {
 
 std::string B(bool b) { return b ? "1" : "0"; }
+std::string B(const plat::Status& s) { return B(static_cast<bool>(s)); }
+// Success, or the system's code for the failure: "1" or "e<code>".
+std::string E(const plat::Status& s) { return s ? "1" : "e" + std::to_string(s.code()); }
 
 std::string Hex(unsigned v) {
   char buf[16];
@@ -46,7 +49,7 @@ bool Write(const std::string& path, const std::string& data) {
 
 // A file deleted as DeleteFile deletes it: a read-only one stays.
 bool Deletes(const std::string& path) {
-  return plat::files().removeFile(path, plat::ReadOnlyFile::Leave) == plat::Removal::Removed;
+  return static_cast<bool>(plat::files().removeFile(path, plat::ReadOnlyFile::Leave));
 }
 
 bool Opens(const std::string& path, const char* mode) {
@@ -61,13 +64,15 @@ bool Opens(const std::string& path, const char* mode) {
 constexpr const char* kRootIgnoresReadOnly =
     "Wine lets root write over a read-only file; Windows refuses anyone";
 
-const char* RemovalName(plat::Removal r) {
-  switch (r) {
+// What became of a removal, and the system's code when it failed.
+std::string RemovalName(const plat::Status& s) {
+  std::string code = s ? std::string() : "/" + std::to_string(s.code());
+  switch (plat::RemovalOf(s)) {
     case plat::Removal::Removed: return "removed";
-    case plat::Removal::Missing: return "missing";
-    case plat::Removal::NotEmpty: return "not-empty";
-    case plat::Removal::InUse: return "in-use";
-    case plat::Removal::Denied: return "denied";
+    case plat::Removal::Missing: return "missing" + code;
+    case plat::Removal::NotEmpty: return "not-empty" + code;
+    case plat::Removal::InUse: return "in-use" + code;
+    case plat::Removal::Denied: return "denied" + code;
   }
   return "?";
 }
@@ -214,17 +219,17 @@ const std::vector<Case> kCases = {
        return l << "[" + Read(f) + "]" << B(plat::files().createNew(w.root() + "\\new.txt"))
                 << B(plat::files().createNew(f));
      }},
-    {"files", "rename never replaces and needs the target folder", "0 1 0 0 [new] [old]", nullptr, nullptr,
+    {"files", "rename never replaces and needs the target folder", "e183 1 e3 e2 [new] [old]", nullptr, nullptr,
      [](World& w) -> std::string {
        std::string a = w.root() + "\\a.txt", b = w.root() + "\\b.txt", c = w.root() + "\\c.txt";
        Write(a, "new");
        Write(b, "old");
-       return Line() << B(plat::files().rename(a, b)) << B(plat::files().rename(a, c))
-                     << B(plat::files().rename(c, w.root() + "\\none\\c.txt"))
-                     << B(plat::files().rename(w.root() + "\\missing.txt", w.root() + "\\d.txt"))
+       return Line() << E(plat::files().rename(a, b)) << E(plat::files().rename(a, c))
+                     << E(plat::files().rename(c, w.root() + "\\none\\c.txt"))
+                     << E(plat::files().rename(w.root() + "\\missing.txt", w.root() + "\\d.txt"))
                      << "[" + Read(c) + "]" << "[" + Read(b) + "]";
      }},
-    {"files", "copy replaces only when asked and never a read-only file", "0 1 [a] 0 [c] 0", "0 1 [a] 1 [a] 0",
+    {"files", "copy replaces only when asked and never a read-only file", "e80 1 [a] e5 [c] e2", "e80 1 [a] 1 [a] e2",
      kRootIgnoresReadOnly,
      [](World& w) -> std::string {
        std::string a = w.root() + "\\a.txt", b = w.root() + "\\b.txt", c = w.root() + "\\c.txt";
@@ -232,9 +237,9 @@ const std::vector<Case> kCases = {
        Write(b, "b");
        Write(c, "c");
        w.setReadOnly(c);
-       return Line() << B(plat::files().copy(a, b, false)) << B(plat::files().copy(a, b, true)) << "[" + Read(b) + "]"
-                     << B(plat::files().copy(a, c, true)) << "[" + Read(c) + "]"
-                     << B(plat::files().copy(w.root() + "\\missing", w.root() + "\\d.txt", true));
+       return Line() << E(plat::files().copy(a, b, false)) << E(plat::files().copy(a, b, true)) << "[" + Read(b) + "]"
+                     << E(plat::files().copy(a, c, true)) << "[" + Read(c) + "]"
+                     << E(plat::files().copy(w.root() + "\\missing", w.root() + "\\d.txt", true));
      }},
     {"files", "a read-only file cannot be written or deleted until its attribute is cleared", "0 0 0 [ro] 1 1 0",
      "1 1 0 [] 1 1 0", kRootIgnoresReadOnly,
@@ -245,7 +250,8 @@ const std::vector<Case> kCases = {
        return Line() << B(Opens(f, "r+b")) << B(Opens(f, "wb")) << B(Deletes(f)) << "[" + Read(f) + "]" << B(plat::files().clearReadOnly(f))
                      << B(Deletes(f)) << B(plat::files().clearReadOnly(f));
      }},
-    {"files", "removal tells why a file or folder stays", "removed missing denied not-empty denied removed removed",
+    {"files", "removal tells why a file or folder stays",
+     "removed missing/2 denied/5 not-empty/145 denied/267 removed removed missing/3",
      nullptr, nullptr,
      [](World& w) -> std::string {
        std::string r = w.root();
@@ -259,14 +265,15 @@ const std::vector<Case> kCases = {
                      << RemovalName(plat::files().removeDirectory(r + "\\d"))
                      << RemovalName(plat::files().removeDirectory(r + "\\d\\f.txt"))
                      << RemovalName(plat::files().removeFile(r + "\\d\\f.txt", plat::ReadOnlyFile::Remove))
-                     << RemovalName(plat::files().removeDirectory(r + "\\d"));
+                     << RemovalName(plat::files().removeDirectory(r + "\\d"))
+                     << RemovalName(plat::files().removeFile(r + "\\d\\f.txt", plat::ReadOnlyFile::Remove));
      }},
-    {"files", "a file held open without sharing stays where it is", "in-use 0 0 0 1", nullptr, nullptr,
+    {"files", "a file held open without sharing stays where it is", "in-use/32 e32 0 0 1", nullptr, nullptr,
      [](World& w) -> std::string {
        std::string f = w.root() + "\\held.txt";
        Write(f, "held");
        w.holdOpen(f);
-       return Line() << RemovalName(plat::files().removeFile(f, plat::ReadOnlyFile::Remove)) << B(plat::files().rename(f, w.root() + "\\other.txt"))
+       return Line() << RemovalName(plat::files().removeFile(f, plat::ReadOnlyFile::Remove)) << E(plat::files().rename(f, w.root() + "\\other.txt"))
                      << B(Deletes(f)) << B(Opens(f, "wb")) << B(plat::files().exists(f));
      }},
     {"files", "a folder lists its files and folders, nothing else", "a.txt,sub", nullptr, nullptr,
@@ -452,15 +459,15 @@ const std::vector<Case> kCases = {
        plat::reg().setText(k.get(), "V", "t", plat::kRegSz);
        return l << Text(k.get(), "V", 260);
      }},
-    {"registry", "values and keys are deleted", "1 0 0 0 1 1 0", nullptr, nullptr,
+    {"registry", "values and keys are deleted", "1 e2 e5 0 1 1 0", nullptr, nullptr,
      [](World&) -> std::string {
        CaseKey k;
        plat::reg().setText(k.get(), "V", "x", plat::kRegSz);
        Line l;
-       l << B(plat::reg().deleteValue(k.get(), "V")) << B(plat::reg().deleteValue(k.get(), "V"));
+       l << E(plat::reg().deleteValue(k.get(), "V")) << E(plat::reg().deleteValue(k.get(), "V"));
        plat::RegKey sub = plat::reg().create(k.get(), "a\\b", false);
        plat::reg().close(sub);
-       return l << B(plat::reg().deleteKey(k.get(), "a", plat::KeyTree::KeyOnly))
+       return l << E(plat::reg().deleteKey(k.get(), "a", plat::KeyTree::KeyOnly))
                 << B(plat::reg().open(k.get(), "a\\c", plat::RegAccess::Query) != 0)
                 << B(plat::reg().deleteKey(k.get(), "a\\b", plat::KeyTree::KeyOnly)) << B(plat::reg().deleteKey(k.get(), "a", plat::KeyTree::KeyOnly))
                 << B(plat::reg().open(k.get(), "a", plat::RegAccess::Query) != 0);
@@ -499,10 +506,10 @@ const std::vector<Case> kCases = {
        return l << "[" + plat::profile().read(f, "S", "k", "x", 260) + "]"
                 << "[" + plat::profile().read(f, "S", "k", "yyyyyy", 4) + "]";
      }},
-    {"profile", "a profile in a missing folder cannot be written", "0 [x]", nullptr, nullptr,
+    {"profile", "a profile in a missing folder cannot be written", "e3 [x]", nullptr, nullptr,
      [](World& w) -> std::string {
        std::string f = w.root() + "\\none\\p.ini";
-       return Line() << B(plat::profile().write(f, "S", "k", "v"))
+       return Line() << E(plat::profile().write(f, "S", "k", "v"))
                      << "[" + plat::profile().read(f, "S", "k", "x", 260) + "]";
      }},
 

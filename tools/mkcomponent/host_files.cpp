@@ -76,9 +76,9 @@ bool HostFiles::readLine(plat::FileId f, char* buf, int size) {
   return n > 0;
 }
 
-plat::Removal HostFiles::removeFile(const std::string& path, plat::ReadOnlyFile) {
-  if (std::remove(path.c_str()) == 0) return plat::Removal::Removed;
-  return errno == ENOENT ? plat::Removal::Missing : plat::Removal::Denied;
+plat::Status HostFiles::removeFile(const std::string& path, plat::ReadOnlyFile) {
+  if (std::remove(path.c_str()) == 0) return {};
+  return plat::Status::Failure(errno == ENOENT ? plat::kErrorFileNotFound : plat::kErrorAccessDenied);
 }
 
 bool HostFiles::exists(const std::string& path) {

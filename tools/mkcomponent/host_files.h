@@ -10,6 +10,9 @@ namespace mkcomponent {
 
 class HostFiles : public plat::FileApi {
  public:
+  // What the calls a medium does not need answer.
+  static plat::Status NotServed() { return plat::Status::Failure(plat::kErrorAccessDenied); }
+
   plat::FileId open(const std::string& path, const char* mode) override;
   void close(plat::FileId f) override;
   std::size_t read(plat::FileId f, void* buf, std::size_t n) override;
@@ -18,18 +21,18 @@ class HostFiles : public plat::FileApi {
   bool seek(plat::FileId f, long offset) override;
   bool readLine(plat::FileId f, char* buf, int size) override;
   // The host has no read-only mark a removal would have to respect.
-  plat::Removal removeFile(const std::string& path, plat::ReadOnlyFile) override;
+  plat::Status removeFile(const std::string& path, plat::ReadOnlyFile) override;
   bool exists(const std::string& path) override;
 
   // Not needed to read a medium: each fails.
   bool createNew(const std::string&) override { return false; }
   bool createDirectory(const std::string&) override { return false; }
   bool createOpenDirectory(const std::string&) override { return false; }
-  bool copy(const std::string&, const std::string&, bool) override { return false; }
-  bool rename(const std::string&, const std::string&) override { return false; }
+  plat::Status copy(const std::string&, const std::string&, bool) override { return NotServed(); }
+  plat::Status rename(const std::string&, const std::string&) override { return NotServed(); }
   bool clearReadOnly(const std::string&) override { return false; }
   bool shortPath(const std::string&, std::string&) override { return false; }
-  plat::Removal removeDirectory(const std::string&) override { return plat::Removal::Denied; }
+  plat::Status removeDirectory(const std::string&) override { return NotServed(); }
   bool listDirectory(const std::string&, std::vector<std::string>&) override { return false; }
   bool removeAtRestart(const std::string&) override { return false; }
   bool isReparsePoint(const std::string&) override { return false; }

@@ -73,8 +73,8 @@ bool MediumFiles::exists(const std::string& path) {
   return !host.empty() && HostFiles::exists(host);
 }
 
-plat::Removal MediumFiles::removeFile(const std::string& path, plat::ReadOnlyFile readOnly) {
-  if (path.size() >= 2 && path[1] == ':') return plat::Removal::Denied;
+plat::Status MediumFiles::removeFile(const std::string& path, plat::ReadOnlyFile readOnly) {
+  if (path.size() >= 2 && path[1] == ':') return plat::Status::Failure(plat::kErrorAccessDenied);
   return HostFiles::removeFile(path, readOnly);
 }
 

@@ -15,16 +15,9 @@ namespace {
 
 FILE* F(FileId f) { return reinterpret_cast<FILE*>(f); }
 
-Removal RemovalOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return Removal::Missing;
-    case ERROR_DIR_NOT_EMPTY: return Removal::NotEmpty;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return Removal::InUse;
-    default: return Removal::Denied;
-  }
-}
+// The failure the system reports for the call that just failed; read
+// before any other call can change it.
+Status LastError() { return Status::Failure(GetLastError()); }
 
 // Windows 95 and 98 have no delayed delete: their boot deletes the files
 // named "NUL=<short path>" in the [rename] section of WININIT.INI. The
@@ -205,13 +198,15 @@ class Win32Files final : public FileApi {
     SECURITY_ATTRIBUTES sa = {sizeof sa, &sd, TRUE};
     return CreateDirectoryA(path.c_str(), &sa) != 0;
   }
-  bool copy(const std::string& from, const std::string& to, bool overwrite) override {
+  Status copy(const std::string& from, const std::string& to, bool overwrite) override {
     ahead_.Settle();
-    return CopyFileA(from.c_str(), to.c_str(), overwrite ? FALSE : TRUE) != 0;
+    if (CopyFileA(from.c_str(), to.c_str(), overwrite ? FALSE : TRUE)) return {};
+    return LastError();
   }
-  bool rename(const std::string& from, const std::string& to) override {
+  Status rename(const std::string& from, const std::string& to) override {
     ahead_.Settle();
-    return MoveFileA(from.c_str(), to.c_str()) != 0;
+    if (MoveFileA(from.c_str(), to.c_str())) return {};
+    return LastError();
   }
   bool clearReadOnly(const std::string& path) override {
     ahead_.Settle();
@@ -229,22 +224,23 @@ class Win32Files final : public FileApi {
     out.assign(buf, n);
     return true;
   }
-  Removal removeFile(const std::string& path, ReadOnlyFile readOnlyFile) override {
+  Status removeFile(const std::string& path, ReadOnlyFile readOnlyFile) override {
     ahead_.Settle();
     DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return RemovalOf(GetLastError());
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Removal::Denied;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+    // What DeleteFile answers for a directory.
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Status::Failure(ERROR_ACCESS_DENIED);
     bool readOnly = readOnlyFile == ReadOnlyFile::Remove && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (readOnly) SetFileAttributesA(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
-    if (DeleteFileA(path.c_str())) return Removal::Removed;
-    DWORD error = GetLastError();
+    if (DeleteFileA(path.c_str())) return {};
+    Status failed = LastError();
     if (readOnly) SetFileAttributesA(path.c_str(), attributes);
-    return RemovalOf(error);
+    return failed;
   }
-  Removal removeDirectory(const std::string& path) override {
+  Status removeDirectory(const std::string& path) override {
     ahead_.Settle();
-    if (RemoveDirectoryA(path.c_str())) return Removal::Removed;
-    return RemovalOf(GetLastError());
+    if (RemoveDirectoryA(path.c_str())) return {};
+    return LastError();
   }
   bool isReparsePoint(const std::string& path) override {
     ahead_.Settle();
@@ -264,8 +260,8 @@ class Win32Files final : public FileApi {
     CloseHandle(h);
     return ok;
   }
-  Removal removeFileAt(const std::string& path, const std::function<bool(const std::string&)>& placeOk,
-                       bool& refused) override {
+  Status removeFileAt(const std::string& path, const std::function<bool(const std::string&)>& placeOk,
+                      bool& refused) override {
     ahead_.Settle();
     refused = false;
     SetFileInfoFn set = SetFileInfo();
@@ -276,22 +272,22 @@ class Win32Files final : public FileApi {
     HANDLE h = CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return RemovalOf(GetLastError());
+    if (h == INVALID_HANDLE_VALUE) return LastError();
     BY_HANDLE_FILE_INFORMATION about = {};
     std::string real;
     if (!GetFileInformationByHandle(h, &about) || !FinalPathByHandle(h, real)) {
-      DWORD error = GetLastError();
+      Status failed = LastError();
       CloseHandle(h);
-      return RemovalOf(error);
+      return failed;
     }
     if (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       CloseHandle(h);
-      return Removal::Denied;
+      return Status::Failure(ERROR_ACCESS_DENIED);
     }
     if (!placeOk(real)) {
       CloseHandle(h);
       refused = true;
-      return Removal::Denied;
+      return Status::Failure(ERROR_ACCESS_DENIED);
     }
     bool readOnly = (about.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     BasicInfo basic = {};
@@ -302,16 +298,16 @@ class Win32Files final : public FileApi {
     }
     DispositionInfo dispose = {TRUE};
     if (!set(h, kFileDispositionInfo, &dispose, sizeof dispose)) {
-      DWORD error = GetLastError();
+      Status failed = LastError();
       if (readOnly) {
         basic.fileAttributes = about.dwFileAttributes;
         set(h, kFileBasicInfo, &basic, sizeof basic);
       }
       CloseHandle(h);
-      return RemovalOf(error);
+      return failed;
     }
     CloseHandle(h);
-    return Removal::Removed;
+    return {};
   }
   FileId openStaged(const std::string& path) override {
     HANDLE h = ahead_.Take(path);

@@ -218,18 +218,18 @@ class FileApi {
   // fgets: at most size - 1 characters, up to and including a line feed.
   virtual bool readLine(FileId f, char* buf, int size) = 0;
   // CreateFile(CREATE_NEW, write, shared for writing): probes a directory.
-  virtual bool createNew(const std::string& path) = 0;
+  virtual Status createNew(const std::string& path) = 0;
   virtual bool exists(const std::string& path) = 0;
-  virtual bool createDirectory(const std::string& path) = 0;
+  virtual Status createDirectory(const std::string& path) = 0;
   // A directory every user may change: its security descriptor has a null
   // DACL (inheritable).
-  virtual bool createOpenDirectory(const std::string& path) = 0;
+  virtual Status createOpenDirectory(const std::string& path) = 0;
   virtual Status copy(const std::string& from, const std::string& to, bool overwrite) = 0;
   virtual Status rename(const std::string& from, const std::string& to) = 0;
   // Clears the read-only attribute of a file or directory; where it is not
   // set nothing is changed (changing attributes opens the file, reading them
   // does not). False when there is none of that name.
-  virtual bool clearReadOnly(const std::string& path) = 0;
+  virtual Status clearReadOnly(const std::string& path) = 0;
   // Short (8.3) form of an existing path.
   virtual bool shortPath(const std::string& path, std::string& out) = 0;
   // Removes one file (never a directory), a read-only one only when asked
@@ -273,7 +273,7 @@ class FileApi {
   virtual void closeLog(FileId f) { close(f); }
   // Has the file deleted when Windows next starts (a file that cannot go
   // now, such as a running program).
-  virtual bool removeAtRestart(const std::string& path) = 0;
+  virtual Status removeAtRestart(const std::string& path) = 0;
   // Whether an existing file or folder is a reparse point (a junction, a
   // symbolic link, a mount point) as its attributes say. Windows 95 and 98
   // have none. Wine shows a Unix link to a folder as one, but a link to a

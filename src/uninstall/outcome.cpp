@@ -9,8 +9,8 @@ void Outcome::Removed(const std::string& item) { core::LogLine("removed " + item
 
 void Outcome::Missing(const std::string& item) { core::LogLine("missing " + item); }
 
-void Outcome::KeptOnPurpose(const std::string& item, const char* why) {
-  core::LogLine("kept " + item + " " + why);
+void Outcome::KeptOnPurpose(const std::string& item, const char* why, std::uint32_t code) {
+  core::LogLine("kept " + item + " " + why + core::CauseSuffix(code));
 }
 
 void Outcome::KeptAgainstWish(const std::string& item, const char* why, std::uint32_t code) {

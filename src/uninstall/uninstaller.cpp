@@ -239,10 +239,10 @@ class Remover {
     std::string aside;
     if (MoveAside(file, aside)) {
       outcome_.Removed(file.text());
-      if (plat::files().removeAtRestart(aside)) {
+      if (plat::Status later = plat::files().removeAtRestart(aside)) {
         core::LogLine("at-restart " + aside);
       } else {
-        outcome_.KeptOnPurpose(aside, "access-denied");
+        outcome_.KeptOnPurpose(aside, "access-denied", later.code());
       }
     } else if (plat::files().removeAtRestart(file.text())) {
       // Windows 95 and 98 rename no running program: the file goes at the

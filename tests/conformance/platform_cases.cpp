@@ -187,11 +187,11 @@ std::string Joined(std::vector<std::string> v) {
 
 const std::vector<Case> kCases = {
     // ---- files and directories ----
-    {"files", "directories need their parent and are made once", "1 0 0 1", nullptr, nullptr,
+    {"files", "directories need their parent and are made once", "1 e183 e3 1", nullptr, nullptr,
      [](World& w) -> std::string {
-       return Line() << B(plat::files().createDirectory(w.root() + "\\a"))
-                     << B(plat::files().createDirectory(w.root() + "\\a"))
-                     << B(plat::files().createDirectory(w.root() + "\\b\\c")) << B(plat::files().exists(w.root() + "\\a"));
+       return Line() << E(plat::files().createDirectory(w.root() + "\\a"))
+                     << E(plat::files().createDirectory(w.root() + "\\a"))
+                     << E(plat::files().createDirectory(w.root() + "\\b\\c")) << B(plat::files().exists(w.root() + "\\a"));
      }},
     {"files", "a slash separates levels as a backslash does", "1 1 1 [x]", nullptr, nullptr,
      [](World& w) -> std::string {
@@ -200,13 +200,13 @@ const std::vector<Case> kCases = {
                      << B(plat::files().exists(w.root() + "\\html\\pages"))
                      << B(Write(w.root() + "\\html\\pages/f.txt", "x")) << "[" + Read(w.root() + "/html/pages\\f.txt") + "]";
      }},
-    {"files", "a file cannot be created in a missing folder", "0 0 0", nullptr, nullptr,
+    {"files", "a file cannot be created in a missing folder", "0 e3 0", nullptr, nullptr,
      [](World& w) -> std::string {
        return Line() << B(Opens(w.root() + "\\none\\f.txt", "wb"))
-                     << B(plat::files().createNew(w.root() + "\\none\\f.txt"))
+                     << E(plat::files().createNew(w.root() + "\\none\\f.txt"))
                      << B(plat::files().openLog(w.root() + "\\none\\f.log", true, false) != 0);
      }},
-    {"files", "write, append, truncate and read", "[abcde] [xy] 1 0", nullptr, nullptr,
+    {"files", "write, append, truncate and read", "[abcde] [xy] 1 e80", nullptr, nullptr,
      [](World& w) -> std::string {
        std::string f = w.root() + "\\f.bin";
        Write(f, "abc");
@@ -216,8 +216,8 @@ const std::vector<Case> kCases = {
        Line l;
        l << "[" + Read(f) + "]";
        Write(f, "xy");
-       return l << "[" + Read(f) + "]" << B(plat::files().createNew(w.root() + "\\new.txt"))
-                << B(plat::files().createNew(f));
+       return l << "[" + Read(f) + "]" << E(plat::files().createNew(w.root() + "\\new.txt"))
+                << E(plat::files().createNew(f));
      }},
     {"files", "rename never replaces and needs the target folder", "e183 1 e3 e2 [new] [old]", nullptr, nullptr,
      [](World& w) -> std::string {
@@ -241,14 +241,14 @@ const std::vector<Case> kCases = {
                      << E(plat::files().copy(a, c, true)) << "[" + Read(c) + "]"
                      << E(plat::files().copy(w.root() + "\\missing", w.root() + "\\d.txt", true));
      }},
-    {"files", "a read-only file cannot be written or deleted until its attribute is cleared", "0 0 0 [ro] 1 1 0",
-     "1 1 0 [] 1 1 0", kRootIgnoresReadOnly,
+    {"files", "a read-only file cannot be written or deleted until its attribute is cleared", "0 0 0 [ro] 1 1 e2",
+     "1 1 0 [] 1 1 e2", kRootIgnoresReadOnly,
      [](World& w) -> std::string {
        std::string f = w.root() + "\\ro.txt";
        Write(f, "ro");
        w.setReadOnly(f);
        return Line() << B(Opens(f, "r+b")) << B(Opens(f, "wb")) << B(Deletes(f)) << "[" + Read(f) + "]" << B(plat::files().clearReadOnly(f))
-                     << B(Deletes(f)) << B(plat::files().clearReadOnly(f));
+                     << B(Deletes(f)) << E(plat::files().clearReadOnly(f));
      }},
     {"files", "removal tells why a file or folder stays",
      "removed missing/2 denied/5 not-empty/145 denied/267 removed removed missing/3",

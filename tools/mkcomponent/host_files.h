@@ -25,16 +25,16 @@ class HostFiles : public plat::FileApi {
   bool exists(const std::string& path) override;
 
   // Not needed to read a medium: each fails.
-  bool createNew(const std::string&) override { return false; }
-  bool createDirectory(const std::string&) override { return false; }
-  bool createOpenDirectory(const std::string&) override { return false; }
+  plat::Status createNew(const std::string&) override { return NotServed(); }
+  plat::Status createDirectory(const std::string&) override { return NotServed(); }
+  plat::Status createOpenDirectory(const std::string&) override { return NotServed(); }
   plat::Status copy(const std::string&, const std::string&, bool) override { return NotServed(); }
   plat::Status rename(const std::string&, const std::string&) override { return NotServed(); }
-  bool clearReadOnly(const std::string&) override { return false; }
+  plat::Status clearReadOnly(const std::string&) override { return NotServed(); }
   bool shortPath(const std::string&, std::string&) override { return false; }
   plat::Status removeDirectory(const std::string&) override { return NotServed(); }
   bool listDirectory(const std::string&, std::vector<std::string>&) override { return false; }
-  bool removeAtRestart(const std::string&) override { return false; }
+  plat::Status removeAtRestart(const std::string&) override { return NotServed(); }
   bool isReparsePoint(const std::string&) override { return false; }
   bool finalPath(const std::string&, std::string& out) override {
     out.clear();

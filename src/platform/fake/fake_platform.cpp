@@ -580,12 +580,13 @@ bool FakeFiles::readLine(plat::FileId id, char* buf, int size) {
   return true;
 }
 
-bool FakeFiles::createNew(const std::string& path) {
+plat::Status FakeFiles::createNew(const std::string& path) {
   std::string p = Fold(path);
-  if (files.count(p) || dirs.count(p) || !canCreateIn(p)) return false;
+  if (files.count(p) || dirs.count(p)) return plat::Status::Failure(plat::kErrorFileExists);
+  if (!canCreateIn(p)) return plat::Status::Failure(createFailure(p));
   announce(p);
   files[p];
-  return true;
+  return {};
 }
 
 bool FakeFiles::exists(const std::string& path) {
@@ -593,26 +594,27 @@ bool FakeFiles::exists(const std::string& path) {
   return files.count(p) || dirs.count(p) || IsRoot(p);
 }
 
-bool FakeFiles::createDirectory(const std::string& path) {
+plat::Status FakeFiles::createDirectory(const std::string& path) {
   std::string p = Fold(path);
   while (!p.empty() && p.back() == '\\') p.pop_back();
-  if (files.count(p) || dirs.count(p) || !canCreateIn(p)) return false;
+  if (files.count(p) || dirs.count(p)) return plat::Status::Failure(plat::kErrorAlreadyExists);
+  if (!canCreateIn(p)) return plat::Status::Failure(createFailure(p));
   announce(p, true);
   dirs.insert(p);
-  return true;
+  return {};
 }
 
-bool FakeFiles::createOpenDirectory(const std::string& path) {
-  if (!createDirectory(path)) return false;
+plat::Status FakeFiles::createOpenDirectory(const std::string& path) {
+  if (plat::Status made = createDirectory(path); !made) return made;
   std::string p = Fold(path);
   while (!p.empty() && p.back() == '\\') p.pop_back();
   openDirs.insert(p);
-  return true;
+  return {};
 }
 
 plat::Status FakeFiles::copy(const std::string& from, const std::string& to, bool overwrite) {
   std::string f = Fold(from), t = Fold(to);
-  if (!files.count(f)) return plat::Status::Failure(plat::kErrorFileNotFound);
+  if (!files.count(f)) return plat::Status::Failure(missingCode(f));
   if (inUse.count(f) || inUse.count(t)) return plat::Status::Failure(plat::kErrorSharingViolation);
   if (files.count(t) && !overwrite) return plat::Status::Failure(plat::kErrorFileExists);
   if (files.count(t) && readOnly.count(t)) return plat::Status::Failure(plat::kErrorAccessDenied);
@@ -628,7 +630,7 @@ plat::Status FakeFiles::copy(const std::string& from, const std::string& to, boo
 
 plat::Status FakeFiles::rename(const std::string& from, const std::string& to) {
   std::string f = Fold(from), t = Fold(to);
-  if (!files.count(f)) return plat::Status::Failure(plat::kErrorFileNotFound);
+  if (!files.count(f)) return plat::Status::Failure(missingCode(f));
   if (inUse.count(f)) return plat::Status::Failure(plat::kErrorSharingViolation);
   if (f != t && files.count(t)) return plat::Status::Failure(plat::kErrorAlreadyExists);
   if (f != t && !canCreateIn(t)) return plat::Status::Failure(createFailure(t));
@@ -641,11 +643,11 @@ plat::Status FakeFiles::rename(const std::string& from, const std::string& to) {
   return {};
 }
 
-bool FakeFiles::clearReadOnly(const std::string& path) {
+plat::Status FakeFiles::clearReadOnly(const std::string& path) {
   std::string p = Fold(path);
-  if (!files.count(p) && !dirs.count(p)) return false;
+  if (!files.count(p) && !dirs.count(p)) return plat::Status::Failure(missingCode(p));
   if (readOnly.erase(p)) attributeChanges.push_back(path);
-  return true;
+  return {};
 }
 
 bool FakeFiles::shortPath(const std::string& path, std::string& out) {
@@ -774,10 +776,10 @@ bool FakeFiles::finalPath(const std::string& path, std::string& out) {
   return true;
 }
 
-bool FakeFiles::removeAtRestart(const std::string& path) {
-  if (!files.count(Fold(path))) return false;
+plat::Status FakeFiles::removeAtRestart(const std::string& path) {
+  if (!files.count(Fold(path))) return plat::Status::Failure(missingCode(Fold(path)));
   atRestart.push_back(path);
-  return true;
+  return {};
 }
 
 // ---- Version ----

@@ -213,20 +213,20 @@ class FakeFiles final : public plat::FileApi {
   bool flush(plat::FileId f) override;
   bool seek(plat::FileId f, long offset) override;
   bool readLine(plat::FileId f, char* buf, int size) override;
-  bool createNew(const std::string& path) override;
+  plat::Status createNew(const std::string& path) override;
   bool exists(const std::string& path) override;
-  bool createDirectory(const std::string& path) override;
-  bool createOpenDirectory(const std::string& path) override;
+  plat::Status createDirectory(const std::string& path) override;
+  plat::Status createOpenDirectory(const std::string& path) override;
   std::set<std::string> openDirs;  // folded directories made with a null DACL
   // A copy that does not fit writeLimit finds the disk full.
   plat::Status copy(const std::string& from, const std::string& to, bool overwrite) override;
   plat::Status rename(const std::string& from, const std::string& to) override;
-  bool clearReadOnly(const std::string& path) override;
+  plat::Status clearReadOnly(const std::string& path) override;
   std::vector<std::string> attributeChanges;  // every attribute cleared, as given
   bool shortPath(const std::string& path, std::string& out) override;
   plat::Status removeFile(const std::string& path, plat::ReadOnlyFile readOnlyFile) override;
   plat::Status removeDirectory(const std::string& path) override;
-  bool removeAtRestart(const std::string& path) override;
+  plat::Status removeAtRestart(const std::string& path) override;
 
   // Links (junctions, symbolic links, mount points): folded path of the
   // link -> the path it leads to. Looking a path up, removing it or

@@ -23,13 +23,15 @@ Status LastError() { return Status::Failure(GetLastError()); }
 // named "NUL=<short path>" in the [rename] section of WININIT.INI. The
 // section may hold several such lines, so the line is added by hand (the
 // profile functions would replace another program's entry).
-bool AddWininitDeletion(const std::string& path) {
+Status AddWininitDeletion(const std::string& path) {
   char shortName[MAX_PATH] = {};
   DWORD n = GetShortPathNameA(path.c_str(), shortName, sizeof shortName);
-  if (n == 0 || n >= sizeof shortName) return false;
+  if (n == 0) return Status::Failure(GetLastError());
+  if (n >= sizeof shortName) return Status::Failure(ERROR_FILENAME_EXCED_RANGE);
   char windows[MAX_PATH] = {};
   UINT w = GetWindowsDirectoryA(windows, sizeof windows);
-  if (w == 0 || w >= sizeof windows) return false;
+  if (w == 0) return Status::Failure(GetLastError());
+  if (w >= sizeof windows) return Status::Failure(ERROR_FILENAME_EXCED_RANGE);
   std::string ini = std::string(windows) + (windows[w - 1] == '\\' ? "" : "\\") + "WININIT.INI";
   std::string text;
   if (FILE* in = std::fopen(ini.c_str(), "rb")) {
@@ -53,10 +55,13 @@ bool AddWininitDeletion(const std::string& path) {
     if (at == text.size() && !text.empty() && text.back() != '\n') entry = "\r\n" + entry;
     text.insert(at, entry);
   }
+  // The C library opens and writes through the system, which leaves its
+  // code of a failure.
   FILE* out = std::fopen(ini.c_str(), "wb");
-  if (!out) return false;
+  if (!out) return Status::Failure(GetLastError());
   bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  return std::fclose(out) == 0 && ok;
+  ok = std::fclose(out) == 0 && ok;
+  return ok ? Status() : Status::Failure(GetLastError());
 }
 
 constexpr std::size_t kBinaryBuffer = 64 * 1024;
@@ -172,31 +177,33 @@ class Win32Files final : public FileApi {
   bool readLine(FileId f, char* buf, int size) override {
     return std::fgets(buf, size, F(f)) != nullptr;
   }
-  bool createNew(const std::string& path) override {
+  Status createNew(const std::string& path) override {
     ahead_.Settle();
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) return LastError();
     CloseHandle(h);
-    return true;
+    return {};
   }
   bool exists(const std::string& path) override {
     ahead_.Settle();
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
-  bool createDirectory(const std::string& path) override {
+  Status createDirectory(const std::string& path) override {
     ahead_.Settle();
-    return CreateDirectoryA(path.c_str(), nullptr) != 0;
+    if (CreateDirectoryA(path.c_str(), nullptr)) return {};
+    return LastError();
   }
-  bool createOpenDirectory(const std::string& path) override {
+  Status createOpenDirectory(const std::string& path) override {
     ahead_.Settle();
     // A null DACL (not an empty one) grants everyone full access.
     SECURITY_DESCRIPTOR sd;
     if (!InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION) ||
         !SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE))
-      return false;
+      return LastError();
     SECURITY_ATTRIBUTES sa = {sizeof sa, &sd, TRUE};
-    return CreateDirectoryA(path.c_str(), &sa) != 0;
+    if (CreateDirectoryA(path.c_str(), &sa)) return {};
+    return LastError();
   }
   Status copy(const std::string& from, const std::string& to, bool overwrite) override {
     ahead_.Settle();
@@ -208,13 +215,14 @@ class Win32Files final : public FileApi {
     if (MoveFileA(from.c_str(), to.c_str())) return {};
     return LastError();
   }
-  bool clearReadOnly(const std::string& path) override {
+  Status clearReadOnly(const std::string& path) override {
     ahead_.Settle();
     DWORD a = GetFileAttributesA(path.c_str());
-    if (a == INVALID_FILE_ATTRIBUTES) return false;
+    if (a == INVALID_FILE_ATTRIBUTES) return LastError();
     // Setting attributes opens the file; reading them does not.
-    if (!(a & FILE_ATTRIBUTE_READONLY)) return true;
-    return SetFileAttributesA(path.c_str(), a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) != 0;
+    if (!(a & FILE_ATTRIBUTE_READONLY)) return {};
+    if (SetFileAttributesA(path.c_str(), a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY))) return {};
+    return LastError();
   }
   bool shortPath(const std::string& path, std::string& out) override {
     ahead_.Settle();
@@ -405,10 +413,11 @@ class Win32Files final : public FileApi {
     CloseHandle(log->handle);
     delete log;
   }
-  bool removeAtRestart(const std::string& path) override {
+  Status removeAtRestart(const std::string& path) override {
     ahead_.Settle();
     if (!IsNtVersion(GetVersion())) return AddWininitDeletion(path);
-    return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+    if (MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return {};
+    return LastError();
   }
  private:
   StagedFileAhead ahead_;

@@ -113,7 +113,7 @@ class ProfileApi {
                            std::size_t size) = 0;
   // WritePrivateProfileString; a null value deletes the key.
   virtual Status write(const std::string& file, const std::string& section,
-                     const std::string& key, const char* value) = 0;
+                       const std::string& key, const char* value) = 0;
 };
 
 // ---- Registry ----------------------------------------------------------------

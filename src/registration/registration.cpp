@@ -12,7 +12,8 @@ namespace registration {
 bool RegisterToolChains(engine::Session& session) {
   // A full edition starts from an empty staging profile; an add-on or a
   // release adds to the one already there.
-  if (core::IsFullEdition()) plat::files().removeFile(core::Ctx().WindowsDir.str() + "\\LUMO.ini", plat::ReadOnlyFile::Leave);
+  if (core::IsFullEdition())
+    plat::files().removeFile(core::Ctx().WindowsDir.str() + "\\LUMO.ini", plat::ReadOnlyFile::Leave);
   bool installed;
   {
     RegistrationContext ctx(session);

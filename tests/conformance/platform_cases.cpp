@@ -273,7 +273,8 @@ const std::vector<Case> kCases = {
        std::string f = w.root() + "\\held.txt";
        Write(f, "held");
        w.holdOpen(f);
-       return Line() << RemovalName(plat::files().removeFile(f, plat::ReadOnlyFile::Remove)) << E(plat::files().rename(f, w.root() + "\\other.txt"))
+       return Line() << RemovalName(plat::files().removeFile(f, plat::ReadOnlyFile::Remove))
+                     << E(plat::files().rename(f, w.root() + "\\other.txt"))
                      << B(Deletes(f)) << B(Opens(f, "wb")) << B(plat::files().exists(f));
      }},
     {"files", "a folder lists its files and folders, nothing else", "a.txt,sub", nullptr, nullptr,
@@ -469,7 +470,8 @@ const std::vector<Case> kCases = {
        plat::reg().close(sub);
        return l << E(plat::reg().deleteKey(k.get(), "a", plat::KeyTree::KeyOnly))
                 << B(plat::reg().open(k.get(), "a\\c", plat::RegAccess::Query) != 0)
-                << B(plat::reg().deleteKey(k.get(), "a\\b", plat::KeyTree::KeyOnly)) << B(plat::reg().deleteKey(k.get(), "a", plat::KeyTree::KeyOnly))
+                << B(plat::reg().deleteKey(k.get(), "a\\b", plat::KeyTree::KeyOnly))
+                << B(plat::reg().deleteKey(k.get(), "a", plat::KeyTree::KeyOnly))
                 << B(plat::reg().open(k.get(), "a", plat::RegAccess::Query) != 0);
      }},
     {"registry", "a key and everything below it", "1 1 0", nullptr, nullptr,

@@ -619,13 +619,14 @@ plat::Status FakeFiles::copy(const std::string& from, const std::string& to, boo
   if (files.count(t) && !overwrite) return plat::Status::Failure(plat::kErrorFileExists);
   if (files.count(t) && readOnly.count(t)) return plat::Status::Failure(plat::kErrorAccessDenied);
   if (!files.count(t) && !canCreateIn(t)) return plat::Status::Failure(createFailure(t));
-  // The copy that does not fit is taken away again.
-  if (files[f].size() > writeLimit) return plat::Status::Failure(plat::kErrorDiskFull);
   announce(t);
   report(PathOp::Write, t);
-  files[t] = files[f];
+  // As Wine copies: the target is made (or emptied) first, and a copy that
+  // does not fit leaves the part that did.
+  bool fits = files[f].size() <= writeLimit;
+  files[t] = fits ? files[f] : files[f].substr(0, writeLimit);
   if (onChange) onChange();
-  return {};
+  return plat::Status::Of(fits, plat::kErrorDiskFull);
 }
 
 plat::Status FakeFiles::rename(const std::string& from, const std::string& to) {

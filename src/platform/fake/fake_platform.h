@@ -218,7 +218,8 @@ class FakeFiles final : public plat::FileApi {
   plat::Status createDirectory(const std::string& path) override;
   plat::Status createOpenDirectory(const std::string& path) override;
   std::set<std::string> openDirs;  // folded directories made with a null DACL
-  // A copy that does not fit writeLimit finds the disk full.
+  // A copy that does not fit writeLimit finds the disk full, its target
+  // cut at the limit.
   plat::Status copy(const std::string& from, const std::string& to, bool overwrite) override;
   plat::Status rename(const std::string& from, const std::string& to) override;
   plat::Status clearReadOnly(const std::string& path) override;

@@ -63,7 +63,7 @@ void RecordUninstallLog(const std::string& logPath, bool startedAfresh) {
   }
   // A new installation's record starts empty: what another log's record
   // said belongs to that installation, not to this one.
-  plat::reg().deleteKey(plat::kLocalMachine, kSetupRecordKey);
+  plat::reg().deleteKey(plat::kLocalMachine, kSetupRecordKey, plat::KeyTree::WithSubkeys);
   RecordKey key(CreateRecordKey());
   if (key) plat::reg().setText(key.handle(), kRecordUninstallLog, logPath, plat::kRegSz);
 }
@@ -101,7 +101,8 @@ void RecordBatchLines(const std::string& file, const std::string& backup, const 
                       std::size_t count) {
   if (!RecordIsThisRuns()) return;
   // The lines of an earlier run were taken out of the batch file again.
-  plat::reg().deleteKey(plat::kLocalMachine, std::string(kSetupRecordKey) + "\\" + kRecordBatchLinesKey);
+  plat::reg().deleteKey(plat::kLocalMachine, std::string(kSetupRecordKey) + "\\" + kRecordBatchLinesKey,
+                        plat::KeyTree::WithSubkeys);
   RecordKey key(CreateRecordKey(kRecordBatchLinesKey));
   if (!key) return;
   plat::reg().setText(key.handle(), kRecordBatchFile, file, plat::kRegSz);

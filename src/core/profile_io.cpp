@@ -24,13 +24,13 @@ bool WriteLumoProfile(std::string_view key, std::string_view section, std::strin
     path = plat::sys().windowsDirectory() + "\\LUMO.ini";
   }
   std::string v(value);
-  bool ok = plat::profile().write(path, std::string(section), std::string(key),
-                                  value.empty() ? nullptr : v.c_str());
-  if (!ok && !CurrentRun().profileFailureReported) {
+  plat::Status written = plat::profile().write(path, std::string(section), std::string(key),
+                                               value.empty() ? nullptr : v.c_str());
+  if (!written && !CurrentRun().profileFailureReported) {
     CurrentRun().profileFailureReported = true;
-    AskWithText(Box::ProfileWriteFailed, plat::sys().systemErrorText(plat::sys().lastError()));
+    AskWithText(Box::ProfileWriteFailed, plat::sys().systemErrorText(written.code()));
   }
-  return ok;
+  return static_cast<bool>(written);
 }
 
 }  // namespace core

@@ -40,7 +40,9 @@ std::string ReadSlot(const ValueSlot (&slots)[N], int kind, const char* keyPath)
   // reads as the text read before.
   std::string& last = CurrentRun().registryValueTexts[kind];
   std::string value;
-  if (plat::reg().queryString(key, slot->name, slot->size, value)) last = value;
+  std::uint32_t type = 0;
+  std::size_t needed = 0;
+  if (plat::reg().readText(key, slot->name, slot->size, value, type, needed) == plat::RegRead::Ok) last = value;
   plat::reg().close(key);
   return last;
 }
@@ -58,7 +60,7 @@ bool WriteMiscValue(int kind, const char* text) {
   if (!product) return false;
   plat::RegKey misc = plat::reg().create(product, "Miscellaneous", true);
   if (misc) {
-    plat::reg().setString(misc, slot->name, text);
+    plat::reg().setText(misc, slot->name, text, plat::kRegSz);
     plat::reg().close(misc);
   }
   plat::reg().close(product);

@@ -203,7 +203,7 @@ Direct TryDirect(ComponentRun& run, const CopyAttributes& a, const ExtractedFile
   }
   int placed = InstallNewFile(run.session, f, staged, scratch);
   if (placed >= 0) return placed ? Direct::Done : Direct::Abandon;
-  plat::files().remove(scratch);
+  plat::files().removeFile(scratch, plat::ReadOnlyFile::Leave);
   return Direct::NotTakenLogged;
 }
 
@@ -320,7 +320,7 @@ void LogComponent(std::string_view name, int result) {
 
 int Finish(ComponentRun& run, const std::string& name, int result) {
   // The temporary file is ours alone: it goes whichever way the script ends.
-  plat::files().remove(TempPath());
+  plat::files().removeFile(TempPath(), plat::ReadOnlyFile::Leave);
   run.progress.Repaint();  // the last file's status stays on the screen
   plat::ui().setWaitCursor(false);
   plat::files().close(run.script);

@@ -36,7 +36,7 @@ bool DirectoryIsWritable(std::string_view dir) {
   static const core::PathParts probe = core::SplitPath(core::kProbeFileName);
   std::string made = core::CreateUnusedFile(dir, probe.name, probe.ext);
   if (made.empty()) return false;
-  plat::files().remove(made);  // only the file this call made
+  plat::files().removeFile(made, plat::ReadOnlyFile::Leave);  // only the file this call made
   return true;
 }
 
@@ -46,7 +46,7 @@ bool CreateDirectoryChain(std::string_view path,
   // be written to is tried (and refused) without being reported as new.
   auto create = [&](const std::string& level) {
     if (beforeCreating && !plat::files().exists(level) && !beforeCreating(level)) return false;
-    return plat::files().createDirectory(level);
+    return static_cast<bool>(plat::files().createDirectory(level));
   };
   std::size_t start = FirstLevelSeparator(path);
   if (start == std::string_view::npos) return false;  // a server or a share alone

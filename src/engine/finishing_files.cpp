@@ -90,7 +90,7 @@ void WriteDefaultMicro(const std::string& micro) {
   if (!micro.empty()) {
     plat::RegKey sub = plat::reg().create(lumo, "80C51", false);
     if (sub) {
-      plat::reg().setString(sub, "MicroName", micro);
+      plat::reg().setText(sub, "MicroName", micro, plat::kRegSz);
       plat::reg().close(sub);
     }
   }
@@ -166,7 +166,7 @@ void CopyReleaseDocuments() {
   if (core::IsFullEdition(c.Words)) {
     // The IDE writes its desktop later; the uninstaller must remove it too.
     std::string desktop = dest + "\\BIN" + "\\Pavo32.dsk";
-    plat::files().remove(desktop);
+    plat::files().removeFile(desktop, plat::ReadOnlyFile::Leave);
     AppendUninstallLine("copy", desktop);
   }
 }
@@ -203,11 +203,14 @@ void UpdateUninstallEntry(std::uint64_t installedBytes) {
   // The command is <folder>\<uninstaller> "<folder>\<log>": only an entry
   // whose quoted log is this installation's is ours to change.
   std::string command;
+  std::uint32_t commandType = 0;
+  std::size_t needed = 0;
   std::string ownLog = "\"" + c.DestDir.str() + "\\" + core::kUninstallLogName + "\"";
-  if (plat::reg().queryString(key, "UninstallString", kValueSize, command) && command.size() >= ownLog.size() &&
+  if (plat::reg().readText(key, "UninstallString", kValueSize, command, commandType, needed) == plat::RegRead::Ok &&
+      command.size() >= ownLog.size() &&
       core::EqualsNoCase(std::string_view(command).substr(command.size() - ownLog.size()), ownLog)) {
     std::string build = core::ReadMiscValue(core::kMiscBuildNumber);
-    if (!build.empty()) plat::reg().setString(key, "DisplayVersion", build);
+    if (!build.empty()) plat::reg().setText(key, "DisplayVersion", build, plat::kRegSz);
     std::uint64_t kb = (installedBytes + 1023) / 1024;
     std::uint32_t before = 0, type = 0;
     if (!core::IsFullEdition(c.Words) && plat::reg().readFourBytes(key, "EstimatedSize", before, type) &&

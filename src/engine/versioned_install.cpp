@@ -8,6 +8,7 @@
 #include "engine/install_names.h"
 #include "engine/progress_window.h"
 #include "platform/platform.h"
+#include "core/failure_cause.h"
 #include "core/log_events.h"
 #include "core/machine_record.h"
 #include "core/messages.h"
@@ -62,7 +63,7 @@ class TempCopies {
  public:
   TempCopies() = default;
   ~TempCopies() {
-    for (const std::string& path : paths_) plat::files().remove(path);
+    for (const std::string& path : paths_) plat::files().removeFile(path, plat::ReadOnlyFile::Leave);
   }
   TempCopies(const TempCopies&) = delete;
   TempCopies& operator=(const TempCopies&) = delete;
@@ -81,11 +82,18 @@ class TempCopies {
 };
 
 // The result bit a failed copy or rename of our own stands for, so it is
-// reported and logged as the library's failures are.
-unsigned FailedFileOperation() {
-  std::uint32_t e = plat::sys().lastError();
-  return e == kErrorDiskFull || e == kErrorHandleDiskFull ? unsigned{plat::kVifOutOfSpace}
-                                                          : unsigned{plat::kVifAccessViolation};
+// reported and logged as the library's failures are; `cause` keeps the
+// system's code for the log.
+unsigned FailedFileOperation(const plat::Status& failed, std::uint32_t& cause) {
+  cause = failed.code();
+  return cause == plat::kErrorDiskFull || cause == plat::kErrorHandleDiskFull ? unsigned{plat::kVifOutOfSpace}
+                                                                              : unsigned{plat::kVifAccessViolation};
+}
+
+// The run log's line for the file: a failure ends with what the system
+// said, when it said something (the library's results carry no code).
+void LogFile(const std::string& placed, unsigned r, std::uint32_t cause) {
+  core::Log<core::Event::File>(placed, Outcome(r), InPlace(r) ? std::string() : core::FailureCause(cause));
 }
 
 // Reports a failed result; true when the file is in place.
@@ -116,7 +124,8 @@ unsigned PathA(const ExtractedFile& f, const std::string& destDir, const std::st
 }
 
 // The usual case; long names go through a short staging name.
-unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::string& curDir) {
+unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::string& curDir,
+               std::uint32_t& cause) {
   TempCopies temps;
   bool isLong = IsLongName(f.installName);
   unsigned r = temps.Install(plat::kViffDontDeleteOld, f, isLong ? kStagingName : f.installName, destDir, curDir);
@@ -130,8 +139,9 @@ unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::st
   if (staged && !(r & plat::kVifSrcOld)) {
     std::string stagingPath = JoinPath(destDir, kStagingName);
     plat::files().clearReadOnly(stagingPath);
-    if (!plat::files().copy(stagingPath, finalPath, true)) r |= FailedFileOperation();
-    plat::files().remove(stagingPath);
+    if (plat::Status copied = plat::files().copy(stagingPath, finalPath, true); !copied)
+      r |= FailedFileOperation(copied, cause);
+    plat::files().removeFile(stagingPath, plat::ReadOnlyFile::Leave);
     if (!ReportResult(r)) return r;
   }
   plat::files().clearReadOnly(finalPath);
@@ -140,12 +150,13 @@ unsigned PathB(const ExtractedFile& f, const std::string& destDir, const std::st
 
 // Puts the installed file under its target name, replacing the file an
 // earlier installation left there. 0, or the failure's result bit.
-unsigned Rename(const std::string& from, const std::string& to) {
-  if (plat::files().rename(from, to)) return 0;
-  if (!plat::files().exists(to)) return FailedFileOperation();
+unsigned Rename(const std::string& from, const std::string& to, std::uint32_t& cause) {
+  plat::Status renamed = plat::files().rename(from, to);
+  if (renamed) return 0;
+  if (!plat::files().exists(to)) return FailedFileOperation(renamed, cause);
   plat::files().clearReadOnly(to);
-  if (!plat::files().copy(from, to, true)) return FailedFileOperation();
-  plat::files().remove(from);
+  if (plat::Status copied = plat::files().copy(from, to, true); !copied) return FailedFileOperation(copied, cause);
+  plat::files().removeFile(from, plat::ReadOnlyFile::Leave);
   return 0;
 }
 
@@ -210,10 +221,10 @@ bool NeedsTargetName(const ExtractedFile& f) {
 // line, the target name, the shared-DLL record and the run log. 0 when the
 // component is to be abandoned (the usual path's full disk).
 int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, const std::string& destDir,
-             bool named = false) {
+             std::uint32_t cause, bool named = false) {
   std::string placed = JoinPath(destDir, f.installName);
   if (!pathA && (r & plat::kVifOutOfSpace)) {
-    core::Log<core::Event::File>(placed, Outcome(r));
+    LogFile(placed, r, cause);
     return 0;
   }
   session.EnsureProgressWindow().SetStatus(core::Str(core::Text::CopyingFile, {ShortenPathForDisplay(placed, 34)}), f.percent);
@@ -231,7 +242,7 @@ int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, c
     placed = target;
   } else if (NeedsTargetName(f) && InPlace(r)) {
     std::string target = JoinPath(destDir, TargetName(f));
-    if (unsigned failed = Rename(placed, target)) {
+    if (unsigned failed = Rename(placed, target, cause)) {
       r |= failed;
       ReportResult(r);
     } else {
@@ -258,7 +269,7 @@ int Complete(Session& session, const ExtractedFile& f, unsigned r, bool pathA, c
     ++s.sharedDllCount;
   }
   if (InPlace(r)) session.State().installedBytes += static_cast<std::uint64_t>(f.length);
-  core::Log<core::Event::File>(placed, Outcome(r));
+  LogFile(placed, r, cause);
   return !pathA && (r & plat::kVifOutOfSpace) ? 0 : 1;
 }
 
@@ -283,9 +294,10 @@ int InstallExtractedFile(Session& session, const ExtractedFile& f) {
   }
 
   bool pathA = f.version && (found.flags & plat::kVffCurNeDest) && !found.currentDir.empty();
+  std::uint32_t cause = 0;
   unsigned r = pathA ? PathA(f, found.destDir, found.currentDir)
-                     : PathB(f, found.destDir, found.currentDir);
-  return Complete(session, f, r, pathA, WithoutTrailingBackslash(found.destDir));
+                     : PathB(f, found.destDir, found.currentDir, cause);
+  return Complete(session, f, r, pathA, WithoutTrailingBackslash(found.destDir), cause);
 }
 
 bool IsNewPrivateFile(Session& session, const ExtractedFile& f) {
@@ -305,8 +317,8 @@ int InstallNewFile(Session& session, const ExtractedFile& f, plat::FileId staged
   // gives), so it is never under a name the log does not know.
   bool toTarget = NeedsTargetName(f) && !InDirectory(session, destDir, TargetName(f));
   if (plat::files().commitStaged(staged, scratchPath, toTarget ? JoinPath(destDir, TargetName(f)) : installPath))
-    return Complete(session, f, 0, false, destDir, toTarget);
-  if (toTarget && plat::files().rename(scratchPath, installPath)) return Complete(session, f, 0, false, destDir);
+    return Complete(session, f, 0, false, destDir, 0, toTarget);
+  if (toTarget && plat::files().rename(scratchPath, installPath)) return Complete(session, f, 0, false, destDir, 0);
   return -1;
 }
 

@@ -11,9 +11,6 @@ namespace engine {
 
 class Session;
 
-// System error codes of a full disk.
-enum : unsigned { kErrorHandleDiskFull = 39, kErrorDiskFull = 112 };
-
 struct ExtractedFile {
   std::string sourceDir;    // DestDir + "\" (where the temporary file lies)
   std::string sourceName;   // the extraction file's name

@@ -81,11 +81,14 @@ void AppendCodePackerButton(const WriteKey& buttons) {
   WriteKey bar = buttons.Create("Project");
   if (!bar) return;
   std::string text;
+  std::uint32_t type = 0;
+  std::size_t needed = 0;
   long count = 0;
-  if (plat::reg().queryString(bar.handle(), "Count", 16, text)) count = std::atol(text.c_str());
+  if (plat::reg().readText(bar.handle(), "Count", 16, text, type, needed) == plat::RegRead::Ok)
+    count = std::atol(text.c_str());
   if (count < 0) count = 0;
   for (long i = 0; i < count; ++i) {
-    if (plat::reg().queryString(bar.handle(), "Button" + Decimal(i), 16, text) &&
+    if (plat::reg().readText(bar.handle(), "Button" + Decimal(i), 16, text, type, needed) == plat::RegRead::Ok &&
         text == kCodePackerButton)
       return;
   }

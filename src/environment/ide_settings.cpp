@@ -63,7 +63,7 @@ void WriteProject(ApplyRun& run) {
 void DeleteSubkeys(const char* parentPath, const char* const* names, std::size_t count) {
   WriteKey parent = WriteKey::Open(plat::kLocalMachine, parentPath);
   if (!parent) return;
-  for (std::size_t i = 0; i < count; ++i) plat::reg().deleteSingleKey(parent.handle(), names[i]);
+  for (std::size_t i = 0; i < count; ++i) plat::reg().deleteKey(parent.handle(), names[i], plat::KeyTree::KeyOnly);
 }
 
 }  // namespace

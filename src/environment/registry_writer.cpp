@@ -69,7 +69,7 @@ WriteKey WriteKey::Open(std::string_view subPath) const {
 }
 
 void WriteKey::Text(std::string_view name, std::string_view value) const {
-  if (handle_) plat::reg().setString(handle_, std::string(name), std::string(value));
+  if (handle_) plat::reg().setText(handle_, std::string(name), std::string(value), plat::kRegSz);
 }
 
 void WriteKey::Dword(std::string_view name, std::uint32_t value) const {

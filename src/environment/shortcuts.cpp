@@ -32,7 +32,10 @@ const LinkRow kLinks[] = {
 bool ReadShellFolder(plat::RegKey root, const char* name, std::string& folder) {
   plat::RegKey key = plat::reg().open(root, kShellFoldersKey, plat::RegAccess::Query);
   if (!key) return false;
-  bool ok = plat::reg().queryString(key, name, core::kPathSize, folder) && !folder.empty();
+  std::uint32_t type = 0;
+  std::size_t needed = 0;
+  bool ok = plat::reg().readText(key, name, core::kPathSize, folder, type, needed) == plat::RegRead::Ok &&
+            !folder.empty();
   plat::reg().close(key);
   return ok;
 }
@@ -54,7 +57,10 @@ bool FindProgramsFolder(std::string& folder) {
   plat::RegKey machine = plat::reg().open(plat::kLocalMachine, kShellFoldersKey,
                                           plat::RegAccess::Query);
   if (!machine) return false;
-  bool found = plat::reg().queryString(machine, "Common Programs", core::kPathSize, folder) &&
+  std::uint32_t type = 0;
+  std::size_t needed = 0;
+  bool found = plat::reg().readText(machine, "Common Programs", core::kPathSize, folder, type, needed) ==
+                   plat::RegRead::Ok &&
                !folder.empty();
   plat::reg().close(machine);
   return found || ReadShellFolder(plat::kCurrentUser, "Programs", folder);

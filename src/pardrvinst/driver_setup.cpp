@@ -43,9 +43,9 @@ std::string EscapeLineBreaks(const std::string& text) {
 
 // Opens the manager, or reports why not under "Open Service Manager".
 Handle OpenManager(DriverSystem& sys, Reporter& reporter) {
-  Handle scm = sys.openManager();
+  std::uint32_t code = 0;
+  Handle scm = sys.openManager(code);
   if (scm) return scm;
-  std::uint32_t code = sys.lastError();
   reporter.box("Open Service Manager",
                code == kErrorAccessDenied ? kAdministratorText : SystemErrorText(sys, code));
   return 0;
@@ -55,9 +55,8 @@ bool CopyDriverImage(DriverSystem& sys, Reporter& reporter) {
   std::string target = InstalledDriverPath(sys.systemDirectory());
   // A read-only copy left by someone else must not stop the update.
   sys.setArchiveOnly(target);
-  if (!sys.copyFile(kDriverFile, target)) {
-    std::uint32_t code = sys.lastError();
-    reporter.box("Copy driver image file", SystemErrorText(sys, code));
+  if (Status copied = sys.copyFile(kDriverFile, target); !copied) {
+    reporter.box("Copy driver image file", SystemErrorText(sys, copied.code()));
     return false;
   }
   // The copy takes the medium's attributes (read-only from a CD-ROM).
@@ -67,7 +66,8 @@ bool CopyDriverImage(DriverSystem& sys, Reporter& reporter) {
 
 // The generic port driver claims the same port: it must not start by itself.
 void DemoteGenPort(DriverSystem& sys, Handle scm) {
-  HandleGuard svc(sys, sys.openService(scm, kGenPortService));
+  std::uint32_t error = 0;
+  HandleGuard svc(sys, sys.openService(scm, kGenPortService, error));
   if (!svc.get()) return;
   sys.stopService(svc.get());
   sys.setDemandStart(svc.get());
@@ -75,7 +75,8 @@ void DemoteGenPort(DriverSystem& sys, Handle scm) {
 
 // An older protocols driver of ours conflicts with this one.
 void RemoveProtocolsDriver(DriverSystem& sys, Handle scm) {
-  HandleGuard svc(sys, sys.openService(scm, kProtocolsService));
+  std::uint32_t error = 0;
+  HandleGuard svc(sys, sys.openService(scm, kProtocolsService, error));
   if (!svc.get()) return;
   sys.stopService(svc.get());
   sys.deleteService(svc.get());
@@ -88,15 +89,15 @@ bool Install(DriverSystem& sys, Reporter& reporter) {
   DemoteGenPort(sys, scm.get());
   RemoveProtocolsDriver(sys, scm.get());
 
-  HandleGuard svc(sys, sys.createService(scm.get(), DriverServiceSpec(sys.systemDirectory())));
+  std::uint32_t code = 0;
+  HandleGuard svc(sys, sys.createService(scm.get(), DriverServiceSpec(sys.systemDirectory()), code));
   if (!svc.get()) {
-    std::uint32_t code = sys.lastError();
     if (code != kErrorServiceExists) {
       reporter.box("Create Service", SystemErrorText(sys, code));
       return false;
     }
     // Installed before: restart it so it runs the driver image just copied.
-    HandleGuard existing(sys, sys.openService(scm.get(), kServiceName));
+    HandleGuard existing(sys, sys.openService(scm.get(), kServiceName, code));
     if (existing.get()) {
       sys.stopService(existing.get());
       sys.startService(existing.get());
@@ -113,15 +114,15 @@ bool Remove(DriverSystem& sys, Reporter& reporter) {
   sys.deleteFile(InstalledDriverPath(sys.systemDirectory()));
   HandleGuard scm(sys, OpenManager(sys, reporter));
   if (!scm.get()) return false;
-  HandleGuard svc(sys, sys.openService(scm.get(), kServiceName));
+  std::uint32_t error = 0;
+  HandleGuard svc(sys, sys.openService(scm.get(), kServiceName, error));
   if (!svc.get()) {
     reporter.box("Open Service", "Cannot uninstall the driver");
     return false;
   }
   sys.stopService(svc.get());
-  if (!sys.deleteService(svc.get())) {
-    std::uint32_t code = sys.lastError();
-    reporter.box("Delete Service", SystemErrorText(sys, code));
+  if (Status deleted = sys.deleteService(svc.get()); !deleted) {
+    reporter.box("Delete Service", SystemErrorText(sys, deleted.code()));
     return false;
   }
   return true;

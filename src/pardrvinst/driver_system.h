@@ -11,6 +11,25 @@ namespace pardrv {
 // A service control manager or service handle; 0 means none.
 using Handle = std::uintptr_t;
 
+// What a call that can fail returned: success, or a failure with the code
+// the system gave for it at that moment. True on success.
+class Status {
+ public:
+  Status() = default;  // success
+  static Status Failure(std::uint32_t code) {
+    Status s;
+    s.ok_ = false;
+    s.code_ = code;
+    return s;
+  }
+  explicit operator bool() const { return ok_; }
+  std::uint32_t code() const { return code_; }  // 0 on success
+
+ private:
+  bool ok_ = true;
+  std::uint32_t code_ = 0;
+};
+
 // What CreateService receives, in the service control manager's own values.
 struct ServiceSpec {
   std::string name;
@@ -36,17 +55,17 @@ class DriverSystem {
  public:
   virtual ~DriverSystem() = default;
 
-  // Service control manager, all access, local machine. A call that fails
-  // returns 0 or false and leaves its code for lastError().
-  virtual Handle openManager() = 0;
-  virtual Handle openService(Handle manager, const std::string& name) = 0;
-  virtual Handle createService(Handle manager, const ServiceSpec& spec) = 0;
-  virtual bool setDemandStart(Handle service) = 0;  // only the start type changes
-  virtual bool stopService(Handle service) = 0;     // the stop control
-  virtual bool startService(Handle service) = 0;    // no arguments
-  virtual bool deleteService(Handle service) = 0;
+  // Service control manager, all access, local machine. A call that gives a
+  // handle returns 0 when it fails, with the system's code in `error` (0
+  // on success); the others return their Status.
+  virtual Handle openManager(std::uint32_t& error) = 0;
+  virtual Handle openService(Handle manager, const std::string& name, std::uint32_t& error) = 0;
+  virtual Handle createService(Handle manager, const ServiceSpec& spec, std::uint32_t& error) = 0;
+  virtual Status setDemandStart(Handle service) = 0;  // only the start type changes
+  virtual Status stopService(Handle service) = 0;     // the stop control
+  virtual Status startService(Handle service) = 0;    // no arguments
+  virtual Status deleteService(Handle service) = 0;
   virtual void closeHandle(Handle handle) = 0;
-  virtual std::uint32_t lastError() = 0;
   // The system's message for an error code, without inserts; empty if none.
   virtual std::string errorText(std::uint32_t code) = 0;
 
@@ -54,10 +73,10 @@ class DriverSystem {
   virtual std::string systemDirectory() = 0;
   virtual std::string modulePath() = 0;
   virtual std::string fullPath(const std::string& path) = 0;
-  virtual bool setCurrentDirectory(const std::string& dir) = 0;
-  virtual bool setArchiveOnly(const std::string& path) = 0;
-  virtual bool copyFile(const std::string& from, const std::string& to) = 0;  // overwrites
-  virtual bool deleteFile(const std::string& path) = 0;
+  virtual Status setCurrentDirectory(const std::string& dir) = 0;
+  virtual Status setArchiveOnly(const std::string& path) = 0;
+  virtual Status copyFile(const std::string& from, const std::string& to) = 0;  // overwrites
+  virtual Status deleteFile(const std::string& path) = 0;
   virtual void createLog(const std::string& path) = 0;  // empty, replacing an old one
   virtual void appendLog(const std::string& path, const std::string& line) = 0;
 

@@ -21,6 +21,43 @@ namespace plat {
 using WindowId = std::uintptr_t;  // an opaque window handle; 0 = none
 constexpr WindowId kNoWindow = 0;
 
+// The system's error codes the program tells apart, as Windows numbers them.
+enum : std::uint32_t {
+  kErrorFileNotFound = 2,
+  kErrorPathNotFound = 3,
+  kErrorAccessDenied = 5,
+  kErrorSharingViolation = 32,
+  kErrorLockViolation = 33,
+  kErrorHandleDiskFull = 39,
+  kErrorFileExists = 80,
+  kErrorDiskFull = 112,
+  kErrorDirNotEmpty = 145,
+  kErrorAlreadyExists = 183,
+};
+
+// What a call that can fail returned: success, or a failure with the code
+// the system gave for it at that moment (0 when it gave none). True on
+// success, so a caller that only needs to know whether it worked reads it
+// as it read a bool.
+class Status {
+ public:
+  Status() = default;  // success
+  static Status Failure(std::uint32_t code) {
+    Status s;
+    s.ok_ = false;
+    s.code_ = code;
+    return s;
+  }
+  static Status Of(bool ok, std::uint32_t code) { return ok ? Status() : Failure(code); }
+  explicit operator bool() const { return ok_; }
+  // The system's error code of a failure; 0 on success.
+  std::uint32_t code() const { return code_; }
+
+ private:
+  bool ok_ = true;
+  std::uint32_t code_ = 0;
+};
+
 // ---- System facts ----------------------------------------------------------
 // Windows NT, from what version() reports: the high bit is set on Windows
 // 95 and 98 (and Win32s) only.
@@ -46,7 +83,7 @@ class SystemApi {
   virtual void setFailCriticalErrors() = 0;
   // Looks for `name` along the search path; fills `found` when it is there.
   virtual bool searchPath(const std::string& name, std::string& found) = 0;
-  virtual std::uint32_t lastError() = 0;
+  // The system's message for an error code (FormatMessage), as it gives it.
   virtual std::string systemErrorText(std::uint32_t code) = 0;
   // Free bytes of the drive whose root is given ("C:\"), or of the current
   // drive for an empty root: clusters x sectors per cluster x bytes per sector.
@@ -54,18 +91,15 @@ class SystemApi {
   // Text of string resource `id`; empty when there is none.
   virtual std::string loadString(unsigned id) = 0;
   // The directory for temporary files (GetTempPath); empty when unknown.
-  virtual std::string tempDirectory() { return {}; }
+  virtual std::string tempDirectory() = 0;
   // The full, absolute form of `path` against the current directory.
-  virtual bool fullPathName(const std::string& path, std::string& out) {
-    out = path;
-    return true;
-  }
-  virtual bool setCurrentDirectory(const std::string&) { return false; }
+  virtual bool fullPathName(const std::string& path, std::string& out) = 0;
+  virtual bool setCurrentDirectory(const std::string& path) = 0;
   // Tells running programs that the system environment changed.
-  virtual void broadcastEnvironmentChange() {}
+  virtual void broadcastEnvironmentChange() = 0;
   // Starts the program at `path` without arguments and does not wait for it
   // (as LoadModule starts a program). False when it could not be started.
-  virtual bool startProgram(const std::string&) { return false; }
+  virtual bool startProgram(const std::string& path) = 0;
 };
 
 // ---- Private profiles (INI files) ------------------------------------------
@@ -78,8 +112,8 @@ class ProfileApi {
                            const std::string& key, const std::string& def,
                            std::size_t size) = 0;
   // WritePrivateProfileString; a null value deletes the key.
-  virtual bool write(const std::string& file, const std::string& section,
-                     const std::string& key, const char* value) = 0;
+  virtual Status write(const std::string& file, const std::string& section,
+                       const std::string& key, const char* value) = 0;
 };
 
 // ---- Registry ----------------------------------------------------------------
@@ -98,6 +132,10 @@ enum : std::uint32_t { kRegSz = 1, kRegExpandSz = 2 };
 // Missing only when there is no value of that name; Unreadable when there
 // is one that is no text, or it could not be read.
 enum class RegRead { Ok, MoreData, Missing, Unreadable };
+// What deleting a key does with the keys below it: KeyOnly is RegDeleteKey
+// as Windows NT has it (a key that still has subkeys is refused, so a reset
+// cannot take away keys it does not name); WithSubkeys takes the whole tree.
+enum class KeyTree { KeyOnly, WithSubkeys };
 
 class RegistryApi {
  public:
@@ -109,53 +147,33 @@ class RegistryApi {
   virtual RegKey create(RegKey parent, const std::string& path, bool nullDacl) = 0;
   // Whether the security descriptor with a null DACL that `create` gives
   // such keys can be prepared at all.
-  virtual bool canMakeNullDacl() { return true; }
+  virtual bool canMakeNullDacl() = 0;
   virtual void close(RegKey key) = 0;
-  // RegDeleteKey: this one key only. Like Windows NT it refuses a key that
-  // still has subkeys, so a reset cannot take away keys it does not name.
-  virtual bool deleteSingleKey(RegKey, const std::string&) { return false; }
   // True when a value of that name exists, whatever its type.
-  virtual bool valueExists(RegKey, const std::string&) { return false; }
+  virtual bool valueExists(RegKey key, const std::string& name) = 0;
   // A value whose data is exactly four bytes (a count), with its type.
-  virtual bool readFourBytes(RegKey, const std::string&, std::uint32_t& value,
-                             std::uint32_t& type) {
-    value = type = 0;
-    return false;
-  }
+  virtual bool readFourBytes(RegKey key, const std::string& name, std::uint32_t& value,
+                             std::uint32_t& type) = 0;
   // Writes `bytes` as the whole data of the value, with the given type.
-  virtual bool setBytes(RegKey, const std::string&, std::uint32_t, const std::string&) {
-    return false;
-  }
-  // Reads a text value of at most size bytes (terminator included); false,
-  // nothing read, when it is longer, missing or no text.
-  virtual bool queryString(RegKey key, const std::string& name, std::size_t size,
-                           std::string& out) = 0;
-  virtual bool setString(RegKey key, const std::string& name, const std::string& value) = 0;
-  virtual bool setDword(RegKey key, const std::string& name, std::uint32_t value) = 0;
-  virtual bool deleteKey(RegKey parent, const std::string& path) = 0;
-  virtual bool deleteValue(RegKey key, const std::string& name) = 0;
+  virtual Status setBytes(RegKey key, const std::string& name, std::uint32_t type,
+                          const std::string& bytes) = 0;
+  virtual Status setDword(RegKey key, const std::string& name, std::uint32_t value) = 0;
+  virtual Status deleteKey(RegKey parent, const std::string& path, KeyTree tree) = 0;
+  virtual Status deleteValue(RegKey key, const std::string& name) = 0;
   // Reads a text value (REG_SZ or REG_EXPAND_SZ) into a buffer of `size`
   // bytes, as RegQueryValueEx does: Ok with the text and its type; MoreData
   // with the bytes the value needs when the buffer is too small (a text
   // stored without its terminating zero needs one byte more for it);
   // Missing when there is no value of that name; Unreadable otherwise.
+  // `out` is left as it was unless the outcome is Ok.
   virtual RegRead readText(RegKey key, const std::string& name, std::size_t size,
-                           std::string& out, std::uint32_t& type, std::size_t& needed) {
-    needed = 0;
-    type = kRegSz;
-    return queryString(key, name, size, out) ? RegRead::Ok : RegRead::Missing;
-  }
+                           std::string& out, std::uint32_t& type, std::size_t& needed) = 0;
   // Writes a text value with the given type (kRegSz or kRegExpandSz).
-  virtual bool setText(RegKey key, const std::string& name, const std::string& value,
-                       std::uint32_t) {
-    return setString(key, name, value);
-  }
+  virtual Status setText(RegKey key, const std::string& name, const std::string& value,
+                         std::uint32_t type) = 0;
   // The names of the key's values (RegEnumValue), the default value's
   // (empty) among them when it is set; false when they cannot be listed.
-  virtual bool valueNames(RegKey, std::vector<std::string>& names) {
-    names.clear();
-    return false;
-  }
+  virtual bool valueNames(RegKey key, std::vector<std::string>& names) = 0;
 };
 
 // ---- Files -------------------------------------------------------------------
@@ -169,6 +187,21 @@ enum class Removal {
   InUse,     // held open by a program (a sharing violation)
   Denied,    // access denied: a running program, a protected file, not that kind of entry
 };
+// What a failed removal's code says; Removed for a success.
+inline Removal RemovalOf(const Status& s) {
+  if (s) return Removal::Removed;
+  switch (s.code()) {
+    case kErrorFileNotFound:
+    case kErrorPathNotFound: return Removal::Missing;
+    case kErrorDirNotEmpty: return Removal::NotEmpty;
+    case kErrorSharingViolation:
+    case kErrorLockViolation: return Removal::InUse;
+    default: return Removal::Denied;
+  }
+}
+// Whether removing a file takes a read-only one too (its mark cleared
+// first) or leaves it, as DeleteFile does.
+enum class ReadOnlyFile { Leave, Remove };
 
 class FileApi {
  public:
@@ -180,34 +213,30 @@ class FileApi {
   virtual std::size_t write(FileId f, const void* buf, std::size_t n) = 0;
   // Pushes buffered writes to the disk; false when they could not all be
   // written (a full disk often shows only here).
-  virtual bool flush(FileId) { return true; }
+  virtual bool flush(FileId f) = 0;
   virtual bool seek(FileId f, long offset) = 0;
   // fgets: at most size - 1 characters, up to and including a line feed.
   virtual bool readLine(FileId f, char* buf, int size) = 0;
   // CreateFile(CREATE_NEW, write, shared for writing): probes a directory.
-  virtual bool createNew(const std::string& path) = 0;
-  virtual bool remove(const std::string& path) = 0;
+  virtual Status createNew(const std::string& path) = 0;
   virtual bool exists(const std::string& path) = 0;
-  virtual bool createDirectory(const std::string& path) = 0;
+  virtual Status createDirectory(const std::string& path) = 0;
   // A directory every user may change: its security descriptor has a null
   // DACL (inheritable).
-  virtual bool createOpenDirectory(const std::string& path) { return createDirectory(path); }
-  virtual bool copy(const std::string& from, const std::string& to, bool overwrite) = 0;
-  virtual bool rename(const std::string& from, const std::string& to) = 0;
+  virtual Status createOpenDirectory(const std::string& path) = 0;
+  virtual Status copy(const std::string& from, const std::string& to, bool overwrite) = 0;
+  virtual Status rename(const std::string& from, const std::string& to) = 0;
   // Clears the read-only attribute of a file or directory; where it is not
   // set nothing is changed (changing attributes opens the file, reading them
   // does not). False when there is none of that name.
-  virtual bool clearReadOnly(const std::string& path) = 0;
+  virtual Status clearReadOnly(const std::string& path) = 0;
   // Short (8.3) form of an existing path.
   virtual bool shortPath(const std::string& path, std::string& out) = 0;
-  // Removes one file, read-only or not (never a directory), or one
-  // directory when it is empty, telling why not. A file that stays keeps
-  // its attributes.
-  virtual Removal removeFile(const std::string& path) {
-    if (remove(path)) return Removal::Removed;
-    return exists(path) ? Removal::Denied : Removal::Missing;
-  }
-  virtual Removal removeDirectory(const std::string&) { return Removal::Denied; }
+  // Removes one file (never a directory), a read-only one only when asked
+  // to, or one directory when it is empty; RemovalOf tells why one stays.
+  // A file that stays keeps its attributes.
+  virtual Status removeFile(const std::string& path, ReadOnlyFile readOnly) = 0;
+  virtual Status removeDirectory(const std::string& path) = 0;
   // A new file that takes its name only once it is complete: created (or
   // emptied) at `path` and written in large pieces; flushStaged writes out
   // what is held back (false when the disk could not take it all);
@@ -219,15 +248,15 @@ class FileApi {
   virtual bool flushStaged(FileId f) { return flush(f); }
   virtual bool commitStaged(FileId f, const std::string& path, const std::string& finalPath) {
     close(f);
-    return rename(path, finalPath);
+    return static_cast<bool>(rename(path, finalPath));
   }
   virtual void discardStaged(FileId f, const std::string& path) {
     close(f);
-    remove(path);
+    removeFile(path, ReadOnlyFile::Leave);
   }
   // The names of the entries of a directory (files and subdirectories, long
   // names as the directory lists them); false when it cannot be read.
-  virtual bool listDirectory(const std::string&, std::vector<std::string>&) { return false; }
+  virtual bool listDirectory(const std::string& dir, std::vector<std::string>& names) = 0;
   // A log kept open for a run: created (emptied when `truncate`) or opened
   // at its end, shared for reading, so a reader sees every line as soon as
   // it is written. Each append is one unbuffered write at the end of the
@@ -244,35 +273,32 @@ class FileApi {
   virtual void closeLog(FileId f) { close(f); }
   // Has the file deleted when Windows next starts (a file that cannot go
   // now, such as a running program).
-  virtual bool removeAtRestart(const std::string&) { return false; }
+  virtual Status removeAtRestart(const std::string& path) = 0;
   // Whether an existing file or folder is a reparse point (a junction, a
   // symbolic link, a mount point) as its attributes say. Windows 95 and 98
   // have none. Wine shows a Unix link to a folder as one, but a link to a
   // file as a plain file: only finalPath tells where that one leads.
-  virtual bool isReparsePoint(const std::string&) { return false; }
+  virtual bool isReparsePoint(const std::string& path) = 0;
   // Where the file system really puts an existing file or folder, every
   // link on the way followed (GetFinalPathNameByHandle, without its "\\?\"
   // prefix). False when nothing is there or the system cannot tell
   // (before Windows Vista).
-  virtual bool finalPath(const std::string&, std::string& out) {
-    out.clear();
-    return false;
-  }
+  virtual bool finalPath(const std::string& path, std::string& out) = 0;
   // Removes one file as removeFile does, but only when `placeOk` accepts
   // where the file system really has it (its final path). Where the system
   // can tell, that is asked on the handle that deletes the file, so nothing
   // put in its way after the look is followed. A place not accepted leaves
-  // the file as it is: Removal::Denied with `refused` set.
-  virtual Removal removeFileAt(const std::string& path,
-                               const std::function<bool(const std::string&)>& placeOk,
-                               bool& refused) {
+  // the file as it is: a failure with `refused` set.
+  virtual Status removeFileAt(const std::string& path,
+                              const std::function<bool(const std::string&)>& placeOk,
+                              bool& refused) {
     refused = false;
     std::string real;
     if (finalPath(path, real) && !placeOk(real)) {
       refused = true;
-      return Removal::Denied;
+      return Status::Failure(kErrorAccessDenied);
     }
-    return removeFile(path);
+    return removeFile(path, ReadOnlyFile::Remove);
   }
 };
 
@@ -327,10 +353,10 @@ class VersionApi {
   // exists neither in the application directory nor in the Windows or
   // system directory is placed by installFile unchanged, or expanded when
   // it is in the platform's compressed format (no version to compare).
-  virtual bool placesNewFilesUnchanged() { return false; }
+  virtual bool placesNewFilesUnchanged() = 0;
   // The temporary copy that the last installFile left in the destination
   // directory (a result with VIF_TEMPFILE); empty when there is none.
-  virtual std::string lastTempFile() { return {}; }
+  virtual std::string lastTempFile() = 0;
 };
 
 // ---- User interface and shell --------------------------------------------------
@@ -359,14 +385,14 @@ class UiApi {
   virtual void repaint(WindowId w) = 0;
   // Paints now what of the window and its children needs painting (what
   // was uncovered or changed), and nothing else.
-  virtual void update(WindowId) {}
+  virtual void update(WindowId w) = 0;
   virtual void postQuit(int code) = 0;
   virtual int runMessageLoop() = 0;
   virtual void setWaitCursor(bool wait) = 0;
   // ExitWindowsEx(EWX_LOGOFF, 0xFFFFFFFF).
   virtual bool requestLogoff() = 0;
   // Gives the keyboard focus to the window.
-  virtual void setFocus(WindowId) {}
+  virtual void setFocus(WindowId w) = 0;
 };
 
 // ---- Progress window of the component engine -----------------------------------

@@ -14,7 +14,7 @@ bool RegisterToolChains(engine::Session& session) {
   core::FeatureWords words = setup.Words;
   // A full edition starts from an empty staging profile; an add-on or a
   // release adds to the one already there.
-  if (core::IsFullEdition(words)) plat::files().remove(setup.WindowsDir.str() + "\\LUMO.ini");
+  if (core::IsFullEdition(words)) plat::files().removeFile(setup.WindowsDir.str() + "\\LUMO.ini", plat::ReadOnlyFile::Leave);
   bool installed;
   {
     RegistrationContext ctx(session, setup);

@@ -34,7 +34,7 @@ void RemoveStaleEntry(core::FeatureWords words, std::string_view keyPath, std::s
     return;
   }
   reg.close(found);
-  if (AskOnce() == plat::kIdNo && reg.deleteKey(key, std::string(entry)))
+  if (AskOnce() == plat::kIdNo && reg.deleteKey(key, std::string(entry), plat::KeyTree::WithSubkeys))
     core::Log<core::Event::Remove>(keyPath, entry);
   reg.close(key);
 }

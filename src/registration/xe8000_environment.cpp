@@ -114,7 +114,9 @@ void RewriteSpecsFile(const std::string& root) {
   }
   ok = fs.flush(out) && ok;
   fs.close(out);
-  if (!ok || (fs.exists(specs) && !fs.remove(specs)) || !fs.rename(scratch, specs)) fs.remove(scratch);
+  if (!ok || (fs.exists(specs) && !fs.removeFile(specs, plat::ReadOnlyFile::Leave)) ||
+      !fs.rename(scratch, specs))
+    fs.removeFile(scratch, plat::ReadOnlyFile::Leave);
 }
 
 void SetNtEnvironment(const std::string& root) {
@@ -168,7 +170,7 @@ void RewriteAutoexec(const std::string& root) {
   if (fresh.empty()) return;
   plat::FileId out = fs.open(fresh, "wt");
   if (!out) {
-    fs.remove(fresh);
+    fs.removeFile(fresh, plat::ReadOnlyFile::Leave);
     return;
   }
   bool ok = true;
@@ -193,14 +195,14 @@ void RewriteAutoexec(const std::string& root) {
   fs.close(out);
   // The lines are in the machine's record before the batch file holds them.
   if (ok) core::RecordBatchLines(batch, existed ? backup : std::string(), added, std::size(added));
-  if (!ok || (existed && !fs.remove(batch))) {
-    fs.remove(fresh);
+  if (!ok || (existed && !fs.removeFile(batch, plat::ReadOnlyFile::Leave))) {
+    fs.removeFile(fresh, plat::ReadOnlyFile::Leave);
     return;
   }
   if (!fs.rename(fresh, batch)) {
     // The old batch file is gone but its backup holds it.
     if (existed) fs.copy(backup, batch, true);
-    fs.remove(fresh);
+    fs.removeFile(fresh, plat::ReadOnlyFile::Leave);
   }
 }
 

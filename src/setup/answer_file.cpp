@@ -88,7 +88,7 @@ bool LoadAnswerFile(RunOptions& opt, std::string& error) {
 void SaveAnswerFile(const RunOptions& opt, const std::set<int>& statesRun, bool useEnglish) {
   const std::string& file = opt.saveAnswersPath;
   if (file.empty()) return;
-  plat::files().remove(file);  // written anew, never merged with an older run's
+  plat::files().removeFile(file, plat::ReadOnlyFile::Leave);  // written anew, never merged with an older run's
   const SetupContext& c = Ctx();
   auto put = [&](const char* section, const std::string& key, const std::string& value) {
     plat::profile().write(file, section, key, value.c_str());

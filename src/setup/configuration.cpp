@@ -87,7 +87,9 @@ EarlierInstallation ReadEarlierInstallation(SetupContext& c) {
   if (!dirs) return EarlierInstallation::NoRecord;
   std::string idePath;
   std::string installDir;
-  if (plat::reg().queryString(dirs, "PavoInst", kPathSize, installDir)) {
+  std::uint32_t type = 0;
+  std::size_t needed = 0;
+  if (plat::reg().readText(dirs, "PavoInst", kPathSize, installDir, type, needed) == plat::RegRead::Ok) {
     c.DestDir = installDir;
     idePath = c.DestDir.str() + "\\bin\\Lumo.exe";
     c.PreviousInstall = true;
@@ -149,9 +151,9 @@ bool CheckAdminRights() {
   // behind; whoever may remove it may create it, so it is no sign of
   // missing rights and must not warn every later run.
   if (!plat::files().createNew(probe) &&
-      !(plat::files().remove(probe) && plat::files().createNew(probe)))
+      !(plat::files().removeFile(probe, plat::ReadOnlyFile::Leave) && plat::files().createNew(probe)))
     return false;
-  plat::files().remove(probe);
+  plat::files().removeFile(probe, plat::ReadOnlyFile::Leave);
   bool nt = plat::IsNtVersion(plat::sys().version());
   const char* path = nt ? core::kSystemEnvironmentKey
                         : "SYSTEM";

@@ -24,8 +24,8 @@ void WriteUserInfoCopy(const SetupContext& c) {
   if (!info) return;
   plat::RegKey registration = plat::reg().create(info, "Registration", true);
   if (registration) {
-    plat::reg().setString(registration, "Name", c.UserName.str());
-    plat::reg().setString(registration, "Company", c.Company.str());
+    plat::reg().setText(registration, "Name", c.UserName.str(), plat::kRegSz);
+    plat::reg().setText(registration, "Company", c.Company.str(), plat::kRegSz);
     plat::reg().close(registration);
   }
   plat::reg().close(info);

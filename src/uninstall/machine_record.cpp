@@ -145,11 +145,11 @@ void UndoEnvironment(const MachineRecord& record, const RemovalPath& destination
         elementOwnedElsewhere = true;
       continue;
     }
-    if (plat::reg().deleteValue(env.get(), name)) {
+    if (plat::Status r = plat::reg().deleteValue(env.get(), name)) {
       outcome.Removed(item);
       changed = true;
     } else {
-      outcome.KeptAgainstWish(item, "access-denied");
+      outcome.KeptAgainstWish(item, "access-denied", r.code());
     }
   }
   if (!record.pathElement.empty()) {
@@ -160,11 +160,11 @@ void UndoEnvironment(const MachineRecord& record, const RemovalPath& destination
       outcome.KeptOnPurpose(item, "other-installation");
     } else if (ReadTextValue(env.get(), "Path", text, type) &&
                RemovePathEntry(text, record.pathElement, after)) {
-      if (plat::reg().setText(env.get(), "Path", after, type)) {
+      if (plat::Status r = plat::reg().setText(env.get(), "Path", after, type)) {
         outcome.Removed(item);
         changed = true;
       } else {
-        outcome.KeptAgainstWish(item, "access-denied");
+        outcome.KeptAgainstWish(item, "access-denied", r.code());
       }
     }
   }
@@ -235,8 +235,9 @@ void RemoveMachineRecord(bool nt, Outcome& outcome) {
     if (!key) return;
   }
   std::string item = std::string("HKLM\\") + core::kSetupRecordKey;
-  if (!plat::reg().deleteKey(plat::kLocalMachine, core::kSetupRecordKey)) {
-    outcome.KeptAgainstWish(item, "access-denied");
+  if (plat::Status r = plat::reg().deleteKey(plat::kLocalMachine, core::kSetupRecordKey, plat::KeyTree::WithSubkeys);
+      !r) {
+    outcome.KeptAgainstWish(item, "access-denied", r.code());
     return;
   }
   outcome.Removed(item);
@@ -245,7 +246,7 @@ void RemoveMachineRecord(bool nt, Outcome& outcome) {
   std::string parent(core::kSetupRecordKey);
   parent.erase(parent.rfind('\\'));
   if (nt && parent.find('\\') != std::string::npos &&
-      plat::reg().deleteSingleKey(plat::kLocalMachine, parent))
+      plat::reg().deleteKey(plat::kLocalMachine, parent, plat::KeyTree::KeyOnly))
     outcome.Removed("HKLM\\" + parent);
 }
 

@@ -1,5 +1,6 @@
 #include "uninstall/outcome.h"
 
+#include "core/failure_cause.h"
 #include "core/log_events.h"
 
 namespace uninstall {
@@ -8,12 +9,12 @@ void Outcome::Removed(const std::string& item) { core::Log<core::Event::Removed>
 
 void Outcome::Missing(const std::string& item) { core::Log<core::Event::Missing>(item); }
 
-void Outcome::KeptOnPurpose(const std::string& item, const char* why) {
-  core::Log<core::Event::Kept>(item, why);
+void Outcome::KeptOnPurpose(const std::string& item, const char* why, std::uint32_t code) {
+  core::Log<core::Event::Kept>(item, why, core::FailureCause(code));
 }
 
-void Outcome::KeptAgainstWish(const std::string& item, const char* why) {
-  core::Log<core::Event::Kept>(item, why);
+void Outcome::KeptAgainstWish(const std::string& item, const char* why, std::uint32_t code) {
+  core::Log<core::Event::Kept>(item, why, core::FailureCause(code));
   failures_.push_back(item);
   retry_ = true;
 }

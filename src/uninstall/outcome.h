@@ -4,6 +4,7 @@
 // the user's wish are kept for the closing message and the exit code.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,13 @@ class Outcome {
   // A listed file that is not there: nothing to do, and no failure.
   void Missing(const std::string& item);
   // An item that stays on purpose: a shared file, a folder with files of
-  // the user's own, an entry of another installation.
-  void KeptOnPurpose(const std::string& item, const char* why);
+  // the user's own, an entry of another installation. The line ends with
+  // the system's cause when it gave one (`code`).
+  void KeptOnPurpose(const std::string& item, const char* why, std::uint32_t code = 0);
   // An item that should have gone and did not (in use, access denied): the
-  // uninstallation is incomplete, and running it again may finish it.
-  void KeptAgainstWish(const std::string& item, const char* why);
+  // uninstallation is incomplete, and running it again may finish it. The
+  // line ends with the system's cause when it gave one (`code`).
+  void KeptAgainstWish(const std::string& item, const char* why, std::uint32_t code = 0);
   // A listed item the uninstaller will not touch (a path that climbs, lies
   // on another drive or outside the installation): the uninstallation is
   // incomplete, and running it again changes nothing.

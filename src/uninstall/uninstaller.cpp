@@ -209,12 +209,12 @@ class Remover {
       return;
     }
     bool refused = false;
-    plat::Removal r = RemoveInPlace(file, realDestination_, false, refused);
+    plat::Status r = RemoveInPlace(file, realDestination_, false, refused);
     if (refused) {
       outcome_.Refused(file.text(), "unsafe-path");
-    } else if (r == plat::Removal::Removed) {
+    } else if (r) {
       outcome_.Removed(file.text());
-    } else if (r != plat::Removal::Missing) {
+    } else if (plat::RemovalOf(r) != plat::Removal::Missing) {
       Failed(file.text(), r);
     }
   }
@@ -228,22 +228,22 @@ class Remover {
       ListedFile(file);
       return;
     }
-    plat::Removal r = RemoveFile(file);
-    if (r == plat::Removal::Removed) {
+    plat::Status r = RemoveFile(file);
+    if (r) {
       outcome_.Removed(file.text());
       return;
     }
-    if (r == plat::Removal::Missing) {
+    if (plat::RemovalOf(r) == plat::Removal::Missing) {
       outcome_.Missing(file.text());
       return;
     }
     std::string aside;
     if (MoveAside(file, aside)) {
       outcome_.Removed(file.text());
-      if (plat::files().removeAtRestart(aside)) {
+      if (plat::Status later = plat::files().removeAtRestart(aside)) {
         core::Log<core::Event::AtRestart>(aside);
       } else {
-        outcome_.KeptOnPurpose(aside, "access-denied");
+        outcome_.KeptOnPurpose(aside, "access-denied", later.code());
       }
     } else if (plat::files().removeAtRestart(file.text())) {
       // Windows 95 and 98 rename no running program: the file goes at the
@@ -263,20 +263,21 @@ class Remover {
       if (plat::files().exists(dir.text())) outcome_.Refused(dir.text(), "unsafe-path");
       return;
     }
-    switch (plat::files().removeDirectory(dir.text())) {
+    plat::Status r = plat::files().removeDirectory(dir.text());
+    switch (plat::RemovalOf(r)) {
       case plat::Removal::Removed: outcome_.Removed(dir.text()); break;
       case plat::Removal::Missing: break;
       case plat::Removal::NotEmpty: outcome_.FolderKept(dir.text()); break;
-      case plat::Removal::InUse: outcome_.KeptAgainstWish(dir.text(), "in-use"); break;
-      case plat::Removal::Denied: outcome_.KeptAgainstWish(dir.text(), "access-denied"); break;
+      case plat::Removal::InUse:
+      case plat::Removal::Denied: Failed(dir.text(), r); break;
     }
   }
 
  private:
   // Removes the file when the file system has it in `base`'s real place
   // (straight in it with `straight`), asked again on the deleting handle.
-  plat::Removal RemoveInPlace(const RemovalPath& file, const RemovalPath& base, bool straight,
-                              bool& refused) {
+  plat::Status RemoveInPlace(const RemovalPath& file, const RemovalPath& base, bool straight,
+                             bool& refused) {
     return plat::files().removeFileAt(
         file.text(),
         [&](const std::string& final) {
@@ -289,12 +290,12 @@ class Remover {
 
   void Delete(const RemovalPath& file, const RemovalPath& base, bool straight) {
     bool refused = false;
-    plat::Removal r = RemoveInPlace(file, base, straight, refused);
+    plat::Status r = RemoveInPlace(file, base, straight, refused);
     if (refused) {
       outcome_.Refused(file.text(), "unsafe-path");
-    } else if (r == plat::Removal::Removed) {
+    } else if (r) {
       outcome_.Removed(file.text());
-    } else if (r == plat::Removal::Missing) {
+    } else if (plat::RemovalOf(r) == plat::Removal::Missing) {
       outcome_.Missing(file.text());
     } else {
       Failed(file.text(), r);
@@ -312,12 +313,12 @@ class Remover {
 
   // A read-only file goes all the same (the product's files may come from a
   // CD-ROM); a folder named as a file is left as it is.
-  static plat::Removal RemoveFile(const RemovalPath& file) {
-    return plat::files().removeFile(file.text());
+  static plat::Status RemoveFile(const RemovalPath& file) {
+    return plat::files().removeFile(file.text(), plat::ReadOnlyFile::Remove);
   }
 
-  void Failed(const std::string& item, plat::Removal r) {
-    outcome_.KeptAgainstWish(item, r == plat::Removal::InUse ? "in-use" : "access-denied");
+  void Failed(const std::string& item, const plat::Status& r) {
+    outcome_.KeptAgainstWish(item, plat::RemovalOf(r) == plat::Removal::InUse ? "in-use" : "access-denied", r.code());
   }
 
   bool MoveAside(const RemovalPath& file, std::string& aside) {

@@ -27,7 +27,9 @@ class Key {
   explicit operator bool() const { return key_ != 0; }
   plat::RegKey get() const { return key_; }
   bool text(const std::string& name, std::string& out) const {
-    return key_ && plat::reg().queryString(key_, name, kValueSize, out);
+    std::uint32_t type = 0;
+    std::size_t needed = 0;
+    return key_ && plat::reg().readText(key_, name, kValueSize, out, type, needed) == plat::RegRead::Ok;
   }
 
  private:
@@ -158,10 +160,10 @@ void RemoveAppPath(const RemovalPath& destination, Outcome& outcome) {
       return;
     }
   }
-  if (plat::reg().deleteKey(plat::kLocalMachine, kAppPathKey)) {
+  if (plat::Status r = plat::reg().deleteKey(plat::kLocalMachine, kAppPathKey, plat::KeyTree::WithSubkeys)) {
     outcome.Removed(item);
   } else {
-    outcome.KeptAgainstWish(item, "access-denied");
+    outcome.KeptAgainstWish(item, "access-denied", r.code());
   }
 }
 
@@ -178,8 +180,8 @@ void RemovePathVariableEntry(const std::string& binDir, Outcome& outcome) {
     return;
   }
   if (!ReadPathValue(key.get(), text, type) || !RemovePathEntry(text, binDir, changed)) return;
-  if (!plat::reg().setText(key.get(), "Path", changed, type)) {
-    outcome.KeptAgainstWish(item, "access-denied");
+  if (plat::Status r = plat::reg().setText(key.get(), "Path", changed, type); !r) {
+    outcome.KeptAgainstWish(item, "access-denied", r.code());
     return;
   }
   outcome.Removed(item);
@@ -191,11 +193,12 @@ void RemoveLinks(const std::vector<RemovalPath>& groups, const std::vector<std::
   for (const RemovalPath& group : groups) {
     for (const std::string& name : names) {
       std::string link = group.child(name).text();
-      switch (plat::files().removeFile(link)) {
+      plat::Status r = plat::files().removeFile(link, plat::ReadOnlyFile::Remove);
+      switch (plat::RemovalOf(r)) {
         case plat::Removal::Removed: outcome.Removed(link); break;
         case plat::Removal::Missing: break;  // the user's to remove; or never made here
-        case plat::Removal::InUse: outcome.KeptAgainstWish(link, "in-use"); break;
-        default: outcome.KeptAgainstWish(link, "access-denied"); break;
+        case plat::Removal::InUse: outcome.KeptAgainstWish(link, "in-use", r.code()); break;
+        default: outcome.KeptAgainstWish(link, "access-denied", r.code()); break;
       }
     }
   }
@@ -204,12 +207,13 @@ void RemoveLinks(const std::vector<RemovalPath>& groups, const std::vector<std::
 void RemoveGroupFolders(const std::vector<RemovalPath>& groups, Outcome& outcome) {
   for (const RemovalPath& group : groups) {
     std::string folder = group.text();
-    switch (plat::files().removeDirectory(folder)) {
+    plat::Status r = plat::files().removeDirectory(folder);
+    switch (plat::RemovalOf(r)) {
       case plat::Removal::Removed: outcome.Removed(folder); break;
       case plat::Removal::Missing: break;
       case plat::Removal::NotEmpty: outcome.FolderKept(folder); break;
-      case plat::Removal::InUse: outcome.KeptAgainstWish(folder, "in-use"); break;
-      case plat::Removal::Denied: outcome.KeptAgainstWish(folder, "access-denied"); break;
+      case plat::Removal::InUse: outcome.KeptAgainstWish(folder, "in-use", r.code()); break;
+      case plat::Removal::Denied: outcome.KeptAgainstWish(folder, "access-denied", r.code()); break;
     }
   }
 }
@@ -220,10 +224,10 @@ void RemoveUninstallEntry(Outcome& outcome) {
     if (!key) return;
   }
   std::string item = MachineKeyName(kUninstallEntryKey);
-  if (plat::reg().deleteKey(plat::kLocalMachine, kUninstallEntryKey)) {
+  if (plat::Status r = plat::reg().deleteKey(plat::kLocalMachine, kUninstallEntryKey, plat::KeyTree::WithSubkeys)) {
     outcome.Removed(item);
   } else {
-    outcome.KeptAgainstWish(item, "access-denied");
+    outcome.KeptAgainstWish(item, "access-denied", r.code());
   }
 }
 

@@ -13,8 +13,9 @@ namespace conformance {
 namespace {
 
 // A call's result and, when it failed, its error code.
-std::string Result(pardrv::DriverSystem& sys, bool ok) {
-  return ok ? std::string("ok") : "error" + std::to_string(sys.lastError());
+std::string Result(const pardrv::Status& s) { return s ? std::string("ok") : "error" + std::to_string(s.code()); }
+std::string Result(pardrv::Handle h, std::uint32_t error) {
+  return h ? std::string("ok") : "error" + std::to_string(error);
 }
 
 pardrv::ServiceSpec CaseServiceSpec(DriverWorld& w) {
@@ -30,7 +31,8 @@ pardrv::ServiceSpec CaseServiceSpec(DriverWorld& w) {
 
 // The case's service as the case leaves it removed, whatever happened.
 void RemoveCaseService(pardrv::DriverSystem& sys, pardrv::Handle scm) {
-  pardrv::Handle svc = sys.openService(scm, kCaseService);
+  std::uint32_t error = 0;
+  pardrv::Handle svc = sys.openService(scm, kCaseService, error);
   if (!svc) return;
   sys.stopService(svc);
   sys.deleteService(svc);
@@ -40,30 +42,32 @@ void RemoveCaseService(pardrv::DriverSystem& sys, pardrv::Handle scm) {
 const std::vector<DriverCase> kCases = {
     {"a service that is not there", "error1060",
      [](pardrv::DriverSystem& sys, DriverWorld&) -> std::string {
-       pardrv::Handle scm = sys.openManager();
+       std::uint32_t error = 0;
+       pardrv::Handle scm = sys.openManager(error);
        RemoveCaseService(sys, scm);
-       pardrv::Handle svc = sys.openService(scm, kCaseService);
-       std::string s = Result(sys, svc != 0);
+       pardrv::Handle svc = sys.openService(scm, kCaseService, error);
+       std::string s = Result(svc, error);
        if (svc) sys.closeHandle(svc);
        sys.closeHandle(scm);
        return s;
      }},
     {"a service is created once, and a stopped one takes no stop control", "ok error1073 error1062 ok ok error1060",
      [](pardrv::DriverSystem& sys, DriverWorld& w) -> std::string {
-       pardrv::Handle scm = sys.openManager();
+       std::uint32_t error = 0;
+       pardrv::Handle scm = sys.openManager(error);
        RemoveCaseService(sys, scm);
        Line l;
-       pardrv::Handle svc = sys.createService(scm, CaseServiceSpec(w));
-       l << Result(sys, svc != 0);
-       pardrv::Handle again = sys.createService(scm, CaseServiceSpec(w));
-       l << Result(sys, again != 0);
+       pardrv::Handle svc = sys.createService(scm, CaseServiceSpec(w), error);
+       l << Result(svc, error);
+       pardrv::Handle again = sys.createService(scm, CaseServiceSpec(w), error);
+       l << Result(again, error);
        if (again) sys.closeHandle(again);
-       l << Result(sys, sys.stopService(svc));
-       l << Result(sys, sys.setDemandStart(svc));
-       l << Result(sys, sys.deleteService(svc));
+       l << Result(sys.stopService(svc));
+       l << Result(sys.setDemandStart(svc));
+       l << Result(sys.deleteService(svc));
        sys.closeHandle(svc);
-       pardrv::Handle gone = sys.openService(scm, kCaseService);
-       l << Result(sys, gone != 0);
+       pardrv::Handle gone = sys.openService(scm, kCaseService, error);
+       l << Result(gone, error);
        if (gone) sys.closeHandle(gone);
        RemoveCaseService(sys, scm);
        sys.closeHandle(scm);
@@ -75,28 +79,29 @@ const std::vector<DriverCase> kCases = {
        w.putFile(from, "new");
        w.putFile(to, "old");
        Line l;
-       l << Result(sys, sys.copyFile(from, to)) << "[" + w.fileContent(to) + "]";
-       l << Result(sys, sys.deleteFile(to)) << "[" + w.fileContent(to) + "]";
-       l << Result(sys, sys.deleteFile(to));
-       l << Result(sys, sys.copyFile(w.root() + "\\missing.sys", to));
-       l << Result(sys, sys.setArchiveOnly(to));
+       l << Result(sys.copyFile(from, to)) << "[" + w.fileContent(to) + "]";
+       l << Result(sys.deleteFile(to)) << "[" + w.fileContent(to) + "]";
+       l << Result(sys.deleteFile(to));
+       l << Result(sys.copyFile(w.root() + "\\missing.sys", to));
+       l << Result(sys.setArchiveOnly(to));
        return l;
      }},
     {"a running driver's image can be neither copied over nor deleted", "ok ok error32 error5 ok ok ok",
      [](pardrv::DriverSystem& sys, DriverWorld& w) -> std::string {
-       pardrv::Handle scm = sys.openManager();
+       std::uint32_t error = 0;
+       pardrv::Handle scm = sys.openManager(error);
        RemoveCaseService(sys, scm);
        pardrv::ServiceSpec spec = CaseServiceSpec(w);
        w.putDriverImage(spec.binaryPath);
        w.putFile(w.root() + "\\new.sys", "new");
        Line l;
-       pardrv::Handle svc = sys.createService(scm, spec);
-       l << Result(sys, svc != 0) << Result(sys, sys.startService(svc));
-       l << Result(sys, sys.copyFile(w.root() + "\\new.sys", spec.binaryPath));
-       l << Result(sys, sys.deleteFile(spec.binaryPath));
-       l << Result(sys, sys.stopService(svc)) << Result(sys, sys.deleteService(svc));
+       pardrv::Handle svc = sys.createService(scm, spec, error);
+       l << Result(svc, error) << Result(sys.startService(svc));
+       l << Result(sys.copyFile(w.root() + "\\new.sys", spec.binaryPath));
+       l << Result(sys.deleteFile(spec.binaryPath));
+       l << Result(sys.stopService(svc)) << Result(sys.deleteService(svc));
        sys.closeHandle(svc);
-       l << Result(sys, sys.deleteFile(spec.binaryPath));
+       l << Result(sys.deleteFile(spec.binaryPath));
        sys.closeHandle(scm);
        return l;
      }},

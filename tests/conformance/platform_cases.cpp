@@ -19,6 +19,9 @@ namespace conformance {
 namespace {
 
 std::string B(bool b) { return b ? "1" : "0"; }
+std::string B(const plat::Status& s) { return B(static_cast<bool>(s)); }
+// Success, or the system's code for the failure: "1" or "e<code>".
+std::string E(const plat::Status& s) { return s ? "1" : "e" + std::to_string(s.code()); }
 
 std::string Hex(unsigned v) {
   char buf[16];
@@ -44,6 +47,11 @@ bool Write(const std::string& path, const std::string& data) {
   return ok;
 }
 
+// A file deleted as DeleteFile deletes it: a read-only one stays.
+bool Deletes(const std::string& path) {
+  return static_cast<bool>(plat::files().removeFile(path, plat::ReadOnlyFile::Leave));
+}
+
 bool Opens(const std::string& path, const char* mode) {
   plat::FileId f = plat::files().open(path, mode);
   if (f) plat::files().close(f);
@@ -56,13 +64,15 @@ bool Opens(const std::string& path, const char* mode) {
 constexpr const char* kRootIgnoresReadOnly =
     "Wine lets root write over a read-only file; Windows refuses anyone";
 
-const char* RemovalName(plat::Removal r) {
-  switch (r) {
+// What became of a removal, and the system's code when it failed.
+std::string RemovalName(const plat::Status& s) {
+  std::string code = s ? std::string() : "/" + std::to_string(s.code());
+  switch (plat::RemovalOf(s)) {
     case plat::Removal::Removed: return "removed";
-    case plat::Removal::Missing: return "missing";
-    case plat::Removal::NotEmpty: return "not-empty";
-    case plat::Removal::InUse: return "in-use";
-    case plat::Removal::Denied: return "denied";
+    case plat::Removal::Missing: return "missing" + code;
+    case plat::Removal::NotEmpty: return "not-empty" + code;
+    case plat::Removal::InUse: return "in-use" + code;
+    case plat::Removal::Denied: return "denied" + code;
   }
   return "?";
 }
@@ -84,12 +94,12 @@ constexpr const char* kCaseKey = "Software\\LumoConformance";
 class CaseKey {
  public:
   CaseKey() {
-    plat::reg().deleteKey(plat::kCurrentUser, kCaseKey);
+    plat::reg().deleteKey(plat::kCurrentUser, kCaseKey, plat::KeyTree::WithSubkeys);
     key_ = plat::reg().create(plat::kCurrentUser, kCaseKey, false);
   }
   ~CaseKey() {
     plat::reg().close(key_);
-    plat::reg().deleteKey(plat::kCurrentUser, kCaseKey);
+    plat::reg().deleteKey(plat::kCurrentUser, kCaseKey, plat::KeyTree::WithSubkeys);
   }
   CaseKey(const CaseKey&) = delete;
   CaseKey& operator=(const CaseKey&) = delete;
@@ -110,10 +120,14 @@ std::string Text(plat::RegKey key, const char* name, std::size_t size) {
   return s;
 }
 
+// The text alone: what a reader that takes only a whole text gets, and
+// nothing written to its buffer otherwise.
 std::string Query(plat::RegKey key, const char* name, std::size_t size) {
   std::string out = "<untouched>";
-  bool ok = plat::reg().queryString(key, name, size, out);
-  return ok ? "[" + out + "]" : "fail";
+  std::uint32_t type = 0;
+  std::size_t needed = 0;
+  bool ok = plat::reg().readText(key, name, size, out, type, needed) == plat::RegRead::Ok;
+  return ok ? "[" + out + "]" : out == "<untouched>" ? "fail" : "fail-with-text";
 }
 
 std::string Four(plat::RegKey key, const char* name) {
@@ -173,11 +187,11 @@ std::string Joined(std::vector<std::string> v) {
 
 const std::vector<Case> kCases = {
     // ---- files and directories ----
-    {"files", "directories need their parent and are made once", "1 0 0 1", nullptr, nullptr,
+    {"files", "directories need their parent and are made once", "1 e183 e3 1", nullptr, nullptr,
      [](World& w) -> std::string {
-       return Line() << B(plat::files().createDirectory(w.root() + "\\a"))
-                     << B(plat::files().createDirectory(w.root() + "\\a"))
-                     << B(plat::files().createDirectory(w.root() + "\\b\\c")) << B(plat::files().exists(w.root() + "\\a"));
+       return Line() << E(plat::files().createDirectory(w.root() + "\\a"))
+                     << E(plat::files().createDirectory(w.root() + "\\a"))
+                     << E(plat::files().createDirectory(w.root() + "\\b\\c")) << B(plat::files().exists(w.root() + "\\a"));
      }},
     {"files", "a slash separates levels as a backslash does", "1 1 1 [x]", nullptr, nullptr,
      [](World& w) -> std::string {
@@ -186,13 +200,13 @@ const std::vector<Case> kCases = {
                      << B(plat::files().exists(w.root() + "\\html\\pages"))
                      << B(Write(w.root() + "\\html\\pages/f.txt", "x")) << "[" + Read(w.root() + "/html/pages\\f.txt") + "]";
      }},
-    {"files", "a file cannot be created in a missing folder", "0 0 0", nullptr, nullptr,
+    {"files", "a file cannot be created in a missing folder", "0 e3 0", nullptr, nullptr,
      [](World& w) -> std::string {
        return Line() << B(Opens(w.root() + "\\none\\f.txt", "wb"))
-                     << B(plat::files().createNew(w.root() + "\\none\\f.txt"))
+                     << E(plat::files().createNew(w.root() + "\\none\\f.txt"))
                      << B(plat::files().openLog(w.root() + "\\none\\f.log", true, false) != 0);
      }},
-    {"files", "write, append, truncate and read", "[abcde] [xy] 1 0", nullptr, nullptr,
+    {"files", "write, append, truncate and read", "[abcde] [xy] 1 e80", nullptr, nullptr,
      [](World& w) -> std::string {
        std::string f = w.root() + "\\f.bin";
        Write(f, "abc");
@@ -202,20 +216,20 @@ const std::vector<Case> kCases = {
        Line l;
        l << "[" + Read(f) + "]";
        Write(f, "xy");
-       return l << "[" + Read(f) + "]" << B(plat::files().createNew(w.root() + "\\new.txt"))
-                << B(plat::files().createNew(f));
+       return l << "[" + Read(f) + "]" << E(plat::files().createNew(w.root() + "\\new.txt"))
+                << E(plat::files().createNew(f));
      }},
-    {"files", "rename never replaces and needs the target folder", "0 1 0 0 [new] [old]", nullptr, nullptr,
+    {"files", "rename never replaces and needs the target folder", "e183 1 e3 e2 [new] [old]", nullptr, nullptr,
      [](World& w) -> std::string {
        std::string a = w.root() + "\\a.txt", b = w.root() + "\\b.txt", c = w.root() + "\\c.txt";
        Write(a, "new");
        Write(b, "old");
-       return Line() << B(plat::files().rename(a, b)) << B(plat::files().rename(a, c))
-                     << B(plat::files().rename(c, w.root() + "\\none\\c.txt"))
-                     << B(plat::files().rename(w.root() + "\\missing.txt", w.root() + "\\d.txt"))
+       return Line() << E(plat::files().rename(a, b)) << E(plat::files().rename(a, c))
+                     << E(plat::files().rename(c, w.root() + "\\none\\c.txt"))
+                     << E(plat::files().rename(w.root() + "\\missing.txt", w.root() + "\\d.txt"))
                      << "[" + Read(c) + "]" << "[" + Read(b) + "]";
      }},
-    {"files", "copy replaces only when asked and never a read-only file", "0 1 [a] 0 [c] 0", "0 1 [a] 1 [a] 0",
+    {"files", "copy replaces only when asked and never a read-only file", "e80 1 [a] e5 [c] e2", "e80 1 [a] 1 [a] e2",
      kRootIgnoresReadOnly,
      [](World& w) -> std::string {
        std::string a = w.root() + "\\a.txt", b = w.root() + "\\b.txt", c = w.root() + "\\c.txt";
@@ -223,20 +237,21 @@ const std::vector<Case> kCases = {
        Write(b, "b");
        Write(c, "c");
        w.setReadOnly(c);
-       return Line() << B(plat::files().copy(a, b, false)) << B(plat::files().copy(a, b, true)) << "[" + Read(b) + "]"
-                     << B(plat::files().copy(a, c, true)) << "[" + Read(c) + "]"
-                     << B(plat::files().copy(w.root() + "\\missing", w.root() + "\\d.txt", true));
+       return Line() << E(plat::files().copy(a, b, false)) << E(plat::files().copy(a, b, true)) << "[" + Read(b) + "]"
+                     << E(plat::files().copy(a, c, true)) << "[" + Read(c) + "]"
+                     << E(plat::files().copy(w.root() + "\\missing", w.root() + "\\d.txt", true));
      }},
-    {"files", "a read-only file cannot be written or deleted until its attribute is cleared", "0 0 0 [ro] 1 1 0",
-     "1 1 0 [] 1 1 0", kRootIgnoresReadOnly,
+    {"files", "a read-only file cannot be written or deleted until its attribute is cleared", "0 0 0 [ro] 1 1 e2",
+     "1 1 0 [] 1 1 e2", kRootIgnoresReadOnly,
      [](World& w) -> std::string {
        std::string f = w.root() + "\\ro.txt";
        Write(f, "ro");
        w.setReadOnly(f);
-       return Line() << B(Opens(f, "r+b")) << B(Opens(f, "wb")) << B(plat::files().remove(f)) << "[" + Read(f) + "]" << B(plat::files().clearReadOnly(f))
-                     << B(plat::files().remove(f)) << B(plat::files().clearReadOnly(f));
+       return Line() << B(Opens(f, "r+b")) << B(Opens(f, "wb")) << B(Deletes(f)) << "[" + Read(f) + "]" << B(plat::files().clearReadOnly(f))
+                     << B(Deletes(f)) << E(plat::files().clearReadOnly(f));
      }},
-    {"files", "removal tells why a file or folder stays", "removed missing denied not-empty denied removed removed",
+    {"files", "removal tells why a file or folder stays",
+     "removed missing/2 denied/5 not-empty/145 denied/267 removed removed missing/3",
      nullptr, nullptr,
      [](World& w) -> std::string {
        std::string r = w.root();
@@ -244,21 +259,23 @@ const std::vector<Case> kCases = {
        w.setReadOnly(r + "\\ro.txt");
        plat::files().createDirectory(r + "\\d");
        Write(r + "\\d\\f.txt", "x");
-       return Line() << RemovalName(plat::files().removeFile(r + "\\ro.txt"))
-                     << RemovalName(plat::files().removeFile(r + "\\ro.txt"))
-                     << RemovalName(plat::files().removeFile(r + "\\d"))
+       return Line() << RemovalName(plat::files().removeFile(r + "\\ro.txt", plat::ReadOnlyFile::Remove))
+                     << RemovalName(plat::files().removeFile(r + "\\ro.txt", plat::ReadOnlyFile::Remove))
+                     << RemovalName(plat::files().removeFile(r + "\\d", plat::ReadOnlyFile::Remove))
                      << RemovalName(plat::files().removeDirectory(r + "\\d"))
                      << RemovalName(plat::files().removeDirectory(r + "\\d\\f.txt"))
-                     << RemovalName(plat::files().removeFile(r + "\\d\\f.txt"))
-                     << RemovalName(plat::files().removeDirectory(r + "\\d"));
+                     << RemovalName(plat::files().removeFile(r + "\\d\\f.txt", plat::ReadOnlyFile::Remove))
+                     << RemovalName(plat::files().removeDirectory(r + "\\d"))
+                     << RemovalName(plat::files().removeFile(r + "\\d\\f.txt", plat::ReadOnlyFile::Remove));
      }},
-    {"files", "a file held open without sharing stays where it is", "in-use 0 0 0 1", nullptr, nullptr,
+    {"files", "a file held open without sharing stays where it is", "in-use/32 e32 0 0 1", nullptr, nullptr,
      [](World& w) -> std::string {
        std::string f = w.root() + "\\held.txt";
        Write(f, "held");
        w.holdOpen(f);
-       return Line() << RemovalName(plat::files().removeFile(f)) << B(plat::files().rename(f, w.root() + "\\other.txt"))
-                     << B(plat::files().remove(f)) << B(Opens(f, "wb")) << B(plat::files().exists(f));
+       return Line() << RemovalName(plat::files().removeFile(f, plat::ReadOnlyFile::Remove))
+                     << E(plat::files().rename(f, w.root() + "\\other.txt"))
+                     << B(Deletes(f)) << B(Opens(f, "wb")) << B(plat::files().exists(f));
      }},
     {"files", "a folder lists its files and folders, nothing else", "a.txt,sub", nullptr, nullptr,
      [](World& w) -> std::string {
@@ -311,7 +328,7 @@ const std::vector<Case> kCases = {
        std::string there = plat::sys().windowsDirectory() + "\\LUMOCNF4.DLL";
        Write(there, "x");
        std::string s = Find(0, "LUMOCNF4.DLL", Slash(w.root()));
-       plat::files().removeFile(there);
+       plat::files().removeFile(there, plat::ReadOnlyFile::Remove);
        return s;
      }},
     {"version", "a copy in use", "0x2 cur=<root>\\ dest=<root>\\", "0x0 cur=<root>\\ dest=<root>\\",
@@ -443,17 +460,18 @@ const std::vector<Case> kCases = {
        plat::reg().setText(k.get(), "V", "t", plat::kRegSz);
        return l << Text(k.get(), "V", 260);
      }},
-    {"registry", "values and keys are deleted", "1 0 0 0 1 1 0", nullptr, nullptr,
+    {"registry", "values and keys are deleted", "1 e2 e5 0 1 1 0", nullptr, nullptr,
      [](World&) -> std::string {
        CaseKey k;
        plat::reg().setText(k.get(), "V", "x", plat::kRegSz);
        Line l;
-       l << B(plat::reg().deleteValue(k.get(), "V")) << B(plat::reg().deleteValue(k.get(), "V"));
+       l << E(plat::reg().deleteValue(k.get(), "V")) << E(plat::reg().deleteValue(k.get(), "V"));
        plat::RegKey sub = plat::reg().create(k.get(), "a\\b", false);
        plat::reg().close(sub);
-       return l << B(plat::reg().deleteSingleKey(k.get(), "a"))
+       return l << E(plat::reg().deleteKey(k.get(), "a", plat::KeyTree::KeyOnly))
                 << B(plat::reg().open(k.get(), "a\\c", plat::RegAccess::Query) != 0)
-                << B(plat::reg().deleteSingleKey(k.get(), "a\\b")) << B(plat::reg().deleteSingleKey(k.get(), "a"))
+                << B(plat::reg().deleteKey(k.get(), "a\\b", plat::KeyTree::KeyOnly))
+                << B(plat::reg().deleteKey(k.get(), "a", plat::KeyTree::KeyOnly))
                 << B(plat::reg().open(k.get(), "a", plat::RegAccess::Query) != 0);
      }},
     {"registry", "a key and everything below it", "1 1 0", nullptr, nullptr,
@@ -464,7 +482,7 @@ const std::vector<Case> kCases = {
        plat::reg().close(sub);
        plat::RegKey opened = plat::reg().open(k.get(), "A\\B", plat::RegAccess::Query);
        plat::reg().close(opened);
-       return Line() << B(opened != 0) << B(plat::reg().deleteKey(k.get(), "a"))
+       return Line() << B(opened != 0) << B(plat::reg().deleteKey(k.get(), "a", plat::KeyTree::WithSubkeys))
                      << B(plat::reg().open(k.get(), "a", plat::RegAccess::Query) != 0);
      }},
 
@@ -490,10 +508,10 @@ const std::vector<Case> kCases = {
        return l << "[" + plat::profile().read(f, "S", "k", "x", 260) + "]"
                 << "[" + plat::profile().read(f, "S", "k", "yyyyyy", 4) + "]";
      }},
-    {"profile", "a profile in a missing folder cannot be written", "0 [x]", nullptr, nullptr,
+    {"profile", "a profile in a missing folder cannot be written", "e3 [x]", nullptr, nullptr,
      [](World& w) -> std::string {
        std::string f = w.root() + "\\none\\p.ini";
-       return Line() << B(plat::profile().write(f, "S", "k", "v"))
+       return Line() << E(plat::profile().write(f, "S", "k", "v"))
                      << "[" + plat::profile().read(f, "S", "k", "x", 260) + "]";
      }},
 

@@ -64,55 +64,56 @@ class FakeDriverSystem : public DriverSystem {
     return module.substr(0, module.rfind('\\') + 1) + name;
   }
 
-  Handle openManager() override {
+  Handle openManager(std::uint32_t& error) override {
     calls.push_back("openManager");
-    if (managerError) return fail(managerError);
+    error = managerError;
+    if (managerError) return 0;
     return newHandle("");
   }
-  Handle openService(Handle manager, const std::string& name) override {
+  Handle openService(Handle manager, const std::string& name, std::uint32_t& error) override {
     calls.push_back("openService " + name);
     checkOpen(manager);
-    if (!services.count(name)) return fail(1060);  // ERROR_SERVICE_DOES_NOT_EXIST
+    error = services.count(name) ? 0 : 1060;  // ERROR_SERVICE_DOES_NOT_EXIST
+    if (error) return 0;
     return newHandle(name);
   }
-  Handle createService(Handle manager, const ServiceSpec& spec) override {
+  Handle createService(Handle manager, const ServiceSpec& spec, std::uint32_t& error) override {
     calls.push_back("createService " + spec.name);
     checkOpen(manager);
     created = spec;
-    if (createError) return fail(createError);
-    if (services.count(spec.name)) return fail(1073);
+    error = createError ? createError : services.count(spec.name) ? 1073 : 0;  // ERROR_SERVICE_EXISTS
+    if (error) return 0;
     services[spec.name].spec = spec;
     return newHandle(spec.name);
   }
-  bool setDemandStart(Handle service) override {
+  Status setDemandStart(Handle service) override {
     calls.push_back("setDemandStart " + nameOf(service));
     services.at(nameOf(service)).spec.startType = 3;
-    return true;
+    return {};
   }
-  bool stopService(Handle service) override {
+  Status stopService(Handle service) override {
     calls.push_back("stopService " + nameOf(service));
     FakeService& s = services.at(nameOf(service));
-    if (!s.running) return refuse(1062);  // ERROR_SERVICE_NOT_ACTIVE
+    if (!s.running) return Status::Failure(1062);  // ERROR_SERVICE_NOT_ACTIVE
     s.running = false;
-    return true;
+    return {};
   }
-  bool startService(Handle service) override {
+  Status startService(Handle service) override {
     calls.push_back("startService " + nameOf(service));
     services.at(nameOf(service)).running = true;
-    return true;
+    return {};
   }
-  bool deleteService(Handle service) override {
+  Status deleteService(Handle service) override {
     calls.push_back("deleteService " + nameOf(service));
-    if (deleteError) return refuse(deleteError);
+    if (deleteError) return Status::Failure(deleteError);
     services.erase(nameOf(service));
-    return true;
+    return {};
   }
   void closeHandle(Handle handle) override {
     calls.push_back("close " + nameOf(handle));
     checkOpen(handle);
     openHandles.erase(handle);
   }
-  std::uint32_t lastError() override { return error; }
   std::string errorText(std::uint32_t code) override {
     switch (code) {
       case 2: return "The system cannot find the file specified.\r\n";
@@ -129,32 +130,32 @@ class FakeDriverSystem : public DriverSystem {
   std::string fullPath(const std::string& path) override {
     return path.find(':') == std::string::npos ? currentDir + "\\" + path : path;
   }
-  bool setCurrentDirectory(const std::string& dir) override {
+  Status setCurrentDirectory(const std::string& dir) override {
     calls.push_back("setCurrentDirectory " + dir);
     currentDir = dir;
-    return true;
+    return {};
   }
-  bool setArchiveOnly(const std::string& path) override {
+  Status setArchiveOnly(const std::string& path) override {
     calls.push_back("setArchiveOnly " + path);
     auto f = files.find(path);
-    if (f == files.end()) return refuse(2);
+    if (f == files.end()) return Status::Failure(2);
     f->second.readOnly = false;
-    return true;
+    return {};
   }
-  bool copyFile(const std::string& from, const std::string& to) override {
+  Status copyFile(const std::string& from, const std::string& to) override {
     calls.push_back("copyFile " + from + " " + to);
     auto source = files.find(fullPath(from));
-    if (source == files.end()) return refuse(2);
-    if (loadedImage(to)) return refuse(32);  // ERROR_SHARING_VIOLATION
+    if (source == files.end()) return Status::Failure(2);
+    if (loadedImage(to)) return Status::Failure(32);  // ERROR_SHARING_VIOLATION
     auto target = files.find(to);
-    if (target != files.end() && target->second.readOnly) return refuse(5);
+    if (target != files.end() && target->second.readOnly) return Status::Failure(5);
     files[to] = source->second;  // with its attributes, as CopyFile does
-    return true;
+    return {};
   }
-  bool deleteFile(const std::string& path) override {
+  Status deleteFile(const std::string& path) override {
     calls.push_back("deleteFile " + path);
-    if (files.count(path) && loadedImage(path)) return refuse(5);  // ERROR_ACCESS_DENIED
-    return files.erase(path) ? true : refuse(2);
+    if (files.count(path) && loadedImage(path)) return Status::Failure(5);  // ERROR_ACCESS_DENIED
+    return files.erase(path) ? Status() : Status::Failure(2);
   }
   void createLog(const std::string& path) override { logs[path].clear(); }
   void appendLog(const std::string& path, const std::string& line) override {
@@ -186,14 +187,6 @@ class FakeDriverSystem : public DriverSystem {
   ServiceSpec created;  // the last spec createService was given
 
  private:
-  Handle fail(std::uint32_t code) {
-    error = code;
-    return 0;
-  }
-  bool refuse(std::uint32_t code) {
-    error = code;
-    return false;
-  }
   Handle newHandle(const std::string& name) {
     Handle h = ++lastHandle;
     names[h] = name;
@@ -208,7 +201,6 @@ class FakeDriverSystem : public DriverSystem {
     if (!openHandles.count(h)) calls.push_back("!! handle not open: " + std::to_string(h));
   }
 
-  std::uint32_t error = 0;
   Handle lastHandle = 0;
   std::map<Handle, std::string> names;
 };

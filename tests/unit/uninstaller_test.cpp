@@ -237,7 +237,7 @@ TEST_F(UninstallRun, AFileInUseIsReportedAndASecondRunFinishes) {
 
   EXPECT_EQ(Run(), uninstall::kExitIncomplete);
 
-  EXPECT_TRUE(Has("kept C:\\LUMO\\BIN\\Lumo.exe in-use"));
+  EXPECT_TRUE(Has("kept C:\\LUMO\\BIN\\Lumo.exe in-use (error 32: System error 32)"));
   EXPECT_FALSE(p.files.has("C:\\LUMO\\license.txt"));
   // what it takes to run again stays
   EXPECT_TRUE(p.files.has(kLog));
@@ -369,8 +369,8 @@ TEST_F(UninstallRun, AFolderNamedAsAFileIsLeftAsItIs) {
 
   EXPECT_TRUE(p.files.exists("C:\\WINDOWS\\Fonts"));
   EXPECT_TRUE(p.files.readOnly.count(Fold("C:\\WINDOWS\\Fonts")));
-  EXPECT_TRUE(Has("kept C:\\WINDOWS\\Fonts access-denied"));
-  EXPECT_TRUE(Has("kept C:\\LUMO\\BIN access-denied"));
+  EXPECT_TRUE(Has("kept C:\\WINDOWS\\Fonts access-denied (error 5: System error 5)"));
+  EXPECT_TRUE(Has("kept C:\\LUMO\\BIN access-denied (error 5: System error 5)"));
   EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\A.DLL"));
 }
 

@@ -257,28 +257,29 @@ TEST_F(VersionedTest, EveryTemporaryCopyOfTheLibraryIsRemoved) {
 }
 
 TEST_F(VersionedTest, StagedCopyAndRenameFailuresAreReportedNotInstalled) {
+  // The line names what the system answered for the copy or rename that
+  // failed; a full disk is told apart by that answer alone.
   const struct {
     const char* what;
     const char* stored;
     const char* options;
     const char* blocked;  // read-only: the staged copy over it fails
     const char* held;  // an earlier file of the target name, held open: the rename cannot replace it
-    std::uint32_t error;
+    bool diskFillsAtCopy;  // the staged copy finds the disk full
     int result;
     const char* line;
     const char* left;  // what stays under the short or staging name
   } cases[] = {
-      {"staged copy, access denied", "LONGFILENAME.TXT", "", "C:\\LUMO\\BIN\\LONGFILENAME.TXT", nullptr, 5, 1,
-       "file C:\\LUMO\\BIN\\LONGFILENAME.TXT access-denied", nullptr},
-      {"staged copy, disk full", "LONGFILENAME.TXT", "", "C:\\LUMO\\BIN\\LONGFILENAME.TXT", nullptr, 112, 0,
-       "file C:\\LUMO\\BIN\\LONGFILENAME.TXT disk-full", nullptr},
-      {"rename", "LONGNA~1.HTM", "N\"LongName.htm\"", nullptr, "C:\\LUMO\\BIN\\LongName.HTM", 5, 1,
-       "file C:\\LUMO\\BIN\\LONGNA_1.HTM access-denied", "C:\\LUMO\\BIN\\LONGNA_1.HTM"},
+      {"staged copy, access denied", "LONGFILENAME.TXT", "", "C:\\LUMO\\BIN\\LONGFILENAME.TXT", nullptr, false, 1,
+       "file C:\\LUMO\\BIN\\LONGFILENAME.TXT access-denied (error 5: System error 5)", nullptr},
+      {"staged copy, disk full", "LONGFILENAME.TXT", "", nullptr, nullptr, true, 0,
+       "file C:\\LUMO\\BIN\\LONGFILENAME.TXT disk-full (error 112: System error 112)", nullptr},
+      {"rename", "LONGNA~1.HTM", "N\"LongName.htm\"", nullptr, "C:\\LUMO\\BIN\\LongName.HTM", false, 1,
+       "file C:\\LUMO\\BIN\\LONGNA_1.HTM access-denied (error 32: System error 32)", "C:\\LUMO\\BIN\\LONGNA_1.HTM"},
   };
   for (const auto& c : cases) {
     Fresh();
     core::OpenRunLog("C:\\run.log");
-    p.system.error = c.error;
     if (c.blocked) {
       p.files.put(c.blocked, "old");
       p.files.readOnly.insert(fake::Fold(c.blocked));
@@ -286,6 +287,13 @@ TEST_F(VersionedTest, StagedCopyAndRenameFailuresAreReportedNotInstalled) {
     if (c.held) {
       p.files.put(c.held, "old");
       p.files.inUse.insert(fake::Fold(c.held));
+    }
+    if (c.diskFillsAtCopy) {
+      // Full once the library has placed the staging file.
+      std::string staging = fake::Fold(std::string("C:\\LUMO\\BIN\\") + engine::kStagingName);
+      p.files.onPathOp = [&, staging](fake::FakeFiles::PathOp op, const std::string& path) {
+        if (op == fake::FakeFiles::PathOp::Create && path == staging) p.files.writeLimit = 3;
+      };
     }
     EXPECT_EQ(InstallOne(c.stored, c.options), c.result) << c.what;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"#1070"}) << c.what;

@@ -239,6 +239,10 @@ class UninstallAfterInstallTest(UninstallTestCase):
 
         self.assertEqual(r.returncode, 2, r.log_text)
         self.assertIn(r"KEPT C:\LUMO\BIN\A51.EXE IN-USE", upper(r.lines))
+        # The line names what Windows answered: a sharing violation, in its words.
+        kept = next(l for l in r.lines if l.upper() == r"KEPT C:\LUMO\BIN\A51.EXE IN-USE")
+        self.assertEqual(r.cause(kept), 32, r.log_text)
+        self.assertRegex(r.raw_lines[r.lines.index(kept)], r" \(error 32: \S[^\r\n]*[^.]\)$")
         self.assertEqual(r.boxes()[-1][0], 1304)
         self.assertIn(r"C:\LUMO\BIN\A51.EXE", r.boxes()[-1][2].upper())
         self.assertTrue(os.path.exists(held))

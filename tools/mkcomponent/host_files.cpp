@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -75,7 +76,10 @@ bool HostFiles::readLine(plat::FileId f, char* buf, int size) {
   return n > 0;
 }
 
-bool HostFiles::remove(const std::string& path) { return std::remove(path.c_str()) == 0; }
+plat::Status HostFiles::removeFile(const std::string& path, plat::ReadOnlyFile) {
+  if (std::remove(path.c_str()) == 0) return {};
+  return plat::Status::Failure(errno == ENOENT ? plat::kErrorFileNotFound : plat::kErrorAccessDenied);
+}
 
 bool HostFiles::exists(const std::string& path) {
   struct stat st;

@@ -10,6 +10,9 @@ namespace mkcomponent {
 
 class HostFiles : public plat::FileApi {
  public:
+  // What the calls a medium does not need answer.
+  static plat::Status NotServed() { return plat::Status::Failure(plat::kErrorAccessDenied); }
+
   plat::FileId open(const std::string& path, const char* mode) override;
   void close(plat::FileId f) override;
   std::size_t read(plat::FileId f, void* buf, std::size_t n) override;
@@ -17,16 +20,26 @@ class HostFiles : public plat::FileApi {
   bool flush(plat::FileId f) override;
   bool seek(plat::FileId f, long offset) override;
   bool readLine(plat::FileId f, char* buf, int size) override;
-  bool remove(const std::string& path) override;
+  // The host has no read-only mark a removal would have to respect.
+  plat::Status removeFile(const std::string& path, plat::ReadOnlyFile) override;
   bool exists(const std::string& path) override;
 
-  // Not needed to read a medium.
-  bool createNew(const std::string&) override { return false; }
-  bool createDirectory(const std::string&) override { return false; }
-  bool copy(const std::string&, const std::string&, bool) override { return false; }
-  bool rename(const std::string&, const std::string&) override { return false; }
-  bool clearReadOnly(const std::string&) override { return false; }
+  // Not needed to read a medium: each fails.
+  plat::Status createNew(const std::string&) override { return NotServed(); }
+  plat::Status createDirectory(const std::string&) override { return NotServed(); }
+  plat::Status createOpenDirectory(const std::string&) override { return NotServed(); }
+  plat::Status copy(const std::string&, const std::string&, bool) override { return NotServed(); }
+  plat::Status rename(const std::string&, const std::string&) override { return NotServed(); }
+  plat::Status clearReadOnly(const std::string&) override { return NotServed(); }
   bool shortPath(const std::string&, std::string&) override { return false; }
+  plat::Status removeDirectory(const std::string&) override { return NotServed(); }
+  bool listDirectory(const std::string&, std::vector<std::string>&) override { return false; }
+  plat::Status removeAtRestart(const std::string&) override { return NotServed(); }
+  bool isReparsePoint(const std::string&) override { return false; }
+  bool finalPath(const std::string&, std::string& out) override {
+    out.clear();
+    return false;
+  }
 };
 
 }  // namespace mkcomponent

@@ -73,9 +73,9 @@ bool MediumFiles::exists(const std::string& path) {
   return !host.empty() && HostFiles::exists(host);
 }
 
-bool MediumFiles::remove(const std::string& path) {
-  if (path.size() >= 2 && path[1] == ':') return false;
-  return HostFiles::remove(path);
+plat::Status MediumFiles::removeFile(const std::string& path, plat::ReadOnlyFile readOnly) {
+  if (path.size() >= 2 && path[1] == ':') return plat::Status::Failure(plat::kErrorAccessDenied);
+  return HostFiles::removeFile(path, readOnly);
 }
 
 const MediumProfile::Ini& MediumProfile::Load(const std::string& file) {

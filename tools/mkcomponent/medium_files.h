@@ -26,7 +26,7 @@ class MediumFiles final : public HostFiles {
 
   // The medium is read only.
   plat::FileId open(const std::string& path, const char* mode) override;
-  bool remove(const std::string& path) override;
+  plat::Status removeFile(const std::string& path, plat::ReadOnlyFile readOnly) override;
   bool exists(const std::string& path) override;
 
  private:
@@ -45,7 +45,9 @@ class MediumProfile final : public plat::ProfileApi {
   explicit MediumProfile(const MediumFiles& files) : files_(files) {}
   std::string read(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& def, std::size_t size) override;
-  bool write(const std::string&, const std::string&, const std::string&, const char*) override { return false; }
+  plat::Status write(const std::string&, const std::string&, const std::string&, const char*) override {
+    return HostFiles::NotServed();
+  }
 
   // The whole value and the line it is on (0 when the key is missing).
   struct Value {

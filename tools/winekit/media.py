@@ -8,6 +8,7 @@ version resources are built with mingw and windres and cached.
 
 import contextlib
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -127,16 +128,38 @@ def component(medium, name, manifest, files=None, lang="English"):
         return f.read().decode("cp1252")
 
 
+# The cause a line reporting a failure may end with: the system's error
+# code and its words.
+CAUSE = re.compile(r" \(error (\d+): .*\)$")
+
+
+def without_cause(line):
+    """The line without the cause it may end with."""
+    return CAUSE.sub("", line)
+
+
 class RunResult:
     """A run's exit code (None when unknown) and its run log. Lines are
     found by their event's words, which are those of the catalogue
     src/core/log_events.def (a unit test, log_events_test, holds the words
-    this library and the tests match to it)."""
+    this library and the tests match to it). `lines` are the log's lines
+    without the causes of failures, so they read and split alike whatever
+    the system answered; `raw_lines` keep them."""
 
     def __init__(self, returncode, log_text):
         self.returncode = returncode
         self.log_text = log_text
-        self.lines = log_text.splitlines()
+        self.raw_lines = log_text.splitlines()
+        self.lines = [without_cause(l) for l in self.raw_lines]
+
+    def cause(self, line):
+        """The system's error code a line (as `lines` gives it) ended with;
+        None when it named none."""
+        for bare, raw in zip(self.lines, self.raw_lines):
+            if bare == line:
+                m = CAUSE.search(raw)
+                return int(m.group(1)) if m else None
+        raise KeyError(line)
 
     def config(self):
         out = {}

@@ -35,46 +35,53 @@ void WriteFileText(const std::string& path, const std::string& text, DWORD dispo
   CloseHandle(f);
 }
 
+// The outcome of a call that returns nonzero on success, its code read
+// before any other call can change it.
+Status Checked(BOOL ok) { return ok ? Status() : Status::Failure(GetLastError()); }
+
+// A handle, with the code of the failure when there is none.
+Handle Opened(SC_HANDLE h, std::uint32_t& error) {
+  error = h ? 0 : GetLastError();
+  return FromSc(h);
+}
+
 }  // namespace
 
-Handle Win32DriverSystem::openManager() {
-  return FromSc(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+Handle Win32DriverSystem::openManager(std::uint32_t& error) {
+  return Opened(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS), error);
 }
 
-Handle Win32DriverSystem::openService(Handle manager, const std::string& name) {
-  return FromSc(OpenServiceA(Sc(manager), name.c_str(), SERVICE_ALL_ACCESS));
+Handle Win32DriverSystem::openService(Handle manager, const std::string& name, std::uint32_t& error) {
+  return Opened(OpenServiceA(Sc(manager), name.c_str(), SERVICE_ALL_ACCESS), error);
 }
 
-Handle Win32DriverSystem::createService(Handle manager, const ServiceSpec& spec) {
+Handle Win32DriverSystem::createService(Handle manager, const ServiceSpec& spec, std::uint32_t& error) {
   // The wide entry: the ANSI one of Wine converts a dependency list as a
   // single string and sends whatever follows it in memory. Windows NT has
   // both, and its ANSI entry only converts to this one.
   std::vector<WCHAR> name = Wide(spec.name), display = Wide(spec.displayName);
   std::vector<WCHAR> binary = Wide(spec.binaryPath), deps = Wide(spec.dependencies);
-  return FromSc(CreateServiceW(Sc(manager), name.data(), display.data(), SERVICE_ALL_ACCESS, spec.type,
+  return Opened(CreateServiceW(Sc(manager), name.data(), display.data(), SERVICE_ALL_ACCESS, spec.type,
                                spec.startType, spec.errorControl, binary.data(), nullptr, nullptr,
-                               spec.dependencies.empty() ? nullptr : deps.data(), nullptr, nullptr));
+                               spec.dependencies.empty() ? nullptr : deps.data(), nullptr, nullptr),
+                error);
 }
 
-bool Win32DriverSystem::setDemandStart(Handle service) {
-  return ChangeServiceConfigA(Sc(service), SERVICE_NO_CHANGE, SERVICE_DEMAND_START, SERVICE_NO_CHANGE,
-                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) != 0;
+Status Win32DriverSystem::setDemandStart(Handle service) {
+  return Checked(ChangeServiceConfigA(Sc(service), SERVICE_NO_CHANGE, SERVICE_DEMAND_START, SERVICE_NO_CHANGE,
+                                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
 }
 
-bool Win32DriverSystem::stopService(Handle service) {
+Status Win32DriverSystem::stopService(Handle service) {
   SERVICE_STATUS status;
-  return ControlService(Sc(service), SERVICE_CONTROL_STOP, &status) != 0;
+  return Checked(ControlService(Sc(service), SERVICE_CONTROL_STOP, &status));
 }
 
-bool Win32DriverSystem::startService(Handle service) {
-  return StartServiceA(Sc(service), 0, nullptr) != 0;
-}
+Status Win32DriverSystem::startService(Handle service) { return Checked(StartServiceA(Sc(service), 0, nullptr)); }
 
-bool Win32DriverSystem::deleteService(Handle service) { return DeleteService(Sc(service)) != 0; }
+Status Win32DriverSystem::deleteService(Handle service) { return Checked(DeleteService(Sc(service))); }
 
 void Win32DriverSystem::closeHandle(Handle handle) { CloseServiceHandle(Sc(handle)); }
-
-std::uint32_t Win32DriverSystem::lastError() { return GetLastError(); }
 
 std::string Win32DriverSystem::errorText(std::uint32_t code) {
   char* text = nullptr;
@@ -104,19 +111,19 @@ std::string Win32DriverSystem::fullPath(const std::string& path) {
   return full.empty() ? path : full;
 }
 
-bool Win32DriverSystem::setCurrentDirectory(const std::string& dir) {
-  return SetCurrentDirectoryA(dir.c_str()) != 0;
+Status Win32DriverSystem::setCurrentDirectory(const std::string& dir) {
+  return Checked(SetCurrentDirectoryA(dir.c_str()));
 }
 
-bool Win32DriverSystem::setArchiveOnly(const std::string& path) {
-  return SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_ARCHIVE) != 0;
+Status Win32DriverSystem::setArchiveOnly(const std::string& path) {
+  return Checked(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_ARCHIVE));
 }
 
-bool Win32DriverSystem::copyFile(const std::string& from, const std::string& to) {
-  return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+Status Win32DriverSystem::copyFile(const std::string& from, const std::string& to) {
+  return Checked(CopyFileA(from.c_str(), to.c_str(), FALSE));
 }
 
-bool Win32DriverSystem::deleteFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+Status Win32DriverSystem::deleteFile(const std::string& path) { return Checked(DeleteFileA(path.c_str())); }
 
 void Win32DriverSystem::createLog(const std::string& path) { WriteFileText(path, "", CREATE_ALWAYS); }
 

@@ -11,24 +11,23 @@ class Win32DriverSystem : public DriverSystem {
  public:
   explicit Win32DriverSystem(HINSTANCE instance) : instance_(instance) {}
 
-  Handle openManager() override;
-  Handle openService(Handle manager, const std::string& name) override;
-  Handle createService(Handle manager, const ServiceSpec& spec) override;
-  bool setDemandStart(Handle service) override;
-  bool stopService(Handle service) override;
-  bool startService(Handle service) override;
-  bool deleteService(Handle service) override;
+  Handle openManager(std::uint32_t& error) override;
+  Handle openService(Handle manager, const std::string& name, std::uint32_t& error) override;
+  Handle createService(Handle manager, const ServiceSpec& spec, std::uint32_t& error) override;
+  Status setDemandStart(Handle service) override;
+  Status stopService(Handle service) override;
+  Status startService(Handle service) override;
+  Status deleteService(Handle service) override;
   void closeHandle(Handle handle) override;
-  std::uint32_t lastError() override;
   std::string errorText(std::uint32_t code) override;
 
   std::string systemDirectory() override;
   std::string modulePath() override;
   std::string fullPath(const std::string& path) override;
-  bool setCurrentDirectory(const std::string& dir) override;
-  bool setArchiveOnly(const std::string& path) override;
-  bool copyFile(const std::string& from, const std::string& to) override;
-  bool deleteFile(const std::string& path) override;
+  Status setCurrentDirectory(const std::string& dir) override;
+  Status setArchiveOnly(const std::string& path) override;
+  Status copyFile(const std::string& from, const std::string& to) override;
+  Status deleteFile(const std::string& path) override;
   void createLog(const std::string& path) override;
   void appendLog(const std::string& path, const std::string& line) override;
 

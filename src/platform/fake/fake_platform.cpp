@@ -150,13 +150,14 @@ std::string FakeProfile::read(const std::string& file, const std::string& sectio
   return v;
 }
 
-bool FakeProfile::write(const std::string& file, const std::string& section,
-                        const std::string& key, const char* value) {
-  if (failingFiles.count(Fold(file))) return false;
+plat::Status FakeProfile::write(const std::string& file, const std::string& section,
+                                const std::string& key, const char* value) {
+  if (failingFiles.count(Fold(file))) return plat::Status::Failure(plat::kErrorAccessDenied);
   // The profile is a file: its folder must exist.
   if (files) {
     std::string folded = Fold(file), parent = ParentOf(folded);
-    if (!files->dirs.count(parent) && !IsRoot(parent) && !files->files.count(folded)) return false;
+    if (!files->dirs.count(parent) && !IsRoot(parent) && !files->files.count(folded))
+      return plat::Status::Failure(plat::kErrorPathNotFound);
   }
   writes.push_back({file, section, key, value == nullptr, value ? value : ""});
   if (value) {
@@ -168,7 +169,7 @@ bool FakeProfile::write(const std::string& file, const std::string& section,
       if (s != f->second.end()) s->second.erase(Fold(key));
     }
   }
-  return true;
+  return {};
 }
 
 // ---- Registry ----
@@ -186,6 +187,21 @@ std::string FakeRegistry::pathOf(plat::RegKey k) const {
   if (!root.empty()) return root;
   auto it = handles_.find(k);
   return it == handles_.end() ? std::string() : it->second;
+}
+
+FakeRegistry::Key* FakeRegistry::keyOf(plat::RegKey k, plat::Status& failure) {
+  std::string path = pathOf(k);
+  constexpr std::uint32_t kErrorInvalidHandle = 6, kErrorKeyDeleted = 1018;
+  if (path.empty()) {
+    failure = plat::Status::Failure(kErrorInvalidHandle);
+    return nullptr;
+  }
+  auto it = keys.find(path);
+  if (it == keys.end()) {
+    failure = plat::Status::Failure(kErrorKeyDeleted);
+    return nullptr;
+  }
+  return &it->second;
 }
 
 plat::RegKey FakeRegistry::handleFor(const std::string& path) {
@@ -234,15 +250,6 @@ plat::RegKey FakeRegistry::create(plat::RegKey parent, const std::string& path, 
 }
 
 void FakeRegistry::close(plat::RegKey key) { handles_.erase(key); }
-
-bool FakeRegistry::deleteSingleKey(plat::RegKey parent, const std::string& path) {
-  std::string full = pathOf(parent) + "\\" + Fold(path);
-  if (!keys.count(full)) return false;
-  auto below = keys.lower_bound(full + "\\");
-  if (below != keys.end() && below->first.rfind(full + "\\", 0) == 0) return false;
-  keys.erase(full);
-  return true;
-}
 
 bool FakeRegistry::valueExists(plat::RegKey key, const std::string& name) {
   return hasValue(pathOf(key), name);
@@ -315,38 +322,24 @@ bool FakeRegistry::readFourBytes(plat::RegKey key, const std::string& name, std:
   return true;
 }
 
-bool FakeRegistry::setBytes(plat::RegKey key, const std::string& name, std::uint32_t type,
-                            const std::string& bytes) {
-  auto k = keys.find(pathOf(key));
-  if (k == keys.end()) return false;
+plat::Status FakeRegistry::setBytes(plat::RegKey key, const std::string& name, std::uint32_t type,
+                                    const std::string& bytes) {
+  plat::Status failure;
+  Key* k = keyOf(key, failure);
+  if (!k) return failure;
   std::string n = Fold(name);
-  k->second.strings.erase(n);
-  k->second.dwords.erase(n);
-  k->second.types.erase(n);
+  k->strings.erase(n);
+  k->dwords.erase(n);
+  k->types.erase(n);
   if (type == plat::kRegDword && bytes.size() == 4) {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[i]);
-    k->second.bytes.erase(n);
-    k->second.dwords[n] = v;
+    k->bytes.erase(n);
+    k->dwords[n] = v;
   } else {
-    k->second.bytes[n] = {type, bytes};
+    k->bytes[n] = {type, bytes};
   }
-  return true;
-}
-
-bool FakeRegistry::queryString(plat::RegKey key, const std::string& name, std::size_t size,
-                               std::string& out) {
-  // As the registry hands out a text: nothing at all when it does not fit.
-  std::string text;
-  std::uint32_t type = 0;
-  std::size_t needed = 0;
-  if (readText(key, name, size, text, type, needed) != plat::RegRead::Ok) return false;
-  out = text;
-  return true;
-}
-
-bool FakeRegistry::setString(plat::RegKey key, const std::string& name, const std::string& value) {
-  return setText(key, name, value, plat::kRegSz);
+  return {};
 }
 
 plat::RegRead FakeRegistry::readText(plat::RegKey key, const std::string& name, std::size_t size,
@@ -375,18 +368,19 @@ plat::RegRead FakeRegistry::readText(plat::RegKey key, const std::string& name, 
   return plat::RegRead::Ok;
 }
 
-bool FakeRegistry::setText(plat::RegKey key, const std::string& name, const std::string& value,
-                           std::uint32_t type) {
-  auto k = keys.find(pathOf(key));
-  if (k == keys.end()) return false;
-  k->second.dwords.erase(Fold(name));
-  k->second.bytes.erase(Fold(name));
-  k->second.strings[Fold(name)] = value;
+plat::Status FakeRegistry::setText(plat::RegKey key, const std::string& name, const std::string& value,
+                                   std::uint32_t type) {
+  plat::Status failure;
+  Key* k = keyOf(key, failure);
+  if (!k) return failure;
+  k->dwords.erase(Fold(name));
+  k->bytes.erase(Fold(name));
+  k->strings[Fold(name)] = value;
   if (type == plat::kRegSz)
-    k->second.types.erase(Fold(name));
+    k->types.erase(Fold(name));
   else
-    k->second.types[Fold(name)] = type;
-  return true;
+    k->types[Fold(name)] = type;
+  return {};
 }
 
 std::uint32_t FakeRegistry::typeOf(const std::string& fullPath, const std::string& name) const {
@@ -397,19 +391,28 @@ std::uint32_t FakeRegistry::typeOf(const std::string& fullPath, const std::strin
   return t == k->second.types.end() ? plat::kRegSz : t->second;
 }
 
-bool FakeRegistry::setDword(plat::RegKey key, const std::string& name, std::uint32_t value) {
-  auto k = keys.find(pathOf(key));
-  if (k == keys.end()) return false;
-  k->second.strings.erase(Fold(name));
-  k->second.types.erase(Fold(name));
-  k->second.bytes.erase(Fold(name));
-  k->second.dwords[Fold(name)] = value;
-  return true;
+plat::Status FakeRegistry::setDword(plat::RegKey key, const std::string& name, std::uint32_t value) {
+  plat::Status failure;
+  Key* k = keyOf(key, failure);
+  if (!k) return failure;
+  k->strings.erase(Fold(name));
+  k->types.erase(Fold(name));
+  k->bytes.erase(Fold(name));
+  k->dwords[Fold(name)] = value;
+  return {};
 }
 
-bool FakeRegistry::deleteKey(plat::RegKey parent, const std::string& path) {
+plat::Status FakeRegistry::deleteKey(plat::RegKey parent, const std::string& path, plat::KeyTree tree) {
   std::string full = pathOf(parent) + "\\" + Fold(path);
-  if (!keys.count(full)) return false;
+  if (!keys.count(full)) return plat::Status::Failure(plat::kErrorFileNotFound);
+  if (tree == plat::KeyTree::KeyOnly) {
+    // Windows NT refuses a key that still has subkeys as access denied.
+    auto below = keys.lower_bound(full + "\\");
+    if (below != keys.end() && below->first.rfind(full + "\\", 0) == 0)
+      return plat::Status::Failure(plat::kErrorAccessDenied);
+    keys.erase(full);
+    return {};
+  }
   for (auto it = keys.begin(); it != keys.end();) {
     if (it->first == full || it->first.rfind(full + "\\", 0) == 0) {
       it = keys.erase(it);
@@ -417,15 +420,16 @@ bool FakeRegistry::deleteKey(plat::RegKey parent, const std::string& path) {
       ++it;
     }
   }
-  return true;
+  return {};
 }
 
-bool FakeRegistry::deleteValue(plat::RegKey key, const std::string& name) {
-  auto k = keys.find(pathOf(key));
-  if (k == keys.end()) return false;
-  k->second.types.erase(Fold(name));
-  return k->second.strings.erase(Fold(name)) + k->second.dwords.erase(Fold(name)) +
-             k->second.bytes.erase(Fold(name)) > 0;
+plat::Status FakeRegistry::deleteValue(plat::RegKey key, const std::string& name) {
+  plat::Status failure;
+  Key* k = keyOf(key, failure);
+  if (!k) return failure;
+  k->types.erase(Fold(name));
+  bool had = k->strings.erase(Fold(name)) + k->dwords.erase(Fold(name)) + k->bytes.erase(Fold(name)) > 0;
+  return plat::Status::Of(had, plat::kErrorFileNotFound);
 }
 
 // ---- Files ----
@@ -463,6 +467,15 @@ bool FakeFiles::canCreateIn(const std::string& folded) const {
   std::string parent = ParentOf(folded);
   if (unwritable.count(parent)) return false;
   return IsRoot(parent) || dirs.count(parent);
+}
+
+std::uint32_t FakeFiles::missingCode(const std::string& folded) const {
+  std::string parent = ParentOf(folded);
+  return IsRoot(parent) || dirs.count(parent) ? plat::kErrorFileNotFound : plat::kErrorPathNotFound;
+}
+
+std::uint32_t FakeFiles::createFailure(const std::string& folded) const {
+  return unwritable.count(ParentOf(folded)) ? plat::kErrorAccessDenied : plat::kErrorPathNotFound;
 }
 
 plat::FileId FakeFiles::open(const std::string& path, const char* mode) {
@@ -567,19 +580,13 @@ bool FakeFiles::readLine(plat::FileId id, char* buf, int size) {
   return true;
 }
 
-bool FakeFiles::createNew(const std::string& path) {
+plat::Status FakeFiles::createNew(const std::string& path) {
   std::string p = Fold(path);
-  if (files.count(p) || dirs.count(p) || !canCreateIn(p)) return false;
+  if (files.count(p) || dirs.count(p)) return plat::Status::Failure(plat::kErrorFileExists);
+  if (!canCreateIn(p)) return plat::Status::Failure(createFailure(p));
   announce(p);
   files[p];
-  return true;
-}
-
-bool FakeFiles::remove(const std::string& path) {
-  std::string p = Fold(path);
-  if (readOnly.count(p) || inUse.count(p) || running.count(p) || !files.count(p)) return false;
-  report(PathOp::Remove, p);
-  return files.erase(p) != 0;
+  return {};
 }
 
 bool FakeFiles::exists(const std::string& path) {
@@ -587,52 +594,61 @@ bool FakeFiles::exists(const std::string& path) {
   return files.count(p) || dirs.count(p) || IsRoot(p);
 }
 
-bool FakeFiles::createDirectory(const std::string& path) {
+plat::Status FakeFiles::createDirectory(const std::string& path) {
   std::string p = Fold(path);
   while (!p.empty() && p.back() == '\\') p.pop_back();
-  if (files.count(p) || dirs.count(p) || !canCreateIn(p)) return false;
+  if (files.count(p) || dirs.count(p)) return plat::Status::Failure(plat::kErrorAlreadyExists);
+  if (!canCreateIn(p)) return plat::Status::Failure(createFailure(p));
   announce(p, true);
   dirs.insert(p);
-  return true;
+  return {};
 }
 
-bool FakeFiles::createOpenDirectory(const std::string& path) {
-  if (!createDirectory(path)) return false;
+plat::Status FakeFiles::createOpenDirectory(const std::string& path) {
+  if (plat::Status made = createDirectory(path); !made) return made;
   std::string p = Fold(path);
   while (!p.empty() && p.back() == '\\') p.pop_back();
   openDirs.insert(p);
-  return true;
+  return {};
 }
 
-bool FakeFiles::copy(const std::string& from, const std::string& to, bool overwrite) {
+plat::Status FakeFiles::copy(const std::string& from, const std::string& to, bool overwrite) {
   std::string f = Fold(from), t = Fold(to);
-  if (!files.count(f) || inUse.count(f) || inUse.count(t)) return false;
-  if (files.count(t) && (!overwrite || readOnly.count(t))) return false;
-  if (!files.count(t) && !canCreateIn(t)) return false;
+  if (!files.count(f)) return plat::Status::Failure(missingCode(f));
+  if (inUse.count(f) || inUse.count(t)) return plat::Status::Failure(plat::kErrorSharingViolation);
+  if (files.count(t) && !overwrite) return plat::Status::Failure(plat::kErrorFileExists);
+  if (files.count(t) && readOnly.count(t)) return plat::Status::Failure(plat::kErrorAccessDenied);
+  if (!files.count(t) && !canCreateIn(t)) return plat::Status::Failure(createFailure(t));
   announce(t);
   report(PathOp::Write, t);
-  files[t] = files[f];
+  // As Wine copies: the target is made (or emptied) first, and a copy that
+  // does not fit leaves the part that did.
+  bool fits = files[f].size() <= writeLimit;
+  files[t] = fits ? files[f] : files[f].substr(0, writeLimit);
   if (onChange) onChange();
-  return true;
+  return plat::Status::Of(fits, plat::kErrorDiskFull);
 }
 
-bool FakeFiles::rename(const std::string& from, const std::string& to) {
+plat::Status FakeFiles::rename(const std::string& from, const std::string& to) {
   std::string f = Fold(from), t = Fold(to);
-  if (!files.count(f) || inUse.count(f) || (f != t && (files.count(t) || !canCreateIn(t)))) return false;
+  if (!files.count(f)) return plat::Status::Failure(missingCode(f));
+  if (inUse.count(f)) return plat::Status::Failure(plat::kErrorSharingViolation);
+  if (f != t && files.count(t)) return plat::Status::Failure(plat::kErrorAlreadyExists);
+  if (f != t && !canCreateIn(t)) return plat::Status::Failure(createFailure(t));
   std::string content = files[f];
   if (f != t) report(PathOp::Remove, f);
   files.erase(f);
   announce(t);
   files[t] = content;
   if (onChange) onChange();
-  return true;
+  return {};
 }
 
-bool FakeFiles::clearReadOnly(const std::string& path) {
+plat::Status FakeFiles::clearReadOnly(const std::string& path) {
   std::string p = Fold(path);
-  if (!files.count(p) && !dirs.count(p)) return false;
+  if (!files.count(p) && !dirs.count(p)) return plat::Status::Failure(missingCode(p));
   if (readOnly.erase(p)) attributeChanges.push_back(path);
-  return true;
+  return {};
 }
 
 bool FakeFiles::shortPath(const std::string& path, std::string& out) {
@@ -642,38 +658,42 @@ bool FakeFiles::shortPath(const std::string& path, std::string& out) {
   return true;
 }
 
-plat::Removal FakeFiles::removeFile(const std::string& path) {
+plat::Status FakeFiles::removeFile(const std::string& path, plat::ReadOnlyFile readOnlyFile) {
   removeCalls.push_back(path);
   std::string p = followLinks(Fold(path));
-  if (dirs.count(p)) return plat::Removal::Denied;
-  if (!files.count(p)) return plat::Removal::Missing;
-  if (inUse.count(p)) return plat::Removal::InUse;
-  if (running.count(p)) return plat::Removal::Denied;
+  if (dirs.count(p)) return plat::Status::Failure(plat::kErrorAccessDenied);
+  if (!files.count(p)) return plat::Status::Failure(missingCode(p));
+  if (inUse.count(p)) return plat::Status::Failure(plat::kErrorSharingViolation);
+  if (running.count(p)) return plat::Status::Failure(plat::kErrorAccessDenied);
+  if (readOnlyFile == plat::ReadOnlyFile::Leave && readOnly.count(p))
+    return plat::Status::Failure(plat::kErrorAccessDenied);
   report(PathOp::Remove, p);
   files.erase(p);
   readOnly.erase(p);
-  return plat::Removal::Removed;
+  return {};
 }
 
-plat::Removal FakeFiles::removeDirectory(const std::string& path) {
+plat::Status FakeFiles::removeDirectory(const std::string& path) {
   removeCalls.push_back(path);
   std::string p = Fold(path);
   while (!p.empty() && p.back() == '\\') p.pop_back();
   p = followLinks(p);
-  if (files.count(p)) return plat::Removal::Denied;
-  if (!dirs.count(p)) return plat::Removal::Missing;
+  constexpr std::uint32_t kErrorDirectory = 267;  // what RemoveDirectory says of a file
+  if (files.count(p)) return plat::Status::Failure(kErrorDirectory);
+  if (!dirs.count(p)) return plat::Status::Failure(missingCode(p));
   std::string below = p + "\\";
+  plat::Status notEmpty = plat::Status::Failure(plat::kErrorDirNotEmpty);
   for (const auto& [f, content] : files)
-    if (f.rfind(below, 0) == 0) return plat::Removal::NotEmpty;
+    if (f.rfind(below, 0) == 0) return notEmpty;
   for (const std::string& d : dirs)
-    if (d.rfind(below, 0) == 0) return plat::Removal::NotEmpty;
+    if (d.rfind(below, 0) == 0) return notEmpty;
   for (const auto& [link, target] : links)
-    if (link.rfind(below, 0) == 0) return plat::Removal::NotEmpty;
-  if (inUse.count(p)) return plat::Removal::InUse;
-  if (readOnly.count(p)) return plat::Removal::Denied;
+    if (link.rfind(below, 0) == 0) return notEmpty;
+  if (inUse.count(p)) return plat::Status::Failure(plat::kErrorSharingViolation);
+  if (readOnly.count(p)) return plat::Status::Failure(plat::kErrorAccessDenied);
   report(PathOp::Remove, p);
   dirs.erase(p);
-  return plat::Removal::Removed;
+  return {};
 }
 
 plat::FileId FakeFiles::openLog(const std::string& path, bool truncate, bool) {
@@ -757,10 +777,10 @@ bool FakeFiles::finalPath(const std::string& path, std::string& out) {
   return true;
 }
 
-bool FakeFiles::removeAtRestart(const std::string& path) {
-  if (!files.count(Fold(path))) return false;
+plat::Status FakeFiles::removeAtRestart(const std::string& path) {
+  if (!files.count(Fold(path))) return plat::Status::Failure(missingCode(Fold(path)));
   atRestart.push_back(path);
-  return true;
+  return {};
 }
 
 // ---- Version ----

@@ -39,7 +39,6 @@ class FakeSystem final : public plat::SystemApi {
   std::map<unsigned, std::string> strings;    // string resources
   // Free bytes of each drive there is (its upper-case letter).
   std::map<char, std::uint64_t> freeSpace = {{'C', 100ull << 20}};
-  std::uint32_t error = 5;
   char currentDrive = 0;
   std::vector<std::string> started;  // programs started, in turn
   bool startFails = false;
@@ -62,7 +61,6 @@ class FakeSystem final : public plat::SystemApi {
   }
   void setFailCriticalErrors() override {}
   bool searchPath(const std::string& name, std::string& found) override;
-  std::uint32_t lastError() override { return error; }
   std::string systemErrorText(std::uint32_t code) override {
     return "System error " + std::to_string(code);
   }
@@ -89,7 +87,7 @@ class FakeProfile final : public plat::ProfileApi {
  public:
   // folded file -> folded section -> folded key -> value
   std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> data;
-  std::set<std::string> failingFiles;  // folded paths whose writes fail
+  std::set<std::string> failingFiles;  // folded paths whose writes are denied
   // When set, a profile can be written only where its folder exists.
   FakeFiles* files = nullptr;
   // Every write, in turn, as given (a deletion has no value).
@@ -108,8 +106,8 @@ class FakeProfile final : public plat::ProfileApi {
 
   std::string read(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& def, std::size_t size) override;
-  bool write(const std::string& file, const std::string& section, const std::string& key,
-             const char* value) override;
+  plat::Status write(const std::string& file, const std::string& section, const std::string& key,
+                    const char* value) override;
 };
 
 class FakeRegistry final : public plat::RegistryApi {
@@ -136,26 +134,22 @@ class FakeRegistry final : public plat::RegistryApi {
   plat::RegKey create(plat::RegKey parent, const std::string& path, bool nullDacl) override;
   bool canMakeNullDacl() override { return !nullDaclUnavailable; }
   void close(plat::RegKey key) override;
-  bool deleteSingleKey(plat::RegKey parent, const std::string& path) override;
   bool valueExists(plat::RegKey key, const std::string& name) override;
   bool readFourBytes(plat::RegKey key, const std::string& name, std::uint32_t& value,
                      std::uint32_t& type) override;
-  bool setBytes(plat::RegKey key, const std::string& name, std::uint32_t type,
-                const std::string& bytes) override;
+  plat::Status setBytes(plat::RegKey key, const std::string& name, std::uint32_t type,
+                        const std::string& bytes) override;
   // A value of the key, or none: its type (REG_SZ, REG_DWORD, raw...) and data
   // as the registry would hold it (a text without its terminating zero).
   bool hasValue(const std::string& fullPath, const std::string& name) const;
   std::uint32_t dwordOf(const std::string& fullPath, const std::string& name) const;
-  bool queryString(plat::RegKey key, const std::string& name, std::size_t size,
-                   std::string& out) override;
-  bool setString(plat::RegKey key, const std::string& name, const std::string& value) override;
-  bool setDword(plat::RegKey key, const std::string& name, std::uint32_t value) override;
-  bool deleteKey(plat::RegKey parent, const std::string& path) override;
-  bool deleteValue(plat::RegKey key, const std::string& name) override;
+  plat::Status setDword(plat::RegKey key, const std::string& name, std::uint32_t value) override;
+  plat::Status deleteKey(plat::RegKey parent, const std::string& path, plat::KeyTree tree) override;
+  plat::Status deleteValue(plat::RegKey key, const std::string& name) override;
   plat::RegRead readText(plat::RegKey key, const std::string& name, std::size_t size,
                          std::string& out, std::uint32_t& type, std::size_t& needed) override;
-  bool setText(plat::RegKey key, const std::string& name, const std::string& value,
-               std::uint32_t type) override;
+  plat::Status setText(plat::RegKey key, const std::string& name, const std::string& value,
+                       std::uint32_t type) override;
   std::uint32_t typeOf(const std::string& fullPath, const std::string& name) const;
   // Folded, as the fake keeps them (Windows gives them as they were written).
   bool valueNames(plat::RegKey key, std::vector<std::string>& names) override;
@@ -164,6 +158,9 @@ class FakeRegistry final : public plat::RegistryApi {
 
  private:
   std::string pathOf(plat::RegKey k) const;
+  // The key a handle stands for, or the failure the registry gives for it:
+  // a handle it never gave, or one whose key was deleted since.
+  Key* keyOf(plat::RegKey k, plat::Status& failure);
   plat::RegKey handleFor(const std::string& path);
   std::map<plat::RegKey, std::string> handles_;
   plat::RegKey next_ = 0x1000;
@@ -216,20 +213,21 @@ class FakeFiles final : public plat::FileApi {
   bool flush(plat::FileId f) override;
   bool seek(plat::FileId f, long offset) override;
   bool readLine(plat::FileId f, char* buf, int size) override;
-  bool createNew(const std::string& path) override;
-  bool remove(const std::string& path) override;
+  plat::Status createNew(const std::string& path) override;
   bool exists(const std::string& path) override;
-  bool createDirectory(const std::string& path) override;
-  bool createOpenDirectory(const std::string& path) override;
+  plat::Status createDirectory(const std::string& path) override;
+  plat::Status createOpenDirectory(const std::string& path) override;
   std::set<std::string> openDirs;  // folded directories made with a null DACL
-  bool copy(const std::string& from, const std::string& to, bool overwrite) override;
-  bool rename(const std::string& from, const std::string& to) override;
-  bool clearReadOnly(const std::string& path) override;
+  // A copy that does not fit writeLimit finds the disk full, its target
+  // cut at the limit.
+  plat::Status copy(const std::string& from, const std::string& to, bool overwrite) override;
+  plat::Status rename(const std::string& from, const std::string& to) override;
+  plat::Status clearReadOnly(const std::string& path) override;
   std::vector<std::string> attributeChanges;  // every attribute cleared, as given
   bool shortPath(const std::string& path, std::string& out) override;
-  plat::Removal removeFile(const std::string& path) override;
-  plat::Removal removeDirectory(const std::string& path) override;
-  bool removeAtRestart(const std::string& path) override;
+  plat::Status removeFile(const std::string& path, plat::ReadOnlyFile readOnlyFile) override;
+  plat::Status removeDirectory(const std::string& path) override;
+  plat::Status removeAtRestart(const std::string& path) override;
 
   // Links (junctions, symbolic links, mount points): folded path of the
   // link -> the path it leads to. Looking a path up, removing it or
@@ -266,6 +264,11 @@ class FakeFiles final : public plat::FileApi {
     bool append = false;
   };
   bool canCreateIn(const std::string& path) const;
+  // Why nothing can be made at the path: its folder is missing, or takes nothing.
+  std::uint32_t createFailure(const std::string& folded) const;
+  // What the system says of a path where nothing is: the file is not
+  // there, or already its folder is not.
+  std::uint32_t missingCode(const std::string& folded) const;
   std::string followLinks(const std::string& folded) const;
   void announce(const std::string& folded, bool directory = false) {
     if (files.count(folded) || dirs.count(folded)) return;

@@ -15,28 +15,23 @@ namespace {
 
 FILE* F(FileId f) { return reinterpret_cast<FILE*>(f); }
 
-Removal RemovalOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return Removal::Missing;
-    case ERROR_DIR_NOT_EMPTY: return Removal::NotEmpty;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return Removal::InUse;
-    default: return Removal::Denied;
-  }
-}
+// The failure the system reports for the call that just failed; read
+// before any other call can change it.
+Status LastError() { return Status::Failure(GetLastError()); }
 
 // Windows 95 and 98 have no delayed delete: their boot deletes the files
 // named "NUL=<short path>" in the [rename] section of WININIT.INI. The
 // section may hold several such lines, so the line is added by hand (the
 // profile functions would replace another program's entry).
-bool AddWininitDeletion(const std::string& path) {
+Status AddWininitDeletion(const std::string& path) {
   char shortName[MAX_PATH] = {};
   DWORD n = GetShortPathNameA(path.c_str(), shortName, sizeof shortName);
-  if (n == 0 || n >= sizeof shortName) return false;
+  if (n == 0) return Status::Failure(GetLastError());
+  if (n >= sizeof shortName) return Status::Failure(ERROR_FILENAME_EXCED_RANGE);
   char windows[MAX_PATH] = {};
   UINT w = GetWindowsDirectoryA(windows, sizeof windows);
-  if (w == 0 || w >= sizeof windows) return false;
+  if (w == 0) return Status::Failure(GetLastError());
+  if (w >= sizeof windows) return Status::Failure(ERROR_FILENAME_EXCED_RANGE);
   std::string ini = std::string(windows) + (windows[w - 1] == '\\' ? "" : "\\") + "WININIT.INI";
   std::string text;
   if (FILE* in = std::fopen(ini.c_str(), "rb")) {
@@ -60,10 +55,13 @@ bool AddWininitDeletion(const std::string& path) {
     if (at == text.size() && !text.empty() && text.back() != '\n') entry = "\r\n" + entry;
     text.insert(at, entry);
   }
+  // The C library opens and writes through the system, which leaves its
+  // code of a failure.
   FILE* out = std::fopen(ini.c_str(), "wb");
-  if (!out) return false;
+  if (!out) return Status::Failure(GetLastError());
   bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  return std::fclose(out) == 0 && ok;
+  ok = std::fclose(out) == 0 && ok;
+  return ok ? Status() : Status::Failure(GetLastError());
 }
 
 constexpr std::size_t kBinaryBuffer = 64 * 1024;
@@ -179,51 +177,52 @@ class Win32Files final : public FileApi {
   bool readLine(FileId f, char* buf, int size) override {
     return std::fgets(buf, size, F(f)) != nullptr;
   }
-  bool createNew(const std::string& path) override {
+  Status createNew(const std::string& path) override {
     ahead_.Settle();
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) return LastError();
     CloseHandle(h);
-    return true;
-  }
-  bool remove(const std::string& path) override {
-    ahead_.Settle();
-    return DeleteFileA(path.c_str()) != 0;
+    return {};
   }
   bool exists(const std::string& path) override {
     ahead_.Settle();
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
-  bool createDirectory(const std::string& path) override {
+  Status createDirectory(const std::string& path) override {
     ahead_.Settle();
-    return CreateDirectoryA(path.c_str(), nullptr) != 0;
+    if (CreateDirectoryA(path.c_str(), nullptr)) return {};
+    return LastError();
   }
-  bool createOpenDirectory(const std::string& path) override {
+  Status createOpenDirectory(const std::string& path) override {
     ahead_.Settle();
     // A null DACL (not an empty one) grants everyone full access.
     SECURITY_DESCRIPTOR sd;
     if (!InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION) ||
         !SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE))
-      return false;
+      return LastError();
     SECURITY_ATTRIBUTES sa = {sizeof sa, &sd, TRUE};
-    return CreateDirectoryA(path.c_str(), &sa) != 0;
+    if (CreateDirectoryA(path.c_str(), &sa)) return {};
+    return LastError();
   }
-  bool copy(const std::string& from, const std::string& to, bool overwrite) override {
+  Status copy(const std::string& from, const std::string& to, bool overwrite) override {
     ahead_.Settle();
-    return CopyFileA(from.c_str(), to.c_str(), overwrite ? FALSE : TRUE) != 0;
+    if (CopyFileA(from.c_str(), to.c_str(), overwrite ? FALSE : TRUE)) return {};
+    return LastError();
   }
-  bool rename(const std::string& from, const std::string& to) override {
+  Status rename(const std::string& from, const std::string& to) override {
     ahead_.Settle();
-    return MoveFileA(from.c_str(), to.c_str()) != 0;
+    if (MoveFileA(from.c_str(), to.c_str())) return {};
+    return LastError();
   }
-  bool clearReadOnly(const std::string& path) override {
+  Status clearReadOnly(const std::string& path) override {
     ahead_.Settle();
     DWORD a = GetFileAttributesA(path.c_str());
-    if (a == INVALID_FILE_ATTRIBUTES) return false;
+    if (a == INVALID_FILE_ATTRIBUTES) return LastError();
     // Setting attributes opens the file; reading them does not.
-    if (!(a & FILE_ATTRIBUTE_READONLY)) return true;
-    return SetFileAttributesA(path.c_str(), a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) != 0;
+    if (!(a & FILE_ATTRIBUTE_READONLY)) return {};
+    if (SetFileAttributesA(path.c_str(), a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY))) return {};
+    return LastError();
   }
   bool shortPath(const std::string& path, std::string& out) override {
     ahead_.Settle();
@@ -233,22 +232,23 @@ class Win32Files final : public FileApi {
     out.assign(buf, n);
     return true;
   }
-  Removal removeFile(const std::string& path) override {
+  Status removeFile(const std::string& path, ReadOnlyFile readOnlyFile) override {
     ahead_.Settle();
     DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return RemovalOf(GetLastError());
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Removal::Denied;
-    bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+    // What DeleteFile answers for a directory.
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Status::Failure(ERROR_ACCESS_DENIED);
+    bool readOnly = readOnlyFile == ReadOnlyFile::Remove && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     if (readOnly) SetFileAttributesA(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
-    if (DeleteFileA(path.c_str())) return Removal::Removed;
-    DWORD error = GetLastError();
+    if (DeleteFileA(path.c_str())) return {};
+    Status failed = LastError();
     if (readOnly) SetFileAttributesA(path.c_str(), attributes);
-    return RemovalOf(error);
+    return failed;
   }
-  Removal removeDirectory(const std::string& path) override {
+  Status removeDirectory(const std::string& path) override {
     ahead_.Settle();
-    if (RemoveDirectoryA(path.c_str())) return Removal::Removed;
-    return RemovalOf(GetLastError());
+    if (RemoveDirectoryA(path.c_str())) return {};
+    return LastError();
   }
   bool isReparsePoint(const std::string& path) override {
     ahead_.Settle();
@@ -268,34 +268,34 @@ class Win32Files final : public FileApi {
     CloseHandle(h);
     return ok;
   }
-  Removal removeFileAt(const std::string& path, const std::function<bool(const std::string&)>& placeOk,
-                       bool& refused) override {
+  Status removeFileAt(const std::string& path, const std::function<bool(const std::string&)>& placeOk,
+                      bool& refused) override {
     ahead_.Settle();
     refused = false;
     SetFileInfoFn set = SetFileInfo();
-    if (!FinalPathOf() || !set) return removeFile(path);  // before Windows Vista: no final paths
+    if (!FinalPathOf() || !set) return removeFile(path, ReadOnlyFile::Remove);  // before Windows Vista: no final paths
     // One handle for the look and the deletion: what it names cannot be
     // swapped for a link between the two. The read-only mark is cleared
     // through it too, only once the place is known.
     HANDLE h = CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return RemovalOf(GetLastError());
+    if (h == INVALID_HANDLE_VALUE) return LastError();
     BY_HANDLE_FILE_INFORMATION about = {};
     std::string real;
     if (!GetFileInformationByHandle(h, &about) || !FinalPathByHandle(h, real)) {
-      DWORD error = GetLastError();
+      Status failed = LastError();
       CloseHandle(h);
-      return RemovalOf(error);
+      return failed;
     }
     if (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       CloseHandle(h);
-      return Removal::Denied;
+      return Status::Failure(ERROR_ACCESS_DENIED);
     }
     if (!placeOk(real)) {
       CloseHandle(h);
       refused = true;
-      return Removal::Denied;
+      return Status::Failure(ERROR_ACCESS_DENIED);
     }
     bool readOnly = (about.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     BasicInfo basic = {};
@@ -306,16 +306,16 @@ class Win32Files final : public FileApi {
     }
     DispositionInfo dispose = {TRUE};
     if (!set(h, kFileDispositionInfo, &dispose, sizeof dispose)) {
-      DWORD error = GetLastError();
+      Status failed = LastError();
       if (readOnly) {
         basic.fileAttributes = about.dwFileAttributes;
         set(h, kFileBasicInfo, &basic, sizeof basic);
       }
       CloseHandle(h);
-      return RemovalOf(error);
+      return failed;
     }
     CloseHandle(h);
-    return Removal::Removed;
+    return {};
   }
   FileId openStaged(const std::string& path) override {
     HANDLE h = ahead_.Take(path);
@@ -413,10 +413,11 @@ class Win32Files final : public FileApi {
     CloseHandle(log->handle);
     delete log;
   }
-  bool removeAtRestart(const std::string& path) override {
+  Status removeAtRestart(const std::string& path) override {
     ahead_.Settle();
     if (!IsNtVersion(GetVersion())) return AddWininitDeletion(path);
-    return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+    if (MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return {};
+    return LastError();
   }
  private:
   StagedFileAhead ahead_;

@@ -19,9 +19,10 @@ class Win32Profile final : public ProfileApi {
     if (n >= size) n = static_cast<DWORD>(size - 1);
     return std::string(buf.data(), n);
   }
-  bool write(const std::string& file, const std::string& section, const std::string& key,
-             const char* value) override {
-    return WritePrivateProfileStringA(section.c_str(), key.c_str(), value, file.c_str()) != 0;
+  Status write(const std::string& file, const std::string& section, const std::string& key,
+               const char* value) override {
+    if (WritePrivateProfileStringA(section.c_str(), key.c_str(), value, file.c_str())) return {};
+    return Status::Failure(GetLastError());
   }
 };
 

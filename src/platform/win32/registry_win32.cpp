@@ -9,12 +9,15 @@ namespace plat::win32 {
 namespace {
 
 HKEY H(RegKey k) { return reinterpret_cast<HKEY>(k); }
+
+// The registry functions return their error code rather than setting it.
+Status Result(LONG r) { return r == ERROR_SUCCESS ? Status() : Status::Failure(static_cast<std::uint32_t>(r)); }
 RegKey K(HKEY h) { return reinterpret_cast<RegKey>(h); }
 
 bool IsPredefined(RegKey k) { return k >= 0x80000000u && k <= 0x80000006u; }
 
 // Deletes a key with everything below it (NT refuses keys with subkeys).
-bool DeleteTree(HKEY parent, const char* path) {
+LONG DeleteTree(HKEY parent, const char* path) {
   HKEY key;
   if (RegOpenKeyExA(parent, path, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
     char name[MAX_PATH];
@@ -22,11 +25,11 @@ bool DeleteTree(HKEY parent, const char* path) {
       DWORD len = sizeof name;
       if (RegEnumKeyExA(key, 0, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
         break;
-      if (!DeleteTree(key, name)) break;
+      if (DeleteTree(key, name) != ERROR_SUCCESS) break;
     }
     RegCloseKey(key);
   }
-  return RegDeleteKeyA(parent, path) == ERROR_SUCCESS;
+  return RegDeleteKeyA(parent, path);
 }
 
 class Win32Registry final : public RegistryApi {
@@ -68,9 +71,6 @@ class Win32Registry final : public RegistryApi {
   void close(RegKey key) override {
     if (key && !IsPredefined(key)) RegCloseKey(H(key));
   }
-  bool deleteSingleKey(RegKey parent, const std::string& path) override {
-    return RegDeleteKeyA(H(parent), path.c_str()) == ERROR_SUCCESS;
-  }
   bool valueExists(RegKey key, const std::string& name) override {
     DWORD type = 0;
     DWORD len = 0;
@@ -91,36 +91,23 @@ class Win32Registry final : public RegistryApi {
     type = t;
     return true;
   }
-  bool setBytes(RegKey key, const std::string& name, std::uint32_t type,
-                const std::string& bytes) override {
-    return RegSetValueExA(H(key), name.c_str(), 0, type,
-                          reinterpret_cast<const BYTE*>(bytes.data()),
-                          static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+  Status setBytes(RegKey key, const std::string& name, std::uint32_t type,
+                  const std::string& bytes) override {
+    return Result(RegSetValueExA(H(key), name.c_str(), 0, type,
+                                 reinterpret_cast<const BYTE*>(bytes.data()),
+                                 static_cast<DWORD>(bytes.size())));
   }
-  bool queryString(RegKey key, const std::string& name, std::size_t size,
-                   std::string& out) override {
-    std::string text;
-    std::uint32_t type = 0;
-    std::size_t needed = 0;
-    if (readText(key, name, size, text, type, needed) != RegRead::Ok) return false;
-    out = text;
-    return true;
-  }
-  bool setString(RegKey key, const std::string& name, const std::string& value) override {
-    return RegSetValueExA(H(key), name.c_str(), 0, REG_SZ,
-                          reinterpret_cast<const BYTE*>(value.c_str()),
-                          static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
-  }
-  bool setDword(RegKey key, const std::string& name, std::uint32_t value) override {
+  Status setDword(RegKey key, const std::string& name, std::uint32_t value) override {
     DWORD v = value;
-    return RegSetValueExA(H(key), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v),
-                          sizeof v) == ERROR_SUCCESS;
+    return Result(RegSetValueExA(H(key), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v),
+                                 sizeof v));
   }
-  bool deleteKey(RegKey parent, const std::string& path) override {
-    return DeleteTree(H(parent), path.c_str());
+  Status deleteKey(RegKey parent, const std::string& path, KeyTree tree) override {
+    if (tree == KeyTree::WithSubkeys) return Result(DeleteTree(H(parent), path.c_str()));
+    return Result(RegDeleteKeyA(H(parent), path.c_str()));
   }
-  bool deleteValue(RegKey key, const std::string& name) override {
-    return RegDeleteValueA(H(key), name.c_str()) == ERROR_SUCCESS;
+  Status deleteValue(RegKey key, const std::string& name) override {
+    return Result(RegDeleteValueA(H(key), name.c_str()));
   }
   bool valueNames(RegKey key, std::vector<std::string>& names) override {
     names.clear();
@@ -162,11 +149,11 @@ class Win32Registry final : public RegistryApi {
     out = buf.data();
     return RegRead::Ok;
   }
-  bool setText(RegKey key, const std::string& name, const std::string& value,
-               std::uint32_t type) override {
-    return RegSetValueExA(H(key), name.c_str(), 0, type == kRegExpandSz ? REG_EXPAND_SZ : REG_SZ,
-                          reinterpret_cast<const BYTE*>(value.c_str()),
-                          static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+  Status setText(RegKey key, const std::string& name, const std::string& value,
+                 std::uint32_t type) override {
+    return Result(RegSetValueExA(H(key), name.c_str(), 0, type == kRegExpandSz ? REG_EXPAND_SZ : REG_SZ,
+                                 reinterpret_cast<const BYTE*>(value.c_str()),
+                                 static_cast<DWORD>(value.size() + 1)));
   }
 };
 

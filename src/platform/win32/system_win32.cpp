@@ -47,7 +47,6 @@ class Win32System final : public SystemApi {
     found.assign(buf, n);
     return true;
   }
-  std::uint32_t lastError() override { return GetLastError(); }
   std::string systemErrorText(std::uint32_t code) override {
     char buf[512] = {};
     DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,

@@ -21,7 +21,7 @@ bool WriteLumoProfile(std::string_view key, std::string_view section, std::strin
   if (file) {
     path = Ctx().DestDir.str() + "\\" + file;
   } else {
-    path = plat::sys().windowsDirectory() + "\\LUMO.ini";
+    path = plat::sys().windowsDirectory() + "\\" + kLumoProfileName;
   }
   std::string v(value);
   plat::Status written = plat::profile().write(path, std::string(section), std::string(key),

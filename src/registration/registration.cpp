@@ -1,6 +1,7 @@
 #include "registration/registration.h"
 
 #include "core/features.h"
+#include "core/profile_io.h"
 #include "core/setup_context.h"
 #include "environment/ide_settings.h"
 #include "platform/platform.h"
@@ -14,7 +15,9 @@ bool RegisterToolChains(engine::Session& session) {
   core::FeatureWords words = setup.Words;
   // A full edition starts from an empty staging profile; an add-on or a
   // release adds to the one already there.
-  if (core::IsFullEdition(words)) plat::files().removeFile(setup.WindowsDir.str() + "\\LUMO.ini", plat::ReadOnlyFile::Leave);
+  if (core::IsFullEdition(words))
+    plat::files().removeFile(setup.WindowsDir.str() + "\\" + core::kLumoProfileName,
+                             plat::ReadOnlyFile::Leave);
   bool installed;
   {
     RegistrationContext ctx(session, setup);

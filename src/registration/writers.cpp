@@ -9,6 +9,7 @@
 #include "core/profile_io.h"
 #include "core/registry_paths.h"
 #include "core/setup_context.h"
+#include "core/shared_names.h"
 #include "platform/platform.h"
 #include "registration/catalogue.h"
 #include "registration/staging.h"
@@ -106,7 +107,8 @@ void StageST6DerivativeSections(WriterRun& run) { StageST6Derivatives(run.roots)
 void StageCoreSections(WriterRun& run) {
   const std::string dest = run.ctx.Setup().DestDir.str();
   core::WriteLumoProfile("Path", "Uninstall",
-                          dest + "\\PAVORMV.EXE \"" + dest + "\\uninst.ins\"");
+                          dest + "\\" + core::kUninstallerFileName + " \"" + dest + "\\" +
+                              core::kUninstallLogName + "\"");
   core::WriteLumoProfile("Last Project", "Project", "NUL");
   const char* dirs[][2] = {{"PavoBin", "\\Bin"},
                            {"PavoInc", "\\Inc"},

@@ -60,7 +60,7 @@ void RunFinish(SetupApp& a) {
   // changes take effect at the next session. Exit, Escape and unattended
   // runs without -RESTART stay logged on; the latter say that the session
   // still has to end, for the system that rolled them out.
-  bool finishPressed = a.WizardState == kStateFinish + 1;
+  bool finishPressed = a.WizardState == kStateFinishPressed;
   if (finishPressed) {
     Log<Event::LogoffRequested>();
     plat::ui().requestLogoff();

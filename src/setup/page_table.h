@@ -34,6 +34,10 @@ enum WizardStateId : int {
   kStateInstallation = 7,
   kStateFinish = 8,
   kStateNotComplete = 9,
+  // Where Next on the finish page moves the state: one past the finish
+  // phase, the number of "not complete". The finish phase reads it as
+  // Finish pressed and ends the run itself, so that row never runs for it.
+  kStateFinishPressed = kStateFinish + 1,
 };
 
 struct PageRow {

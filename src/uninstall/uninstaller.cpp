@@ -157,7 +157,12 @@ class Remover {
   // it. A path is followed only when no level between the installation
   // folder and it is one, and when its real place is in the installation's
   // real place.
-  bool Contained(const RemovalPath& p) {
+  bool Contained(const RemovalPath& p) { return NoLinkOnTheWay(p) && RealPlaceWithin(p, realDestination_, false); }
+
+  // The levels alone. A file removed through RemoveInPlace needs no more:
+  // its real place is asked on the handle that deletes it (asking it
+  // before as well would open every file twice).
+  bool NoLinkOnTheWay(const RemovalPath& p) {
     if (!p.within(plan_.destination)) return false;
     for (std::size_t depth = plan_.destination.depth() + 1; depth <= p.depth(); ++depth) {
       RemovalPath level = p;
@@ -167,16 +172,21 @@ class Remover {
                                          : (levels_[level.key()] = plat::files().isReparsePoint(level.text()));
       if (link) return false;
     }
-    return RealPlaceWithin(p, realDestination_, false);
+    return true;
   }
 
   void ListedFile(const RemovalPath& file) {
-    if (!Contained(file)) {
+    if (!NoLinkOnTheWay(file)) {
       outcome_.Refused(file.text(), "unsafe-path");
       return;
     }
     if (shared_.Counted(file)) {
-      outcome_.KeptOnPurpose(file.text(), "shared");
+      // Kept either way; one that leads out of the installation says so.
+      if (RealPlaceWithin(file, realDestination_, false)) {
+        outcome_.KeptOnPurpose(file.text(), "shared");
+      } else {
+        outcome_.Refused(file.text(), "unsafe-path");
+      }
       return;
     }
     Delete(file, realDestination_, false);
@@ -204,7 +214,7 @@ class Remover {
   }
 
   void ScratchFile(const RemovalPath& file) {
-    if (!Contained(file)) {
+    if (!NoLinkOnTheWay(file)) {
       if (plat::files().exists(file.text())) outcome_.Refused(file.text(), "unsafe-path");
       return;
     }

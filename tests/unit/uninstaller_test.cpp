@@ -356,6 +356,21 @@ TEST_F(UninstallRun, AFileCountedSharedStaysWhereverItIs) {
   EXPECT_TRUE(Has("kept C:\\LUMO\\BIN\\PAVOCOMM.DLL shared"));
 }
 
+// A counted file is kept, but one that leads out of the installation is
+// reported as refused, not as shared: the run is not complete.
+TEST_F(UninstallRun, ACountedFileThatLeadsOutsideIsRefused) {
+  Installed("copy C:\\LUMO\\BIN\\PAVOCOMM.DLL\r\n");
+  p.files.files.erase(Fold("C:\\LUMO\\BIN\\PAVOCOMM.DLL"));
+  p.files.put("C:\\WINDOWS\\system32\\PAVOCOMM.DLL", "keep");
+  p.files.links[Fold("C:\\LUMO\\BIN\\PAVOCOMM.DLL")] = "C:\\WINDOWS\\system32\\PAVOCOMM.DLL";
+  p.registry.keys[Fold(kSharedKey)].dwords[Fold("C:\\LUMO\\BIN\\PAVOCOMM.DLL")] = 1;
+
+  EXPECT_EQ(Run(), uninstall::kExitIncomplete);
+
+  EXPECT_TRUE(p.files.has("C:\\WINDOWS\\system32\\PAVOCOMM.DLL"));
+  EXPECT_TRUE(Has("kept C:\\LUMO\\BIN\\PAVOCOMM.DLL unsafe-path"));
+}
+
 TEST_F(UninstallRun, AFolderNamedAsAFileIsLeftAsItIs) {
   Installed("copy C:\\WINDOWS\\Fonts\r\ncopy C:\\LUMO\\BIN\r\ncopy C:\\LUMO\\BIN\\A.DLL\r\n");
   RecordPlaced({"C:\\WINDOWS\\Fonts"});

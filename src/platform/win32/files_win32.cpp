@@ -82,6 +82,7 @@ bool WriteAll(HANDLE h, const char* data, std::size_t n) {
 // handle that wrote it, without opening it again; Windows before Vista has
 // no such call, so it is looked up and MoveFile stands in.
 using SetFileInfoFn = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
+using GetFileInfoFn = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
 using FinalPathFn = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
 constexpr DWORD kReparsePointAttribute = 0x400;  // FILE_ATTRIBUTE_REPARSE_POINT
 constexpr int kFileRenameInfo = 3;
@@ -132,6 +133,30 @@ SetFileInfoFn SetFileInfo() {
   static SetFileInfoFn fn = reinterpret_cast<SetFileInfoFn>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle")));
   return fn;
+}
+
+// GetFileInformationByHandleEx (Windows Vista, as the setter): the basic
+// information is the attributes alone, where GetFileInformationByHandle
+// also asks for the volume's serial number, which Wine fetches from its
+// mount manager with six more round trips to its server.
+GetFileInfoFn GetFileInfo() {
+  static GetFileInfoFn fn = reinterpret_cast<GetFileInfoFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetFileInformationByHandleEx")));
+  return fn;
+}
+
+// The attributes of an open file.
+bool AttributesByHandle(HANDLE h, DWORD& attributes) {
+  if (GetFileInfoFn get = GetFileInfo()) {
+    BasicInfo basic = {};
+    if (!get(h, kFileBasicInfo, &basic, sizeof basic)) return false;
+    attributes = basic.fileAttributes;
+    return true;
+  }
+  BY_HANDLE_FILE_INFORMATION about = {};
+  if (!GetFileInformationByHandle(h, &about)) return false;
+  attributes = about.dwFileAttributes;
+  return true;
 }
 
 bool RenameByHandle(HANDLE h, const std::string& finalPath) {
@@ -281,14 +306,14 @@ class Win32Files final : public FileApi {
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return LastError();
-    BY_HANDLE_FILE_INFORMATION about = {};
+    DWORD attributes = 0;
     std::string real;
-    if (!GetFileInformationByHandle(h, &about) || !FinalPathByHandle(h, real)) {
+    if (!AttributesByHandle(h, attributes) || !FinalPathByHandle(h, real)) {
       Status failed = LastError();
       CloseHandle(h);
       return failed;
     }
-    if (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
       CloseHandle(h);
       return Status::Failure(ERROR_ACCESS_DENIED);
     }
@@ -297,10 +322,10 @@ class Win32Files final : public FileApi {
       refused = true;
       return Status::Failure(ERROR_ACCESS_DENIED);
     }
-    bool readOnly = (about.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     BasicInfo basic = {};
     if (readOnly) {
-      basic.fileAttributes = about.dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
+      basic.fileAttributes = attributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
       if (basic.fileAttributes == 0) basic.fileAttributes = FILE_ATTRIBUTE_NORMAL;
       set(h, kFileBasicInfo, &basic, sizeof basic);
     }
@@ -308,7 +333,7 @@ class Win32Files final : public FileApi {
     if (!set(h, kFileDispositionInfo, &dispose, sizeof dispose)) {
       Status failed = LastError();
       if (readOnly) {
-        basic.fileAttributes = about.dwFileAttributes;
+        basic.fileAttributes = attributes;
         set(h, kFileBasicInfo, &basic, sizeof basic);
       }
       CloseHandle(h);

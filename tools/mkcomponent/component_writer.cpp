@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,10 +86,19 @@ std::string Compress(const std::string& data, int line) {
     execlp("mscompress", "mscompress", plain.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  // A signal (a timer of the process that runs us) interrupts the wait
+  // without ending the child: wait again, or a half-written file would be
+  // read, or none.
   int status = 0;
-  waitpid(pid, &status, 0);
+  pid_t waited = -1;
+  if (pid > 0) {
+    do {
+      waited = waitpid(pid, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+  }
   std::string out;
-  bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && ReadHostFile(packed, out);
+  bool ok = waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+            ReadHostFile(packed, out);
   std::remove(plain.c_str());
   std::remove(packed.c_str());
   rmdir(dir.c_str());

@@ -12,6 +12,7 @@
 #include "engine/versioned_install.h"
 #include "platform/platform.h"
 #include "core/entry_counters.h"
+#include "core/failure_cause.h"
 #include "core/log_events.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
@@ -134,7 +135,8 @@ std::string TargetPath(const ExtractedFile& f, const std::string& dir) {
 // a file that cannot be written there (a full disk) is one that is not
 // placed, and the run log says so under the path it would have had.
 Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view storedName, const std::string& placed) {
-  switch (ExtractEntry(plat::files(), run.data, a, storedName, TempPath(), &run.dataPosition)) {
+  std::uint32_t cause = 0;
+  switch (ExtractEntry(plat::files(), run.data, a, storedName, TempPath(), &run.dataPosition, &cause)) {
     case EntryResult::Extracted:
       return Step::Next;
     case EntryResult::Corrupted:
@@ -143,7 +145,7 @@ Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view stored
     case EntryResult::Compressed:  // only from the staged extraction, never here
       break;
   }
-  core::Log<core::Event::File>(placed, "disk-full");
+  core::Log<core::Event::File>(placed, "disk-full", core::FailureCause(cause));
   return FileNotInstalled();
 }
 

@@ -16,13 +16,15 @@ constexpr std::size_t kMaxBatchBytes = 1 << 20;
 class OpenKey {
  public:
   OpenKey(const std::string& path, plat::RegAccess access)
-      : key_(plat::reg().open(plat::kLocalMachine, path, access)) {}
+      : key_(plat::reg().open(plat::kLocalMachine, path, access, failure_)) {}
   ~OpenKey() {
     if (key_) plat::reg().close(key_);
   }
   OpenKey(const OpenKey&) = delete;
   OpenKey& operator=(const OpenKey&) = delete;
   explicit operator bool() const { return key_ != 0; }
+  // The system's code of the failure when the key could not be opened.
+  std::uint32_t failure() const { return failure_; }
   plat::RegKey get() const { return key_; }
   std::string text(const std::string& name) const {
     std::string s;
@@ -43,6 +45,7 @@ class OpenKey {
   }
 
  private:
+  std::uint32_t failure_ = 0;  // before key_: it is filled as key_ is opened
   plat::RegKey key_;
 };
 
@@ -72,7 +75,7 @@ bool ReadAll(const std::string& path, std::string& bytes) {
 bool WriteAll(const std::string& path, const std::string& bytes) {
   plat::FileId f = plat::files().open(path, "wb");
   if (!f) return false;
-  bool ok = plat::files().write(f, bytes.data(), bytes.size()) == bytes.size();
+  bool ok = static_cast<bool>(plat::files().write(f, bytes.data(), bytes.size()));
   ok = plat::files().flush(f) && ok;
   plat::files().close(f);
   return ok;
@@ -126,7 +129,7 @@ void UndoEnvironment(const MachineRecord& record, const RemovalPath& destination
   OpenKey env(core::kSystemEnvironmentKey, plat::RegAccess::All);
   if (!env) {
     for (const auto& [name, value] : record.variables)
-      outcome.KeptAgainstWish("variable " + name, "access-denied");
+      outcome.KeptAgainstWish("variable " + name, "access-denied", env.failure());
     return;
   }
   bool changed = false;

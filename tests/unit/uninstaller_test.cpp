@@ -661,6 +661,26 @@ TEST(UninstallRecord, TheBuildVariablesGoWhileTheyPointIntoTheInstallation) {
   }
 }
 
+// An environment the user may only read: the PATH entry and the variables
+// stay, each line with what the registry answered.
+TEST(UninstallRecord, AnEnvironmentThatCannotBeChangedKeepsItsEntriesWithTheCause) {
+  Machine m;
+  m.Installed(kFullLog);
+  m.PathValue("C:\\WINNT;C:\\LUMO\\Bin;", plat::kRegExpandSz);
+  m.Record("", core::kRecordUninstallLog, kLog);
+  m.Record("", core::kRecordPathEntry, "C:\\LUMO\\Bin");
+  m.Record(core::kRecordEnvironmentKey, "c816_root", "C:/LUMO/coolrcts");  // as the fake lists names
+  m.p.registry.setString(kEnvironmentKey, "c816_root", "C:/LUMO/coolrcts");
+  m.p.registry.readOnlyKeys.insert(Fold(kEnvironmentKey));
+
+  EXPECT_EQ(m.Run(), uninstall::kExitIncomplete);
+
+  EXPECT_EQ(m.p.registry.getString(kEnvironmentKey, "Path"), "C:\\WINNT;C:\\LUMO\\Bin;");
+  EXPECT_EQ(m.p.registry.getString(kEnvironmentKey, "c816_root"), "C:/LUMO/coolrcts");
+  EXPECT_TRUE(m.Has("kept PATH C:\\LUMO\\Bin access-denied (error 5: System error 5)"));
+  EXPECT_TRUE(m.Has("kept variable c816_root access-denied (error 5: System error 5)"));
+}
+
 // Windows 95 and 98: the lines the setup appended to the boot drive's
 // batch file go, each once (the last of its text); every other byte stays,
 // and the file as it was is in the recorded backup.

@@ -87,14 +87,17 @@ Status WriteAll(HANDLE h, const char* data, std::size_t n) {
   return {};
 }
 
-// The code of a C library call on a file that just failed: the system's,
-// when the library's own call into it failed; a write the system took only
-// in part leaves none, and the library then says the disk is full.
-// `otherwise` stands for a failure the library found on its own.
-Status CrtFailure(DWORD otherwise) {
+// The code of a C library write to a file that just failed: the system's,
+// when the library's own call into it failed. A write the system took only
+// in part names no failure (Wine writes what fits on a disk that fills up,
+// where Windows fails the whole write with 112): on a file that is the disk
+// running out, as the write of the rest would have said. A stream not open
+// for writing fails in the library alone, as WriteFile fails on a handle
+// that may not write.
+Status CrtWriteFailure() {
   DWORD code = GetLastError();
   if (code != ERROR_SUCCESS) return Status::Failure(code);
-  return Status::Failure(errno == ENOSPC ? ERROR_DISK_FULL : otherwise);
+  return Status::Failure(errno == EBADF ? ERROR_ACCESS_DENIED : ERROR_DISK_FULL);
 }
 
 // SetFileInformationByHandle(FileRenameInfo) renames a file through the
@@ -178,9 +181,10 @@ class Win32Files final : public FileApi {
   FileId open(const std::string& path, const char* mode, std::uint32_t& code) override {
     ahead_.Settle();
     SetLastError(ERROR_SUCCESS);
-    errno = 0;
     FILE* f = std::fopen(path.c_str(), mode);
-    code = f ? 0 : CrtFailure(ERROR_OPEN_FAILED).code();
+    // The library's own refusals (a mode it does not know) leave no code.
+    DWORD failure = f ? ERROR_SUCCESS : GetLastError();
+    code = f ? 0 : failure != ERROR_SUCCESS ? failure : ERROR_OPEN_FAILED;
     // Data files and extracted entries go in large pieces: each read or
     // write of the C library's buffer is a call into the system.
     if (f && std::strchr(mode, 'b')) std::setvbuf(f, nullptr, _IOFBF, kBinaryBuffer);
@@ -196,13 +200,13 @@ class Win32Files final : public FileApi {
     SetLastError(ERROR_SUCCESS);
     errno = 0;
     if (std::fwrite(buf, 1, n, F(f)) == n) return {};
-    return CrtFailure(ERROR_WRITE_FAULT);
+    return CrtWriteFailure();
   }
   Status flush(FileId f) override {
     SetLastError(ERROR_SUCCESS);
     errno = 0;
     if (std::fflush(F(f)) == 0) return {};
-    return CrtFailure(ERROR_WRITE_FAULT);
+    return CrtWriteFailure();
   }
   bool seek(FileId f, long offset) override { return std::fseek(F(f), offset, SEEK_SET) == 0; }
   bool readLine(FileId f, char* buf, int size) override {

@@ -161,12 +161,11 @@ bool LogCopy(const ExtractedFile& f, const std::string& dir) {
   // name first (and stays so when the rename fails): that name is logged
   // too, before the file can exist under either.
   std::string install = JoinPath(dir, f.installName);
-  if ((!core::EqualsNoCase(install, target) && !AppendUninstallLine("copy", install)) ||
-      !AppendUninstallLine("copy", target)) {
-    core::Log<core::Event::File>(target, "not-logged");
-    return false;
-  }
-  return true;
+  plat::Status logged;
+  if (!core::EqualsNoCase(install, target)) logged = AppendUninstallLine("copy", install);
+  if (logged) logged = AppendUninstallLine("copy", target);
+  if (!logged) core::Log<core::Event::File>(target, "not-logged", core::FailureCause(logged.code()));
+  return static_cast<bool>(logged);
 }
 
 enum class Direct { Done, Abandon, NotTaken, NotTakenLogged };

@@ -281,13 +281,19 @@ class FileApi {
   // it is written. Each append is one unbuffered write at the end of the
   // file, so what the process wrote is on disk whenever it stops. With
   // `text`, a line feed is written as carriage return and line feed. 0 when
-  // the file cannot be opened.
-  virtual FileId openLog(const std::string& path, bool truncate, bool text) {
+  // the file cannot be opened, `code` then the system's code for it.
+  virtual FileId openLog(const std::string& path, bool truncate, bool text, std::uint32_t& code) {
     (void)text;
-    return open(path, truncate ? "wb" : "ab");
+    return open(path, truncate ? "wb" : "ab", code);
   }
-  virtual bool appendLog(FileId f, std::string_view bytes) {
-    return write(f, bytes.data(), bytes.size()) && flush(f);
+  FileId openLog(const std::string& path, bool truncate, bool text) {
+    std::uint32_t code = 0;
+    return openLog(path, truncate, text, code);
+  }
+  // A failure when the bytes did not all reach the file.
+  virtual Status appendLog(FileId f, std::string_view bytes) {
+    if (Status written = write(f, bytes.data(), bytes.size()); !written) return written;
+    return flush(f);
   }
   virtual void closeLog(FileId f) { close(f); }
   // Has the file deleted when Windows next starts (a file that cannot go

@@ -314,6 +314,30 @@ TEST_F(ComponentTest, AFileThatCannotBeWrittenHasItsCauseInTheRunLog) {
   }
 }
 
+// A file whose uninstall log line cannot be written is never placed, and
+// its line says what the system answered for the log.
+TEST_F(ComponentTest, AFileTheLogCannotNameHasTheLogsCauseInTheRunLog) {
+  DataFile d;
+  long a = d.Add("A.TXT", "aa");
+  for (bool direct : {false, true}) {
+    Fresh();
+    core::OpenRunLog("C:\\run.log");
+    p.version.model = true;
+    p.version.modelAllowsDirect = direct;
+    p.files.dirs.insert(fake::Fold("C:\\LUMO\\BIN"));
+    Component("one", "copy A.TXT BIN P" + std::to_string(a) + " L2\r\n", d.bytes);
+    // Another run's log, which this run may only read.
+    engine::CloseUninstallLog();
+    p.files.readOnly.insert(fake::Fold("C:\\LUMO\\uninst.ins"));
+    EXPECT_EQ(InstallComponent(session, "one"), 0) << direct;
+    core::CloseRunLog();
+    EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\A.TXT")) << direct;
+    EXPECT_NE(p.files.get("C:\\run.log").find("file C:\\LUMO\\BIN\\A.TXT not-logged (error 5: System error 5)\r\n"),
+              std::string::npos)
+        << direct << "\n" << p.files.get("C:\\run.log");
+  }
+}
+
 TEST_F(ComponentTest, FullDiskAndUnwritableDestinationShow1070) {
   DataFile d;
   long big = d.Add("BIG.BIN", std::string(5000, 'x'));

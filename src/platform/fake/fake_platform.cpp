@@ -725,10 +725,14 @@ plat::Status FakeFiles::removeDirectory(const std::string& path) {
   return {};
 }
 
-plat::FileId FakeFiles::openLog(const std::string& path, bool truncate, bool) {
+plat::FileId FakeFiles::openLog(const std::string& path, bool truncate, bool, std::uint32_t& code) {
   logOpens.push_back(path);
   std::string p = Fold(path);
-  if (dirs.count(p) || readOnly.count(p) || (!files.count(p) && !canCreateIn(p))) return 0;
+  code = plat::kErrorAccessDenied;
+  if (dirs.count(p) || readOnly.count(p)) return 0;
+  code = createFailure(p);
+  if (!files.count(p) && !canCreateIn(p)) return 0;
+  code = 0;
   announce(p);
   if (truncate && !files[p].empty()) report(PathOp::Truncate, p);
   if (truncate) files[p].clear();
@@ -738,15 +742,15 @@ plat::FileId FakeFiles::openLog(const std::string& path, bool truncate, bool) {
   return id;
 }
 
-bool FakeFiles::appendLog(plat::FileId id, std::string_view bytes) {
+plat::Status FakeFiles::appendLog(plat::FileId id, std::string_view bytes) {
   auto it = logs_.find(id);
-  if (it == logs_.end()) return false;
+  if (it == logs_.end()) return plat::Status::Failure(kErrorInvalidHandle);
   report(PathOp::Write, it->second);
   std::size_t take = std::min(bytes.size(), logRoom);
   logRoom -= take;
   files[it->second].append(bytes.data(), take);
   if (onChange) onChange();
-  return take == bytes.size();
+  return plat::Status::Of(take == bytes.size(), plat::kErrorDiskFull);
 }
 
 void FakeFiles::closeLog(plat::FileId id) { logs_.erase(id); }

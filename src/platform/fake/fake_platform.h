@@ -254,8 +254,10 @@ class FakeFiles final : public plat::FileApi {
 
   // Logs kept open: every openLog, as given; a log's bytes reach `files`
   // with each append (line feeds are kept as they are, as in open()).
-  plat::FileId openLog(const std::string& path, bool truncate, bool text) override;
-  bool appendLog(plat::FileId f, std::string_view bytes) override;
+  using plat::FileApi::openLog;
+  plat::FileId openLog(const std::string& path, bool truncate, bool text, std::uint32_t& code) override;
+  // What does not fit logRoom finds the disk full (112).
+  plat::Status appendLog(plat::FileId f, std::string_view bytes) override;
   void closeLog(plat::FileId f) override;
   std::vector<std::string> logOpens;
   // Bytes the disk still takes for appends to kept-open logs: each append

@@ -178,6 +178,7 @@ struct LogFile {
 class Win32Files final : public FileApi {
  public:
   using FileApi::open;
+  using FileApi::openLog;
   FileId open(const std::string& path, const char* mode, std::uint32_t& code) override {
     ahead_.Settle();
     SetLastError(ERROR_SUCCESS);
@@ -416,22 +417,26 @@ class Win32Files final : public FileApi {
     FindClose(h);
     return true;
   }
-  FileId openLog(const std::string& path, bool truncate, bool text) override {
+  FileId openLog(const std::string& path, bool truncate, bool text, std::uint32_t& code) override {
     ahead_.Settle();
+    code = 0;
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return 0;
+    if (h == INVALID_HANDLE_VALUE) {
+      code = GetLastError();
+      return 0;
+    }
     if (!truncate && SetFilePointer(h, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
-        GetLastError() != NO_ERROR) {
+        (code = GetLastError()) != NO_ERROR) {
       CloseHandle(h);
       return 0;
     }
     LogFile* log = new LogFile{h, text};
     return reinterpret_cast<FileId>(log);
   }
-  bool appendLog(FileId f, std::string_view bytes) override {
+  Status appendLog(FileId f, std::string_view bytes) override {
     LogFile* log = reinterpret_cast<LogFile*>(f);
-    if (!log) return false;
+    if (!log) return Status::Failure(ERROR_INVALID_HANDLE);
     std::string crlf;
     if (log->text) {
       crlf.reserve(bytes.size() + 8);
@@ -441,11 +446,9 @@ class Win32Files final : public FileApi {
       }
       bytes = crlf;
     }
-    // One write from this process's only handle on the file: the position
+    // Writes from this process's only handle on the file: the position
     // stays at the end.
-    DWORD written = 0;
-    return WriteFile(log->handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
+    return WriteAll(log->handle, bytes.data(), bytes.size());
   }
   void closeLog(FileId f) override {
     LogFile* log = reinterpret_cast<LogFile*>(f);

@@ -24,15 +24,18 @@ Run::~Run() {
   g_current = nullptr;
 }
 
-bool KeptLog::Open(const std::string& logPath, bool truncate, bool text) {
+plat::Status KeptLog::Open(const std::string& logPath, bool truncate, bool text) {
   Close();
-  file = plat::files().openLog(logPath, truncate, text);
-  if (file) path = logPath;
-  return file != 0;
+  std::uint32_t code = 0;
+  file = plat::files().openLog(logPath, truncate, text, code);
+  if (!file) return plat::Status::Failure(code);
+  path = logPath;
+  return {};
 }
 
-bool KeptLog::Append(std::string_view bytes) const {
-  return file && plat::files().appendLog(file, bytes);
+plat::Status KeptLog::Append(std::string_view bytes) const {
+  if (!file) return plat::Status::Failure(0);
+  return plat::files().appendLog(file, bytes);
 }
 
 void KeptLog::Close() {

@@ -32,11 +32,12 @@ struct KeptLog {
   plat::FileId file = 0;
   std::string path;  // the path it was opened with
 
-  // Closes what was open, then opens `path`; false (and closed) when it
+  // Closes what was open, then opens `path`; a failure (and closed) when it
   // cannot be opened.
-  bool Open(const std::string& logPath, bool truncate, bool text);
-  // False when the log is not open or the bytes did not all reach it.
-  bool Append(std::string_view bytes) const;
+  plat::Status Open(const std::string& logPath, bool truncate, bool text);
+  // A failure when the log is not open (code 0) or the bytes did not all
+  // reach it.
+  plat::Status Append(std::string_view bytes) const;
   void Close();
 };
 

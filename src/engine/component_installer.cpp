@@ -12,6 +12,7 @@
 #include "engine/versioned_install.h"
 #include "platform/platform.h"
 #include "core/entry_counters.h"
+#include "core/failure_cause.h"
 #include "core/log_events.h"
 #include "core/messages.h"
 #include "core/path_rules.h"
@@ -134,7 +135,8 @@ std::string TargetPath(const ExtractedFile& f, const std::string& dir) {
 // a file that cannot be written there (a full disk) is one that is not
 // placed, and the run log says so under the path it would have had.
 Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view storedName, const std::string& placed) {
-  switch (ExtractEntry(plat::files(), run.data, a, storedName, TempPath(), &run.dataPosition)) {
+  std::uint32_t cause = 0;
+  switch (ExtractEntry(plat::files(), run.data, a, storedName, TempPath(), &run.dataPosition, &cause)) {
     case EntryResult::Extracted:
       return Step::Next;
     case EntryResult::Corrupted:
@@ -143,7 +145,7 @@ Step Extract(ComponentRun& run, const CopyAttributes& a, std::string_view stored
     case EntryResult::Compressed:  // only from the staged extraction, never here
       break;
   }
-  core::Log<core::Event::File>(placed, "disk-full");
+  core::Log<core::Event::File>(placed, "disk-full", core::FailureCause(cause));
   return FileNotInstalled();
 }
 
@@ -159,12 +161,11 @@ bool LogCopy(const ExtractedFile& f, const std::string& dir) {
   // name first (and stays so when the rename fails): that name is logged
   // too, before the file can exist under either.
   std::string install = JoinPath(dir, f.installName);
-  if ((!core::EqualsNoCase(install, target) && !AppendUninstallLine("copy", install)) ||
-      !AppendUninstallLine("copy", target)) {
-    core::Log<core::Event::File>(target, "not-logged");
-    return false;
-  }
-  return true;
+  plat::Status logged;
+  if (!core::EqualsNoCase(install, target)) logged = AppendUninstallLine("copy", install);
+  if (logged) logged = AppendUninstallLine("copy", target);
+  if (!logged) core::Log<core::Event::File>(target, "not-logged", core::FailureCause(logged.code()));
+  return static_cast<bool>(logged);
 }
 
 enum class Direct { Done, Abandon, NotTaken, NotTakenLogged };

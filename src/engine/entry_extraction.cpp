@@ -1,5 +1,6 @@
 #include "engine/entry_extraction.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/compressed_file.h"
@@ -16,7 +17,8 @@ bool IsCompressedContent(const char* start, std::size_t n) { return core::HasCom
 
 namespace {
 
-// Where an entry's content goes: a plain file, or a staged one.
+// Where an entry's content goes: a plain file, or a staged one. A call
+// that fails keeps the system's code of the failure in `failure`.
 class Output {
  public:
   virtual ~Output() = default;
@@ -24,15 +26,22 @@ class Output {
   virtual bool Write(const char* data, std::size_t n) = 0;
   virtual bool Finish() = 0;  // all written; false when it could not be
   virtual void Abort() = 0;   // a failure before Finish
+  std::uint32_t failure = 0;
+
+ protected:
+  bool Kept(const plat::Status& s) {
+    if (!s) failure = s.code();
+    return static_cast<bool>(s);
+  }
 };
 
 class PlainOutput final : public Output {
  public:
   PlainOutput(plat::FileApi& fs, const std::string& path) : fs_(fs), path_(path) {}
-  bool Open() override { return (file_ = fs_.open(path_, "wb+")) != 0; }
-  bool Write(const char* data, std::size_t n) override { return fs_.write(file_, data, n) == n; }
+  bool Open() override { return (file_ = fs_.open(path_, "wb+", failure)) != 0; }
+  bool Write(const char* data, std::size_t n) override { return Kept(fs_.write(file_, data, n)); }
   bool Finish() override {
-    bool flushed = fs_.flush(file_);
+    bool flushed = Kept(fs_.flush(file_));
     fs_.close(file_);
     return flushed;
   }
@@ -48,10 +57,10 @@ class StagedOutput final : public Output {
  public:
   StagedOutput(plat::FileApi& fs, const std::string& path, plat::FileId& file)
       : fs_(fs), path_(path), file_(file) {}
-  bool Open() override { return (file_ = fs_.openStaged(path_)) != 0; }
-  bool Write(const char* data, std::size_t n) override { return fs_.writeStaged(file_, data, n); }
+  bool Open() override { return (file_ = fs_.openStaged(path_, failure)) != 0; }
+  bool Write(const char* data, std::size_t n) override { return Kept(fs_.writeStaged(file_, data, n)); }
   bool Finish() override {
-    if (fs_.flushStaged(file_)) return true;
+    if (Kept(fs_.flushStaged(file_))) return true;
     Abort();
     return false;
   }
@@ -154,17 +163,22 @@ EntryResult Extract(plat::FileApi& fs, plat::FileId data, const CopyAttributes& 
 }  // namespace
 
 EntryResult ExtractEntry(plat::FileApi& fs, plat::FileId data, const CopyAttributes& a,
-                         std::string_view storedName, const std::string& outPath, long* position) {
+                         std::string_view storedName, const std::string& outPath, long* position,
+                         std::uint32_t* cause) {
   PlainOutput out(fs, outPath);
-  return Extract(fs, data, a, storedName, out, false, position);
+  EntryResult r = Extract(fs, data, a, storedName, out, false, position);
+  if (cause) *cause = r == EntryResult::NotWritten ? out.failure : 0;
+  return r;
 }
 
 EntryResult ExtractEntryStaged(plat::FileApi& fs, plat::FileId data, const CopyAttributes& a,
                                std::string_view storedName, const std::string& stagedPath,
-                               plat::FileId& staged, long* position) {
+                               plat::FileId& staged, long* position, std::uint32_t* cause) {
   staged = 0;
   StagedOutput out(fs, stagedPath, staged);
-  return Extract(fs, data, a, storedName, out, true, position);
+  EntryResult r = Extract(fs, data, a, storedName, out, true, position);
+  if (cause) *cause = r == EntryResult::NotWritten ? out.failure : 0;
+  return r;
 }
 
 }  // namespace engine

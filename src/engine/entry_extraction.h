@@ -3,6 +3,7 @@
 // a medium tool can check a data file exactly as the setup will read it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,11 @@ bool IsCompressedContent(const char* start, std::size_t n);
 // `storedName` (case-insensitively) and its zero byte.
 // `position`, when given, is where the data file stands (-1: unknown),
 // kept current: an entry that starts there is read without a seek.
+// `cause`, when given, is the system's code of the failure that left the
+// entry NotWritten (0 for none, and for any other result).
 EntryResult ExtractEntry(plat::FileApi& files, plat::FileId data, const CopyAttributes& a,
                          std::string_view storedName, const std::string& outPath,
-                         long* position = nullptr);
+                         long* position = nullptr, std::uint32_t* cause = nullptr);
 // As ExtractEntry, into a new file staged at `stagedPath`
 // (FileApi::openStaged), except that content in the compressed format is
 // expanded on its way, as the version library would expand it. Compressed
@@ -39,6 +42,7 @@ EntryResult ExtractEntry(plat::FileApi& files, plat::FileId data, const CopyAttr
 // caller to commit; otherwise nothing is left open or on the disk.
 EntryResult ExtractEntryStaged(plat::FileApi& files, plat::FileId data, const CopyAttributes& a,
                                std::string_view storedName, const std::string& stagedPath,
-                               plat::FileId& staged, long* position = nullptr);
+                               plat::FileId& staged, long* position = nullptr,
+                               std::uint32_t* cause = nullptr);
 
 }  // namespace engine

@@ -68,8 +68,8 @@ class Manifest {
  public:
   explicit Manifest(bool alreadyNamed) : named_(alreadyNamed) {}
   void Write(std::string_view key, std::string_view section, const std::string& value) {
-    if (!named_ && !(named_ = AppendUninstallLine("copy", core::Ctx().DestDir.str() + "\\BUILD.INI")))
-      return;  // never a file the log does not name
+    if (!named_) named_ = static_cast<bool>(AppendUninstallLine("copy", core::Ctx().DestDir.str() + "\\BUILD.INI"));
+    if (!named_) return;  // never a file the log does not name
     core::WriteLumoProfile(key, section, value, "BUILD.INI");
   }
 
@@ -185,7 +185,7 @@ void WriteBuildManifest() {
   const bool full = core::IsFullEdition(c.Words);
   bool named = false;
   if (full) {
-    named = AppendUninstallLine("copy", c.DestDir.str() + "\\BUILD.INI");
+    named = static_cast<bool>(AppendUninstallLine("copy", c.DestDir.str() + "\\BUILD.INI"));
     AppendUninstallLine("copy", c.DestDir.str() + "\\VERSIONS.TXT");
   }
   Manifest manifest(named);

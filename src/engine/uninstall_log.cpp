@@ -27,7 +27,7 @@ const char kHeaderFrench[] =
 // The log is kept open from its start to the end of the run: a line is one
 // unbuffered write, so the file on disk holds every line written so far
 // whenever the setup stops.
-bool OpenLog(const std::string& path, bool truncate) {
+plat::Status OpenLog(const std::string& path, bool truncate) {
   return core::CurrentRun().uninstallLog.Open(path, truncate, true);
 }
 
@@ -70,21 +70,23 @@ void StartUninstallLog(bool startAfresh) {
 
 void CloseUninstallLog() { core::CurrentRun().uninstallLog.Close(); }
 
-bool AppendUninstallLine(std::string_view verb, std::string_view path) {
+plat::Status AppendUninstallLine(std::string_view verb, std::string_view path) {
   core::SetupContext& c = core::Ctx();
-  if (c.UninstallLogPath.empty()) return false;
+  if (c.UninstallLogPath.empty()) return plat::Status::Failure(0);
   // A log named but not started here (another run's) is opened at its end.
   core::KeptLog& log = core::CurrentRun().uninstallLog;
-  if ((!log.file || log.path != c.UninstallLogPath.str()) && !OpenLog(c.UninstallLogPath.str(), false))
-    return false;
+  if (!log.file || log.path != c.UninstallLogPath.str()) {
+    if (plat::Status opened = OpenLog(c.UninstallLogPath.str(), false); !opened) return opened;
+  }
   std::string line(verb);
   line += ' ';
   line += path;
   line += '\n';
-  if (log.Append(line)) return true;
+  plat::Status appended = log.Append(line);
+  if (appended) return appended;
   CloseUninstallLog();
   c.UninstallLogPath.clear();
-  return false;
+  return appended;
 }
 
 }  // namespace engine

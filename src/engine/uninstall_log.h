@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace engine {
 
 // Probes and creates DestDir and starts the log (after the Destination page).
@@ -16,10 +18,11 @@ void PrepareInstallationFolder(bool startAfresh);
 void StartUninstallLog(bool startAfresh);
 // Closes the log (it stays open from its start to the end of the run).
 void CloseUninstallLog();
-// Appends "<verb> <path>" to the log. False when there is no log or the
-// line did not reach it whole: the caller must then not make what the line
-// names. After a failed write the log counts as gone for the rest of the
-// run (a later line could only follow a cut one).
-bool AppendUninstallLine(std::string_view verb, std::string_view path);
+// Appends "<verb> <path>" to the log. A failure when there is no log (code
+// 0) or the line did not reach it whole (the system's code): the caller
+// must then not make what the line names. After a failed write the log
+// counts as gone for the rest of the run (a later line could only follow a
+// cut one).
+plat::Status AppendUninstallLine(std::string_view verb, std::string_view path);
 
 }  // namespace engine

@@ -140,11 +140,22 @@ enum class KeyTree { KeyOnly, WithSubkeys };
 class RegistryApi {
  public:
   virtual ~RegistryApi() = default;
-  virtual RegKey open(RegKey parent, const std::string& path, RegAccess access) = 0;
+  // 0 when the key cannot be opened, `code` then the system's code for it.
+  virtual RegKey open(RegKey parent, const std::string& path, RegAccess access, std::uint32_t& code) = 0;
+  // For a caller to whom a key that cannot be opened is simply not there.
+  RegKey open(RegKey parent, const std::string& path, RegAccess access) {
+    std::uint32_t code = 0;
+    return open(parent, path, access, code);
+  }
   // Creates or opens with full access. With `nullDacl` the key gets a
   // security descriptor whose DACL is null (inheritable), so every user may
-  // change it later; 0 when the key or that descriptor cannot be made.
-  virtual RegKey create(RegKey parent, const std::string& path, bool nullDacl) = 0;
+  // change it later; 0 when the key or that descriptor cannot be made,
+  // `code` then the system's code for it.
+  virtual RegKey create(RegKey parent, const std::string& path, bool nullDacl, std::uint32_t& code) = 0;
+  RegKey create(RegKey parent, const std::string& path, bool nullDacl) {
+    std::uint32_t code = 0;
+    return create(parent, path, nullDacl, code);
+  }
   // Whether the security descriptor with a null DACL that `create` gives
   // such keys can be prepared at all.
   virtual bool canMakeNullDacl() = 0;
@@ -206,14 +217,21 @@ enum class ReadOnlyFile { Leave, Remove };
 class FileApi {
  public:
   virtual ~FileApi() = default;
-  // stdio-like: "rt", "rb", "wb+", "w+", "a+", "r+b" ...
-  virtual FileId open(const std::string& path, const char* mode) = 0;
+  // stdio-like: "rt", "rb", "wb+", "w+", "a+", "r+b" ...; 0 when the file
+  // cannot be opened, `code` then the system's code for it.
+  virtual FileId open(const std::string& path, const char* mode, std::uint32_t& code) = 0;
+  FileId open(const std::string& path, const char* mode) {
+    std::uint32_t code = 0;
+    return open(path, mode, code);
+  }
   virtual void close(FileId f) = 0;
   virtual std::size_t read(FileId f, void* buf, std::size_t n) = 0;
-  virtual std::size_t write(FileId f, const void* buf, std::size_t n) = 0;
-  // Pushes buffered writes to the disk; false when they could not all be
-  // written (a full disk often shows only here).
-  virtual bool flush(FileId f) = 0;
+  // All `n` bytes taken (perhaps held in a buffer), or a failure: what did
+  // not fit is lost.
+  virtual Status write(FileId f, const void* buf, std::size_t n) = 0;
+  // Pushes buffered writes to the disk; a failure when they could not all
+  // be written (a full disk often shows only here).
+  virtual Status flush(FileId f) = 0;
   virtual bool seek(FileId f, long offset) = 0;
   // fgets: at most size - 1 characters, up to and including a line feed.
   virtual bool readLine(FileId f, char* buf, int size) = 0;
@@ -238,17 +256,18 @@ class FileApi {
   virtual Status removeFile(const std::string& path, ReadOnlyFile readOnly) = 0;
   virtual Status removeDirectory(const std::string& path) = 0;
   // A new file that takes its name only once it is complete: created (or
-  // emptied) at `path` and written in large pieces; flushStaged writes out
-  // what is held back (false when the disk could not take it all);
-  // commitStaged renames it to `finalPath` as it closes it (false, the file
-  // closed and still at `path`, when that name cannot be given, also when
-  // a file of that name exists); discardStaged closes and removes it.
-  virtual FileId openStaged(const std::string& path) { return open(path, "wb+"); }
-  virtual bool writeStaged(FileId f, const void* buf, std::size_t n) { return write(f, buf, n) == n; }
-  virtual bool flushStaged(FileId f) { return flush(f); }
-  virtual bool commitStaged(FileId f, const std::string& path, const std::string& finalPath) {
+  // emptied) at `path` (0 when it cannot be, `code` then the system's code)
+  // and written in large pieces; flushStaged writes out what is held back
+  // (a failure when the disk could not take it all); commitStaged renames
+  // it to `finalPath` as it closes it (a failure, the file closed and still
+  // at `path`, when that name cannot be given, also when a file of that
+  // name exists); discardStaged closes and removes it.
+  virtual FileId openStaged(const std::string& path, std::uint32_t& code) { return open(path, "wb+", code); }
+  virtual Status writeStaged(FileId f, const void* buf, std::size_t n) { return write(f, buf, n); }
+  virtual Status flushStaged(FileId f) { return flush(f); }
+  virtual Status commitStaged(FileId f, const std::string& path, const std::string& finalPath) {
     close(f);
-    return static_cast<bool>(rename(path, finalPath));
+    return rename(path, finalPath);
   }
   virtual void discardStaged(FileId f, const std::string& path) {
     close(f);
@@ -262,13 +281,19 @@ class FileApi {
   // it is written. Each append is one unbuffered write at the end of the
   // file, so what the process wrote is on disk whenever it stops. With
   // `text`, a line feed is written as carriage return and line feed. 0 when
-  // the file cannot be opened.
-  virtual FileId openLog(const std::string& path, bool truncate, bool text) {
+  // the file cannot be opened, `code` then the system's code for it.
+  virtual FileId openLog(const std::string& path, bool truncate, bool text, std::uint32_t& code) {
     (void)text;
-    return open(path, truncate ? "wb" : "ab");
+    return open(path, truncate ? "wb" : "ab", code);
   }
-  virtual bool appendLog(FileId f, std::string_view bytes) {
-    return write(f, bytes.data(), bytes.size()) == bytes.size() && flush(f);
+  FileId openLog(const std::string& path, bool truncate, bool text) {
+    std::uint32_t code = 0;
+    return openLog(path, truncate, text, code);
+  }
+  // A failure when the bytes did not all reach the file.
+  virtual Status appendLog(FileId f, std::string_view bytes) {
+    if (Status written = write(f, bytes.data(), bytes.size()); !written) return written;
+    return flush(f);
   }
   virtual void closeLog(FileId f) { close(f); }
   // Has the file deleted when Windows next starts (a file that cannot go

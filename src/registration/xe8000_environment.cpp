@@ -60,7 +60,7 @@ bool ReadLinesAsBytes(const std::string& path, std::vector<std::string>& lines) 
 
 bool WriteLine(plat::FileId f, const std::string& line) {
   std::string text = line + "\n";
-  return plat::files().write(f, text.data(), text.size()) == text.size();
+  return static_cast<bool>(plat::files().write(f, text.data(), text.size()));
 }
 
 std::string C816Path(const std::string& root, const std::string& tcl) {

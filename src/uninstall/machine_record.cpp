@@ -16,13 +16,15 @@ constexpr std::size_t kMaxBatchBytes = 1 << 20;
 class OpenKey {
  public:
   OpenKey(const std::string& path, plat::RegAccess access)
-      : key_(plat::reg().open(plat::kLocalMachine, path, access)) {}
+      : key_(plat::reg().open(plat::kLocalMachine, path, access, failure_)) {}
   ~OpenKey() {
     if (key_) plat::reg().close(key_);
   }
   OpenKey(const OpenKey&) = delete;
   OpenKey& operator=(const OpenKey&) = delete;
   explicit operator bool() const { return key_ != 0; }
+  // The system's code of the failure when the key could not be opened.
+  std::uint32_t failure() const { return failure_; }
   plat::RegKey get() const { return key_; }
   std::string text(const std::string& name) const {
     std::string s;
@@ -43,6 +45,7 @@ class OpenKey {
   }
 
  private:
+  std::uint32_t failure_ = 0;  // before key_: it is filled as key_ is opened
   plat::RegKey key_;
 };
 
@@ -57,9 +60,11 @@ bool PointsInto(const std::string& value, const RemovalPath& destination) {
   return RemovalPath::Parse(first, p) && p.within(destination);
 }
 
-bool ReadAll(const std::string& path, std::string& bytes) {
+// False when the file cannot be opened (`code` then the system's code) or
+// is too large to be one the setup changed (`code` 0).
+bool ReadAll(const std::string& path, std::string& bytes, std::uint32_t& code) {
   bytes.clear();
-  plat::FileId f = plat::files().open(path, "rb");
+  plat::FileId f = plat::files().open(path, "rb", code);
   if (!f) return false;
   char buf[4096];
   std::size_t n;
@@ -69,13 +74,14 @@ bool ReadAll(const std::string& path, std::string& bytes) {
   return bytes.size() <= kMaxBatchBytes;
 }
 
-bool WriteAll(const std::string& path, const std::string& bytes) {
-  plat::FileId f = plat::files().open(path, "wb");
-  if (!f) return false;
-  bool ok = plat::files().write(f, bytes.data(), bytes.size()) == bytes.size();
-  ok = plat::files().flush(f) && ok;
+plat::Status WriteAll(const std::string& path, const std::string& bytes) {
+  std::uint32_t code = 0;
+  plat::FileId f = plat::files().open(path, "wb", code);
+  if (!f) return plat::Status::Failure(code);
+  plat::Status written = plat::files().write(f, bytes.data(), bytes.size());
+  plat::Status flushed = plat::files().flush(f);
   plat::files().close(f);
-  return ok;
+  return written ? flushed : written;
 }
 
 }  // namespace
@@ -126,7 +132,7 @@ void UndoEnvironment(const MachineRecord& record, const RemovalPath& destination
   OpenKey env(core::kSystemEnvironmentKey, plat::RegAccess::All);
   if (!env) {
     for (const auto& [name, value] : record.variables)
-      outcome.KeptAgainstWish("variable " + name, "access-denied");
+      outcome.KeptAgainstWish("variable " + name, "access-denied", env.failure());
     return;
   }
   bool changed = false;
@@ -183,8 +189,9 @@ void UndoBatchLines(const MachineRecord& record, Outcome& outcome) {
     return;
   }
   std::string bytes;
-  if (!ReadAll(file.text(), bytes)) {
-    if (plat::files().exists(file.text())) outcome.KeptAgainstWish(file.text(), "access-denied");
+  std::uint32_t unread = 0;
+  if (!ReadAll(file.text(), bytes, unread)) {
+    if (plat::files().exists(file.text())) outcome.KeptAgainstWish(file.text(), "access-denied", unread);
     return;
   }
   // The file's lines, each with its end ("\r\n", "\n" or none for the last).
@@ -217,13 +224,13 @@ void UndoBatchLines(const MachineRecord& record, Outcome& outcome) {
     if (!drop[i]) kept.append(bytes, lines[i].at, lines[i].end);
   // The backup first: should the rewrite stop half-way, the file as it was
   // is there.
-  if (withBackup && !WriteAll(backup.text(), bytes)) {
-    outcome.KeptAgainstWish(file.text(), "access-denied");
+  if (plat::Status r = withBackup ? WriteAll(backup.text(), bytes) : plat::Status(); !r) {
+    outcome.KeptAgainstWish(file.text(), "access-denied", r.code());
     return;
   }
-  if (!WriteAll(file.text(), kept)) {
+  if (plat::Status r = WriteAll(file.text(), kept); !r) {
     WriteAll(file.text(), bytes);
-    outcome.KeptAgainstWish(file.text(), "access-denied");
+    outcome.KeptAgainstWish(file.text(), "access-denied", r.code());
     return;
   }
   for (const std::string& line : found) outcome.Removed(file.text() + ": " + line);

@@ -18,13 +18,15 @@ std::string MachineKeyName(const char* path) { return std::string("HKLM\\") + pa
 class Key {
  public:
   Key(plat::RegKey root, const char* path, plat::RegAccess access)
-      : key_(plat::reg().open(root, path, access)) {}
+      : key_(plat::reg().open(root, path, access, failure_)) {}
   ~Key() {
     if (key_) plat::reg().close(key_);
   }
   Key(const Key&) = delete;
   Key& operator=(const Key&) = delete;
   explicit operator bool() const { return key_ != 0; }
+  // The system's code of the failure when the key could not be opened.
+  std::uint32_t failure() const { return failure_; }
   plat::RegKey get() const { return key_; }
   bool text(const std::string& name, std::string& out) const {
     std::uint32_t type = 0;
@@ -33,6 +35,7 @@ class Key {
   }
 
  private:
+  std::uint32_t failure_ = 0;  // before key_: it is filled as key_ is opened
   plat::RegKey key_;
 };
 
@@ -176,7 +179,7 @@ void RemovePathVariableEntry(const std::string& binDir, Outcome& outcome) {
     // Without the right to change it, tell whether the entry is there.
     Key look(plat::kLocalMachine, kEnvironmentKey, plat::RegAccess::Query);
     if (look && ReadPathValue(look.get(), text, type) && RemovePathEntry(text, binDir, changed))
-      outcome.KeptAgainstWish(item, "access-denied");
+      outcome.KeptAgainstWish(item, "access-denied", key.failure());
     return;
   }
   if (!ReadPathValue(key.get(), text, type) || !RemovePathEntry(text, binDir, changed)) return;

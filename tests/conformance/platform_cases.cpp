@@ -42,7 +42,7 @@ std::string Read(const std::string& path) {
 bool Write(const std::string& path, const std::string& data) {
   plat::FileId f = plat::files().open(path, "wb");
   if (!f) return false;
-  bool ok = plat::files().write(f, data.data(), data.size()) == data.size() && plat::files().flush(f);
+  bool ok = plat::files().write(f, data.data(), data.size()) && plat::files().flush(f);
   plat::files().close(f);
   return ok;
 }
@@ -287,16 +287,36 @@ const std::vector<Case> kCases = {
     {"files", "a staged file takes its name only when that name is free", "1 [data] 0 [new] [old]", nullptr, nullptr,
      [](World& w) -> std::string {
        std::string scratch = w.root() + "\\scratch.tmp", final = w.root() + "\\final.txt";
-       plat::FileId f = plat::files().openStaged(scratch);
+       std::uint32_t code = 0;
+       plat::FileId f = plat::files().openStaged(scratch, code);
        bool written = plat::files().writeStaged(f, "data", 4) && plat::files().flushStaged(f);
        Line l;
        l << B(written && plat::files().commitStaged(f, scratch, final)) << "[" + Read(final) + "]";
        Write(final, "old");
-       plat::FileId g = plat::files().openStaged(scratch);
+       plat::FileId g = plat::files().openStaged(scratch, code);
        plat::files().writeStaged(g, "new", 3);
        plat::files().flushStaged(g);
        return l << B(plat::files().commitStaged(g, scratch, final)) << "[" + Read(scratch) + "]"
                 << "[" + Read(final) + "]";
+     }},
+    {"files", "the staged and plain file calls that fail give the system's code",
+     "0 e3 e183 0 e3 0 e2", nullptr, nullptr,
+     [](World& w) -> std::string {
+       std::string scratch = w.root() + "\\scratch.tmp", final = w.root() + "\\final.txt";
+       std::uint32_t code = 0;
+       Line l;
+       l << B(plat::files().openStaged(w.root() + "\\none\\scratch.tmp", code) != 0)
+         << E(plat::Status::Failure(code));
+       Write(final, "old");
+       plat::FileId f = plat::files().openStaged(scratch, code);
+       plat::files().writeStaged(f, "new", 3);
+       plat::files().flushStaged(f);
+       l << E(plat::files().commitStaged(f, scratch, final));
+       plat::files().removeFile(scratch, plat::ReadOnlyFile::Leave);
+       l << B(plat::files().open(w.root() + "\\none\\f.txt", "wb", code) != 0)
+         << E(plat::Status::Failure(code));
+       return l << B(plat::files().open(w.root() + "\\missing.txt", "rb", code) != 0)
+                << E(plat::Status::Failure(code));
      }},
     {"files", "a log appends to what is there and truncates when asked", "[ab] [c]", nullptr, nullptr,
      [](World& w) -> std::string {

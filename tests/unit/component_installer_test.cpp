@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "core/run_log.h"
 #include "engine/component_installer.h"
 #include "engine/uninstall_log.h"
 #include "engine/finishing_files.h"
@@ -277,6 +278,63 @@ TEST_F(ComponentTest, NamesWindowsWouldReadOtherwiseAreRefused) {
     EXPECT_EQ(p.files.files, before) << line;
     EXPECT_EQ(p.files.dirs, dirsBefore) << line;
     EXPECT_EQ(Lumo("Tools", "Path"), "<none>") << line;
+  }
+}
+
+// The line of a file that could not be written ends with what the system
+// answered: where the disk filled up, or why nothing could be made there.
+TEST_F(ComponentTest, AFileThatCannotBeWrittenHasItsCauseInTheRunLog) {
+  DataFile d;
+  long big = d.Add("BIG.BIN", std::string(5000, 'x'));
+  std::string script = "copy BIG.BIN BIN P" + std::to_string(big) + " L5000\r\n";
+  const struct {
+    const char* what;
+    std::size_t writeLimit;
+    bool fullOnlyAtFlush;
+    bool unwritable;
+    const char* line;
+  } cases[] = {
+      {"a write comes up short", 3000, false, false,
+       "file C:\\LUMO\\BIN\\BIG.BIN disk-full (error 112: System error 112)"},
+      {"the flush", 3000, true, false, "file C:\\LUMO\\BIN\\BIG.BIN disk-full (error 112: System error 112)"},
+      {"nothing can be made", static_cast<std::size_t>(-1), false, true,
+       "file C:\\LUMO\\BIN\\BIG.BIN disk-full (error 5: System error 5)"},
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    core::OpenRunLog("C:\\run.log");
+    Component("big", script, d.bytes);
+    p.files.writeLimit = c.writeLimit;
+    p.files.fullOnlyAtFlush = c.fullOnlyAtFlush;
+    if (c.unwritable) p.files.unwritable.insert(fake::Fold("C:\\LUMO"));
+    EXPECT_EQ(InstallComponent(session, "big"), 0) << c.what;
+    core::CloseRunLog();
+    EXPECT_NE(p.files.get("C:\\run.log").find(std::string(c.line) + "\r\n"), std::string::npos)
+        << c.what << "\n" << p.files.get("C:\\run.log");
+  }
+}
+
+// A file whose uninstall log line cannot be written is never placed, and
+// its line says what the system answered for the log.
+TEST_F(ComponentTest, AFileTheLogCannotNameHasTheLogsCauseInTheRunLog) {
+  DataFile d;
+  long a = d.Add("A.TXT", "aa");
+  for (bool direct : {false, true}) {
+    Fresh();
+    core::OpenRunLog("C:\\run.log");
+    p.version.model = true;
+    p.version.modelAllowsDirect = direct;
+    p.files.dirs.insert(fake::Fold("C:\\LUMO\\BIN"));
+    Component("one", "copy A.TXT BIN P" + std::to_string(a) + " L2\r\n", d.bytes);
+    // Another run's log, which this run may only read.
+    engine::CloseUninstallLog();
+    p.files.readOnly.insert(fake::Fold("C:\\LUMO\\uninst.ins"));
+    EXPECT_EQ(InstallComponent(session, "one"), 0) << direct;
+    core::CloseRunLog();
+    EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\A.TXT")) << direct;
+    EXPECT_NE(p.files.get("C:\\run.log").find("file C:\\LUMO\\BIN\\A.TXT not-logged (error 5: System error 5)\r\n"),
+              std::string::npos)
+        << direct << "\n" << p.files.get("C:\\run.log");
   }
 }
 

@@ -163,7 +163,8 @@ TEST_F(DirectTest, NewFilesPlacedDirectlyEndAsTheLibraryLeavesThem) {
       {"shared", {{"copy SH.DLL BIN SHARED", "shared"}}, nullptr, {}, 1},
       {"16-bit only", {{"copy OLD.TXT BIN V16ONLY", "old"}}, nullptr, {}, 0},
       {"disk full", {{"copy A.TXT BIN", "ab"}, {"copy BIG.TXT BIN", "0123456789"}, {"copy C.TXT BIN", "c"}},
-       [](fake::FakePlatform& m) { m.files.writeLimit = 4; }, {}, 0},
+       [](fake::FakePlatform& m) { m.files.writeLimit = 4; }, {}, 0, true,
+       "file C:\\LUMO\\BIN\\BIG.TXT disk-full (error 112: System error 112)"},
       {"disk full, seen at the flush",
        {{"copy A.TXT BIN", "ab"}, {"copy BIG.TXT BIN", "0123456789"}, {"copy C.TXT BIN", "c"}},
        [](fake::FakePlatform& m) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -676,6 +677,26 @@ TEST(UninstallRecord, TheBuildVariablesGoWhileTheyPointIntoTheInstallation) {
   }
 }
 
+// An environment the user may only read: the PATH entry and the variables
+// stay, each line with what the registry answered.
+TEST(UninstallRecord, AnEnvironmentThatCannotBeChangedKeepsItsEntriesWithTheCause) {
+  Machine m;
+  m.Installed(kFullLog);
+  m.PathValue("C:\\WINNT;C:\\LUMO\\Bin;", plat::kRegExpandSz);
+  m.Record("", core::kRecordUninstallLog, kLog);
+  m.Record("", core::kRecordPathEntry, "C:\\LUMO\\Bin");
+  m.Record(core::kRecordEnvironmentKey, "c816_root", "C:/LUMO/coolrcts");  // as the fake lists names
+  m.p.registry.setString(kEnvironmentKey, "c816_root", "C:/LUMO/coolrcts");
+  m.p.registry.readOnlyKeys.insert(Fold(kEnvironmentKey));
+
+  EXPECT_EQ(m.Run(), uninstall::kExitIncomplete);
+
+  EXPECT_EQ(m.p.registry.getString(kEnvironmentKey, "Path"), "C:\\WINNT;C:\\LUMO\\Bin;");
+  EXPECT_EQ(m.p.registry.getString(kEnvironmentKey, "c816_root"), "C:/LUMO/coolrcts");
+  EXPECT_TRUE(m.Has("kept PATH C:\\LUMO\\Bin access-denied (error 5: System error 5)"));
+  EXPECT_TRUE(m.Has("kept variable c816_root access-denied (error 5: System error 5)"));
+}
+
 // Windows 95 and 98: the lines the setup appended to the boot drive's
 // batch file go, each once (the last of its text); every other byte stays,
 // and the file as it was is in the recorded backup.
@@ -727,6 +748,37 @@ TEST(UninstallRecord, TheBatchLinesTheSetupAppendedGoAndABackupIsKept) {
   EXPECT_EQ(m.p.files.get("C:\\AUTOEXEC.BAT"), "REM mine\r\n");
   for (const auto& [path, content] : m.p.files.files)
     EXPECT_TRUE(before.count(path) || path.rfind("c:\\temp\\", 0) == 0 || path == Fold(kRunLog)) << path;
+}
+
+// A batch file the uninstaller cannot rewrite stays as it was, its line
+// with what the system answered.
+TEST(UninstallRecord, ABatchFileThatCannotBeRewrittenStaysWithTheCause) {
+  const std::string before = "@ECHO OFF\r\nSET PATH=%C816_PATH%;%PATH%;\r\n";
+  const struct {
+    const char* what;
+    std::function<void(fake::FakeFiles&)> arrange;
+    const char* line;
+  } cases[] = {
+      {"read-only", [](fake::FakeFiles& f) { f.readOnly.insert(Fold("C:\\AUTOEXEC.BAT")); },
+       "kept C:\\AUTOEXEC.BAT access-denied (error 5: System error 5)"},
+      {"the disk full", [](fake::FakeFiles& f) { f.writeLimit = 4; },
+       "kept C:\\AUTOEXEC.BAT access-denied (error 112: System error 112)"},
+  };
+  for (const auto& c : cases) {
+    Machine m;
+    m.p.system.versionWord = 0xC0000A04;  // Windows 98
+    m.Installed(kFullLog);
+    m.p.files.put("C:\\AUTOEXEC.BAT", before);
+    m.Record(core::kRecordBatchLinesKey, core::kRecordBatchFile, "C:\\AUTOEXEC.BAT");
+    m.Record(core::kRecordBatchLinesKey, core::kRecordBatchBackup, "C:\\AUTOEXEC.BAK");
+    m.Record(core::kRecordBatchLinesKey, "1", "SET PATH=%C816_PATH%;%PATH%;");
+    c.arrange(m.p.files);
+
+    EXPECT_EQ(m.Run(), uninstall::kExitIncomplete) << c.what;
+
+    EXPECT_EQ(m.p.files.get("C:\\AUTOEXEC.BAT"), before) << c.what;
+    EXPECT_TRUE(m.Has(c.line)) << c.what;
+  }
 }
 
 // Anything that cannot be read from the log may name a file that is still

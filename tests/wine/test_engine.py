@@ -295,6 +295,10 @@ class DiskFullTest(WineTestCase):
                 self.assertEqual(r.box_ids(), [1070])
                 if earlier:
                     self.assertIn(r"file E:\LUMO\BIN\BIG.BIN disk-full", r.lines)
+                else:
+                    # The extraction itself found the disk full: the line
+                    # says what Windows answered the write.
+                    self.assertEqual(r.cause(r"file E:\LUMO\BIN\BIG.BIN disk-full"), 112, r.log_text)
                 self.assertIn("component big 0", r.lines)
                 self.assertNotIn("After", em.read_text(LUMO_INI) or "")
                 self.assertFalse(os.path.exists(os.path.join(self.mount, "LUMO", "tempfile.tmp")))

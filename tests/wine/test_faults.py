@@ -173,6 +173,8 @@ class DiskFullFaultTest(FaultTestCase):
         # Whichever the full disk refuses first: the file, or its line in the
         # uninstall log (then the file is never put in place).
         self.assertTrue(installed and installed[-1].endswith((" disk-full", " not-logged")), installed[-3:])
+        # Either way, the line says what Windows answered.
+        self.assertEqual(r.cause(installed[-1]), 112, r.log_text)
         self.assertGreater(len(installed), 5)  # it stopped half-way, not at once
         self.assertLogComplete(r"E:\LUMO")
         self.assertFalse(os.path.exists(os.path.join(self.mount, "LUMO", "tempfile.tmp")))

@@ -19,16 +19,34 @@ struct HostFile {
 
 HostFile* F(plat::FileId f) { return reinterpret_cast<HostFile*>(f); }
 
+// The code Windows gives for what the host's call just met.
+std::uint32_t WindowsCode(int error) {
+  constexpr std::uint32_t kErrorInvalidHandle = 6, kErrorWriteFault = 29;
+  switch (error) {
+    case ENOENT: return plat::kErrorFileNotFound;
+    case ENOTDIR: return plat::kErrorPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return plat::kErrorAccessDenied;
+    case EBADF: return kErrorInvalidHandle;
+    case ENOSPC: return plat::kErrorDiskFull;
+    default: return kErrorWriteFault;
+  }
+}
+
 }  // namespace
 
-plat::FileId HostFiles::open(const std::string& path, const char* mode) {
+plat::FileId HostFiles::open(const std::string& path, const char* mode, std::uint32_t& code) {
   std::string stdioMode;
   bool text = false;
   for (const char* c = mode; *c; ++c) {
     if (*c == 't') text = true;
     else if (*c != 'b') stdioMode += *c;
   }
+  errno = 0;
   std::FILE* stream = std::fopen(path.c_str(), stdioMode.c_str());
+  code = stream ? 0 : WindowsCode(errno);
   if (!stream) return 0;
   return reinterpret_cast<plat::FileId>(new HostFile{stream, text});
 }
@@ -43,11 +61,19 @@ std::size_t HostFiles::read(plat::FileId f, void* buf, std::size_t n) {
   return f ? std::fread(buf, 1, n, F(f)->stream) : 0;
 }
 
-std::size_t HostFiles::write(plat::FileId f, const void* buf, std::size_t n) {
-  return f ? std::fwrite(buf, 1, n, F(f)->stream) : 0;
+plat::Status HostFiles::write(plat::FileId f, const void* buf, std::size_t n) {
+  if (!f) return plat::Status::Failure(WindowsCode(EBADF));
+  errno = 0;
+  if (std::fwrite(buf, 1, n, F(f)->stream) == n) return {};
+  return plat::Status::Failure(WindowsCode(errno));
 }
 
-bool HostFiles::flush(plat::FileId f) { return f && std::fflush(F(f)->stream) == 0; }
+plat::Status HostFiles::flush(plat::FileId f) {
+  if (!f) return plat::Status::Failure(WindowsCode(EBADF));
+  errno = 0;
+  if (std::fflush(F(f)->stream) == 0) return {};
+  return plat::Status::Failure(WindowsCode(errno));
+}
 
 bool HostFiles::seek(plat::FileId f, long offset) {
   return f && offset >= 0 && std::fseek(F(f)->stream, offset, SEEK_SET) == 0;

@@ -13,11 +13,13 @@ class HostFiles : public plat::FileApi {
   // What the calls a medium does not need answer.
   static plat::Status NotServed() { return plat::Status::Failure(plat::kErrorAccessDenied); }
 
-  plat::FileId open(const std::string& path, const char* mode) override;
+  using plat::FileApi::open;
+  // A failure's code is the one Windows gives for what the host met.
+  plat::FileId open(const std::string& path, const char* mode, std::uint32_t& code) override;
   void close(plat::FileId f) override;
   std::size_t read(plat::FileId f, void* buf, std::size_t n) override;
-  std::size_t write(plat::FileId f, const void* buf, std::size_t n) override;
-  bool flush(plat::FileId f) override;
+  plat::Status write(plat::FileId f, const void* buf, std::size_t n) override;
+  plat::Status flush(plat::FileId f) override;
   bool seek(plat::FileId f, long offset) override;
   bool readLine(plat::FileId f, char* buf, int size) override;
   // The host has no read-only mark a removal would have to respect.

@@ -60,12 +60,14 @@ std::string MediumFiles::Host(const std::string& path) const {
   return at;
 }
 
-plat::FileId MediumFiles::open(const std::string& path, const char* mode) {
+plat::FileId MediumFiles::open(const std::string& path, const char* mode, std::uint32_t& code) {
   std::string host = Host(path);
   bool medium = path.size() >= 2 && path[1] == ':';
-  if (host.empty() || (medium && std::string_view(mode).find_first_of("wa+") != std::string_view::npos))
-    return 0;
-  return HostFiles::open(host, mode);
+  code = plat::kErrorFileNotFound;
+  if (host.empty()) return 0;
+  code = plat::kErrorAccessDenied;
+  if (medium && std::string_view(mode).find_first_of("wa+") != std::string_view::npos) return 0;
+  return HostFiles::open(host, mode, code);
 }
 
 bool MediumFiles::exists(const std::string& path) {

@@ -25,7 +25,8 @@ class MediumFiles final : public HostFiles {
   std::string Host(const std::string& path) const;
 
   // The medium is read only.
-  plat::FileId open(const std::string& path, const char* mode) override;
+  using HostFiles::open;
+  plat::FileId open(const std::string& path, const char* mode, std::uint32_t& code) override;
   plat::Status removeFile(const std::string& path, plat::ReadOnlyFile readOnly) override;
   bool exists(const std::string& path) override;
 

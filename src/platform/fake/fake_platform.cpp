@@ -173,6 +173,10 @@ plat::Status FakeProfile::write(const std::string& file, const std::string& sect
 }
 
 // ---- Registry ----
+namespace {
+constexpr std::uint32_t kErrorInvalidHandle = 6, kErrorInvalidParameter = 87, kErrorInvalidSecurityDescriptor = 1338;
+}  // namespace
+
 std::string FakeRegistry::RootName(plat::RegKey root) {
   switch (root) {
     case plat::kClassesRoot: return "hkcr";
@@ -191,7 +195,7 @@ std::string FakeRegistry::pathOf(plat::RegKey k) const {
 
 FakeRegistry::Key* FakeRegistry::keyOf(plat::RegKey k, plat::Status& failure) {
   std::string path = pathOf(k);
-  constexpr std::uint32_t kErrorInvalidHandle = 6, kErrorKeyDeleted = 1018;
+  constexpr std::uint32_t kErrorKeyDeleted = 1018;
   if (path.empty()) {
     failure = plat::Status::Failure(kErrorInvalidHandle);
     return nullptr;
@@ -228,19 +232,31 @@ std::string FakeRegistry::getString(const std::string& fullPath, const std::stri
   return v == k->second.strings.end() ? std::string() : v->second;
 }
 
-plat::RegKey FakeRegistry::open(plat::RegKey parent, const std::string& path, plat::RegAccess) {
+plat::RegKey FakeRegistry::open(plat::RegKey parent, const std::string& path, plat::RegAccess access,
+                                std::uint32_t& code) {
   std::string base = pathOf(parent);
+  code = kErrorInvalidHandle;
   if (base.empty()) return 0;
   std::string full = path.empty() ? base : base + "\\" + Fold(path);
+  code = plat::kErrorFileNotFound;
   if (!keys.count(full)) return 0;
+  code = plat::kErrorAccessDenied;
+  if (access == plat::RegAccess::All && readOnlyKeys.count(full)) return 0;
+  code = 0;
   return handleFor(full);
 }
 
-plat::RegKey FakeRegistry::create(plat::RegKey parent, const std::string& path, bool nullDacl) {
+plat::RegKey FakeRegistry::create(plat::RegKey parent, const std::string& path, bool nullDacl,
+                                  std::uint32_t& code) {
   std::string base = pathOf(parent);
+  code = kErrorInvalidHandle;
   if (base.empty()) return 0;
   std::string full = path.empty() ? base : base + "\\" + Fold(path);
-  if (failingCreate.count(full) || (nullDacl && nullDaclUnavailable)) return 0;
+  code = kErrorInvalidSecurityDescriptor;
+  if (nullDacl && nullDaclUnavailable) return 0;
+  code = plat::kErrorAccessDenied;
+  if (failingCreate.count(full) || readOnlyKeys.count(full)) return 0;
+  code = 0;
   for (std::size_t cut = full.find('\\'); cut != std::string::npos; cut = full.find('\\', cut + 1))
     keys[full.substr(0, cut)];
   bool fresh = !keys.count(full);
@@ -478,36 +494,47 @@ std::uint32_t FakeFiles::createFailure(const std::string& folded) const {
   return unwritable.count(ParentOf(folded)) ? plat::kErrorAccessDenied : plat::kErrorPathNotFound;
 }
 
-plat::FileId FakeFiles::open(const std::string& path, const char* mode) {
+plat::FileId FakeFiles::open(const std::string& path, const char* mode, std::uint32_t& code) {
   std::string p = followLinks(Fold(path));
   OpenFile f;
   f.path = p;
   // A file held open without sharing cannot be opened again at all.
-  if (dirs.count(p) || inUse.count(p)) return 0;
+  code = plat::kErrorAccessDenied;
+  if (dirs.count(p)) return 0;
+  code = plat::kErrorSharingViolation;
+  if (inUse.count(p)) return 0;
+  code = plat::kErrorAccessDenied;
   switch (mode[0]) {
     case 'r':
-      if (!files.count(p)) return 0;
       f.write = std::strchr(mode, '+') != nullptr;
+      if (!files.count(p)) {
+        code = missingCode(p);
+        return 0;
+      }
       if (f.write && readOnly.count(p)) return 0;
       break;
     case 'w':
-      if (readOnly.count(p) || (!files.count(p) && !canCreateIn(p))) return 0;
-      announce(p);
-      if (!files[p].empty()) report(PathOp::Truncate, p);
-      files[p].clear();
-      f.write = true;
-      break;
     case 'a':
-      if (readOnly.count(p) || (!files.count(p) && !canCreateIn(p))) return 0;
+      if (readOnly.count(p)) return 0;
+      if (!files.count(p) && !canCreateIn(p)) {
+        code = createFailure(p);
+        return 0;
+      }
       announce(p);
-      files[p];
       f.write = true;
-      f.append = true;
-      f.pos = files[p].size();
+      if (mode[0] == 'w') {
+        if (!files[p].empty()) report(PathOp::Truncate, p);
+        files[p].clear();
+      } else {
+        f.append = true;
+        f.pos = files[p].size();
+      }
       break;
     default:
+      code = kErrorInvalidParameter;
       return 0;
   }
+  code = 0;
   plat::FileId id = next_++;
   open_[id] = f;
   return id;
@@ -518,14 +545,15 @@ void FakeFiles::close(plat::FileId f) {
   open_.erase(f);
 }
 
-bool FakeFiles::flush(plat::FileId id) {
+plat::Status FakeFiles::flush(plat::FileId id) {
   auto it = open_.find(id);
-  if (it == open_.end() || !it->second.write || !fullOnlyAtFlush) return true;
+  if (it == open_.end()) return plat::Status::Failure(kErrorInvalidHandle);
+  if (!it->second.write || !fullOnlyAtFlush) return {};
   std::string& data = files[it->second.path];
-  if (data.size() <= writeLimit) return true;
+  if (data.size() <= writeLimit) return {};
   data.resize(writeLimit);
   if (onChange) onChange();
-  return false;
+  return plat::Status::Failure(plat::kErrorDiskFull);
 }
 
 std::size_t FakeFiles::read(plat::FileId id, void* buf, std::size_t n) {
@@ -539,9 +567,10 @@ std::size_t FakeFiles::read(plat::FileId id, void* buf, std::size_t n) {
   return take;
 }
 
-std::size_t FakeFiles::write(plat::FileId id, const void* buf, std::size_t n) {
+plat::Status FakeFiles::write(plat::FileId id, const void* buf, std::size_t n) {
   auto it = open_.find(id);
-  if (it == open_.end() || !it->second.write) return 0;
+  if (it == open_.end()) return plat::Status::Failure(kErrorInvalidHandle);
+  if (!it->second.write) return plat::Status::Failure(plat::kErrorAccessDenied);
   report(PathOp::Write, it->second.path);
   std::string& data = files[it->second.path];
   if (it->second.append) it->second.pos = data.size();
@@ -552,7 +581,7 @@ std::size_t FakeFiles::write(plat::FileId id, const void* buf, std::size_t n) {
   std::memcpy(&data[it->second.pos], buf, take);
   it->second.pos += take;
   if (onChange) onChange();
-  return take;
+  return plat::Status::Of(take == n, plat::kErrorDiskFull);
 }
 
 bool FakeFiles::seek(plat::FileId id, long offset) {
@@ -696,10 +725,14 @@ plat::Status FakeFiles::removeDirectory(const std::string& path) {
   return {};
 }
 
-plat::FileId FakeFiles::openLog(const std::string& path, bool truncate, bool) {
+plat::FileId FakeFiles::openLog(const std::string& path, bool truncate, bool, std::uint32_t& code) {
   logOpens.push_back(path);
   std::string p = Fold(path);
-  if (dirs.count(p) || readOnly.count(p) || (!files.count(p) && !canCreateIn(p))) return 0;
+  code = plat::kErrorAccessDenied;
+  if (dirs.count(p) || readOnly.count(p)) return 0;
+  code = createFailure(p);
+  if (!files.count(p) && !canCreateIn(p)) return 0;
+  code = 0;
   announce(p);
   if (truncate && !files[p].empty()) report(PathOp::Truncate, p);
   if (truncate) files[p].clear();
@@ -709,15 +742,15 @@ plat::FileId FakeFiles::openLog(const std::string& path, bool truncate, bool) {
   return id;
 }
 
-bool FakeFiles::appendLog(plat::FileId id, std::string_view bytes) {
+plat::Status FakeFiles::appendLog(plat::FileId id, std::string_view bytes) {
   auto it = logs_.find(id);
-  if (it == logs_.end()) return false;
+  if (it == logs_.end()) return plat::Status::Failure(kErrorInvalidHandle);
   report(PathOp::Write, it->second);
   std::size_t take = std::min(bytes.size(), logRoom);
   logRoom -= take;
   files[it->second].append(bytes.data(), take);
   if (onChange) onChange();
-  return take == bytes.size();
+  return plat::Status::Of(take == bytes.size(), plat::kErrorDiskFull);
 }
 
 void FakeFiles::closeLog(plat::FileId id) { logs_.erase(id); }

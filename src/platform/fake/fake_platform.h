@@ -122,6 +122,9 @@ class FakeRegistry final : public plat::RegistryApi {
   };
   std::map<std::string, Key> keys;      // folded full path ("HKLM\\...")
   std::set<std::string> failingCreate;  // folded full paths that cannot be created
+  // Folded full paths of keys the user may only read: opening one for
+  // changes, or creating it, is denied.
+  std::set<std::string> readOnlyKeys;
   bool nullDaclUnavailable = false;     // no null-DACL descriptor: such keys cannot be made
 
   static std::string RootName(plat::RegKey root);
@@ -130,8 +133,12 @@ class FakeRegistry final : public plat::RegistryApi {
   bool hasKey(const std::string& fullPath) const;
   std::string getString(const std::string& fullPath, const std::string& name) const;
 
-  plat::RegKey open(plat::RegKey parent, const std::string& path, plat::RegAccess access) override;
-  plat::RegKey create(plat::RegKey parent, const std::string& path, bool nullDacl) override;
+  using plat::RegistryApi::open;
+  using plat::RegistryApi::create;
+  plat::RegKey open(plat::RegKey parent, const std::string& path, plat::RegAccess access,
+                    std::uint32_t& code) override;
+  plat::RegKey create(plat::RegKey parent, const std::string& path, bool nullDacl,
+                      std::uint32_t& code) override;
   bool canMakeNullDacl() override { return !nullDaclUnavailable; }
   void close(plat::RegKey key) override;
   bool valueExists(plat::RegKey key, const std::string& name) override;
@@ -206,11 +213,15 @@ class FakeFiles final : public plat::FileApi {
   bool has(const std::string& path) const;
   std::string get(const std::string& path) const;
 
-  plat::FileId open(const std::string& path, const char* mode) override;
+  using plat::FileApi::open;
+  plat::FileId open(const std::string& path, const char* mode, std::uint32_t& code) override;
   void close(plat::FileId f) override;
   std::size_t read(plat::FileId f, void* buf, std::size_t n) override;
-  std::size_t write(plat::FileId f, const void* buf, std::size_t n) override;
-  bool flush(plat::FileId f) override;
+  // What does not fit writeLimit finds the disk full (112), as Wine's
+  // WriteFile does: at the write itself, or with fullOnlyAtFlush at the
+  // flush.
+  plat::Status write(plat::FileId f, const void* buf, std::size_t n) override;
+  plat::Status flush(plat::FileId f) override;
   bool seek(plat::FileId f, long offset) override;
   bool readLine(plat::FileId f, char* buf, int size) override;
   plat::Status createNew(const std::string& path) override;
@@ -243,8 +254,10 @@ class FakeFiles final : public plat::FileApi {
 
   // Logs kept open: every openLog, as given; a log's bytes reach `files`
   // with each append (line feeds are kept as they are, as in open()).
-  plat::FileId openLog(const std::string& path, bool truncate, bool text) override;
-  bool appendLog(plat::FileId f, std::string_view bytes) override;
+  using plat::FileApi::openLog;
+  plat::FileId openLog(const std::string& path, bool truncate, bool text, std::uint32_t& code) override;
+  // What does not fit logRoom finds the disk full (112).
+  plat::Status appendLog(plat::FileId f, std::string_view bytes) override;
   void closeLog(plat::FileId f) override;
   std::vector<std::string> logOpens;
   // Bytes the disk still takes for appends to kept-open logs: each append

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -73,9 +74,30 @@ struct StagedFile {
   std::string pending;
 };
 
-bool WriteAll(HANDLE h, const char* data, std::size_t n) {
-  DWORD written = 0;
-  return WriteFile(h, data, static_cast<DWORD>(n), &written, nullptr) && written == n;
+// A write the system takes only in part (Wine does so on a disk that fills
+// up) is followed by one for the rest, which gives the code of the failure.
+Status WriteAll(HANDLE h, const char* data, std::size_t n) {
+  while (n > 0) {
+    DWORD written = 0;
+    if (!WriteFile(h, data, static_cast<DWORD>(n), &written, nullptr)) return LastError();
+    if (written == 0) return Status::Failure(ERROR_DISK_FULL);
+    data += written;
+    n -= written;
+  }
+  return {};
+}
+
+// The code of a C library write to a file that just failed: the system's,
+// when the library's own call into it failed. A write the system took only
+// in part names no failure (Wine writes what fits on a disk that fills up,
+// where Windows fails the whole write with 112): on a file that is the disk
+// running out, as the write of the rest would have said. A stream not open
+// for writing fails in the library alone, as WriteFile fails on a handle
+// that may not write.
+Status CrtWriteFailure() {
+  DWORD code = GetLastError();
+  if (code != ERROR_SUCCESS) return Status::Failure(code);
+  return Status::Failure(errno == EBADF ? ERROR_ACCESS_DENIED : ERROR_DISK_FULL);
 }
 
 // SetFileInformationByHandle(FileRenameInfo) renames a file through the
@@ -180,9 +202,15 @@ struct LogFile {
 
 class Win32Files final : public FileApi {
  public:
-  FileId open(const std::string& path, const char* mode) override {
+  using FileApi::open;
+  using FileApi::openLog;
+  FileId open(const std::string& path, const char* mode, std::uint32_t& code) override {
     ahead_.Settle();
+    SetLastError(ERROR_SUCCESS);
     FILE* f = std::fopen(path.c_str(), mode);
+    // The library's own refusals (a mode it does not know) leave no code.
+    DWORD failure = f ? ERROR_SUCCESS : GetLastError();
+    code = f ? 0 : failure != ERROR_SUCCESS ? failure : ERROR_OPEN_FAILED;
     // Data files and extracted entries go in large pieces: each read or
     // write of the C library's buffer is a call into the system.
     if (f && std::strchr(mode, 'b')) std::setvbuf(f, nullptr, _IOFBF, kBinaryBuffer);
@@ -194,10 +222,18 @@ class Win32Files final : public FileApi {
   std::size_t read(FileId f, void* buf, std::size_t n) override {
     return std::fread(buf, 1, n, F(f));
   }
-  std::size_t write(FileId f, const void* buf, std::size_t n) override {
-    return std::fwrite(buf, 1, n, F(f));
+  Status write(FileId f, const void* buf, std::size_t n) override {
+    SetLastError(ERROR_SUCCESS);
+    errno = 0;
+    if (std::fwrite(buf, 1, n, F(f)) == n) return {};
+    return CrtWriteFailure();
   }
-  bool flush(FileId f) override { return std::fflush(F(f)) == 0; }
+  Status flush(FileId f) override {
+    SetLastError(ERROR_SUCCESS);
+    errno = 0;
+    if (std::fflush(F(f)) == 0) return {};
+    return CrtWriteFailure();
+  }
   bool seek(FileId f, long offset) override { return std::fseek(F(f), offset, SEEK_SET) == 0; }
   bool readLine(FileId f, char* buf, int size) override {
     return std::fgets(buf, size, F(f)) != nullptr;
@@ -342,42 +378,47 @@ class Win32Files final : public FileApi {
     CloseHandle(h);
     return {};
   }
-  FileId openStaged(const std::string& path) override {
+  FileId openStaged(const std::string& path, std::uint32_t& code) override {
+    code = 0;
     HANDLE h = ahead_.Take(path);
     if (h == INVALID_HANDLE_VALUE)
       h = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return 0;
+    if (h == INVALID_HANDLE_VALUE) {
+      code = GetLastError();
+      return 0;
+    }
     StagedFile* f = new StagedFile{h, {}};
     f->pending.reserve(kBinaryBuffer);
     return reinterpret_cast<FileId>(f);
   }
-  bool writeStaged(FileId id, const void* buf, std::size_t n) override {
+  Status writeStaged(FileId id, const void* buf, std::size_t n) override {
     StagedFile* f = reinterpret_cast<StagedFile*>(id);
     f->pending.append(static_cast<const char*>(buf), n);
-    return f->pending.size() < kBinaryBuffer || flushStaged(id);
+    if (f->pending.size() < kBinaryBuffer) return {};
+    return flushStaged(id);
   }
-  bool flushStaged(FileId id) override {
+  Status flushStaged(FileId id) override {
     StagedFile* f = reinterpret_cast<StagedFile*>(id);
-    bool ok = f->pending.empty() || WriteAll(f->handle, f->pending.data(), f->pending.size());
+    Status written = WriteAll(f->handle, f->pending.data(), f->pending.size());
     f->pending.clear();
-    return ok;
+    return written;
   }
-  bool commitStaged(FileId id, const std::string& path, const std::string& finalPath) override {
+  Status commitStaged(FileId id, const std::string& path, const std::string& finalPath) override {
     StagedFile* f = reinterpret_cast<StagedFile*>(id);
     HANDLE h = f->handle;
     delete f;
     if (RenameByHandle(h, finalPath)) {
       ahead_.Prepare(h, path);
-      return true;
+      return {};
     }
     CloseHandle(h);
     // MoveFile keeps its meaning: a file of that name is never replaced.
-    if (GetFileAttributesA(finalPath.c_str()) != INVALID_FILE_ATTRIBUTES ||
-        !MoveFileA(path.c_str(), finalPath.c_str()))
-      return false;
+    if (GetFileAttributesA(finalPath.c_str()) != INVALID_FILE_ATTRIBUTES)
+      return Status::Failure(ERROR_ALREADY_EXISTS);
+    if (!MoveFileA(path.c_str(), finalPath.c_str())) return LastError();
     ahead_.Prepare(nullptr, path);
-    return true;
+    return {};
   }
   void discardStaged(FileId id, const std::string& path) override {
     StagedFile* f = reinterpret_cast<StagedFile*>(id);
@@ -401,22 +442,26 @@ class Win32Files final : public FileApi {
     FindClose(h);
     return true;
   }
-  FileId openLog(const std::string& path, bool truncate, bool text) override {
+  FileId openLog(const std::string& path, bool truncate, bool text, std::uint32_t& code) override {
     ahead_.Settle();
+    code = 0;
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return 0;
+    if (h == INVALID_HANDLE_VALUE) {
+      code = GetLastError();
+      return 0;
+    }
     if (!truncate && SetFilePointer(h, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
-        GetLastError() != NO_ERROR) {
+        (code = GetLastError()) != NO_ERROR) {
       CloseHandle(h);
       return 0;
     }
     LogFile* log = new LogFile{h, text};
     return reinterpret_cast<FileId>(log);
   }
-  bool appendLog(FileId f, std::string_view bytes) override {
+  Status appendLog(FileId f, std::string_view bytes) override {
     LogFile* log = reinterpret_cast<LogFile*>(f);
-    if (!log) return false;
+    if (!log) return Status::Failure(ERROR_INVALID_HANDLE);
     std::string crlf;
     if (log->text) {
       crlf.reserve(bytes.size() + 8);
@@ -426,11 +471,9 @@ class Win32Files final : public FileApi {
       }
       bytes = crlf;
     }
-    // One write from this process's only handle on the file: the position
+    // Writes from this process's only handle on the file: the position
     // stays at the end.
-    DWORD written = 0;
-    return WriteFile(log->handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
+    return WriteAll(log->handle, bytes.data(), bytes.size());
   }
   void closeLog(FileId f) override {
     LogFile* log = reinterpret_cast<LogFile*>(f);

@@ -34,28 +34,32 @@ LONG DeleteTree(HKEY parent, const char* path) {
 
 class Win32Registry final : public RegistryApi {
  public:
-  RegKey open(RegKey parent, const std::string& path, RegAccess access) override {
+  using RegistryApi::open;
+  using RegistryApi::create;
+  RegKey open(RegKey parent, const std::string& path, RegAccess access, std::uint32_t& code) override {
     HKEY key = nullptr;
     REGSAM sam = access == RegAccess::All ? KEY_ALL_ACCESS : KEY_QUERY_VALUE;
-    if (RegOpenKeyExA(H(parent), path.c_str(), 0, sam, &key) != ERROR_SUCCESS) return 0;
-    return K(key);
+    code = Result(RegOpenKeyExA(H(parent), path.c_str(), 0, sam, &key)).code();
+    return code ? 0 : K(key);
   }
-  RegKey create(RegKey parent, const std::string& path, bool nullDacl) override {
+  RegKey create(RegKey parent, const std::string& path, bool nullDacl, std::uint32_t& code) override {
     SECURITY_DESCRIPTOR sd;
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
     if (nullDacl) {
       // A null DACL (not an empty one) grants everyone full access.
       if (!InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION) ||
-          !SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE))
+          !SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE)) {
+        code = GetLastError();
         return 0;
+      }
       sa.lpSecurityDescriptor = &sd;
     }
     HKEY key = nullptr;
     DWORD disposition = 0;
-    if (RegCreateKeyExA(H(parent), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullDacl ? &sa : nullptr, &key,
-                        &disposition) != ERROR_SUCCESS)
-      return 0;
+    code = Result(RegCreateKeyExA(H(parent), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  KEY_ALL_ACCESS, nullDacl ? &sa : nullptr, &key, &disposition))
+               .code();
+    if (code) return 0;
     // Some systems create the key without the descriptor they are given
     // (Wine does); a new key gets it set explicitly, so every user can still
     // change it. An existing key keeps its own.

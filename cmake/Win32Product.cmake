@@ -33,7 +33,7 @@ file(GLOB LUMO_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/
 add_executable(lumo_install WIN32 ${CMAKE_SOURCE_DIR}/src/app/winmain.cpp ${LUMO_WIN32_SOURCES}
   ${CMAKE_BINARY_DIR}/install_res.o)
 set_target_properties(lumo_install PROPERTIES OUTPUT_NAME install)
-target_link_libraries(lumo_install PRIVATE lumo_all version comctl32 shell32 uuid advapi32 gdi32 user32 kernel32)
+target_link_libraries(lumo_install PRIVATE lumo_all version shell32 uuid advapi32 gdi32 user32 kernel32)
 target_link_options(lumo_install PRIVATE -static -static-libgcc -static-libstdc++)
 target_compile_definitions(lumo_install PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0400 WINVER=0x0400 _WIN32_IE=0x0400)
 

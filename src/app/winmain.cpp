@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <commctrl.h>
 #include <stdlib.h>
 
 #include <string>
@@ -9,8 +8,6 @@
 #include "setup/startup.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS | ICC_ANIMATE_CLASS};
-  InitCommonControlsEx(&icc);
   plat::install(plat::win32::Backends());
   std::vector<std::string> args;
   for (int i = 1; i < __argc; ++i) args.emplace_back(__argv[i]);

@@ -319,11 +319,19 @@ void LogComponent(std::string_view name, int result) {
   core::Log<core::Event::Component>(core::LowerAscii(name), result ? 1 : 0);
 }
 
+// The wait cursor only shows over the setup's own windows, and an
+// unattended run has none. Loading the first cursor is also what makes the
+// window system set up its display, classes and theme for the process
+// (a few hundred server round trips under Wine), which such a run never uses.
+void ShowBusy(const Session& session, bool busy) {
+  if (!session.Options().silent) plat::ui().setWaitCursor(busy);
+}
+
 int Finish(ComponentRun& run, const std::string& name, int result) {
   // The temporary file is ours alone: it goes whichever way the script ends.
   plat::files().removeFile(TempPath(), plat::ReadOnlyFile::Leave);
   run.progress.Repaint();  // the last file's status stays on the screen
-  plat::ui().setWaitCursor(false);
+  ShowBusy(run.session, false);
   plat::files().close(run.script);
   plat::files().close(run.data);
   LogComponent(name, result);
@@ -341,7 +349,7 @@ int InstallComponent(Session& session, std::string name) {
     return 0;
   }
 
-  plat::ui().setWaitCursor(true);
+  ShowBusy(session, true);
   name = core::LowerAscii(name);
   run.progress.SetTitle(core::Str(core::Text::InstallingComponent, {name}));
 

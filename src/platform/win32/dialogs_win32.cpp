@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/com_library.h"
+#include "platform/win32/shell_library.h"
 #include "platform/win32/win32_platform.h"
 
 namespace plat::win32 {
@@ -88,7 +89,9 @@ LRESULT CALLBACK LinkProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN: {
       LinkData* link = Link(hwnd);
       if (!link) return 0;
-      HINSTANCE r = ShellExecuteA(nullptr, "open", link->url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+      const ShellLibrary* shell = ShellDll();
+      HINSTANCE r = shell ? shell->execute(nullptr, "open", link->url.c_str(), nullptr, nullptr, SW_SHOWNORMAL)
+                          : nullptr;
       if (reinterpret_cast<std::uintptr_t>(r) > 32) {
         link->colour = kVisitedColour;
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -333,7 +336,8 @@ class Win32Dialogs final : public DialogApi {
 
   bool browseFolder(WindowId owner, const std::string& title, std::string& path) override {
     const ComLibrary* com = Com();
-    if (!com) return false;
+    const ShellLibrary* shell = ShellDll();
+    if (!com || !shell) return false;
     static bool comReady = SUCCEEDED(com->initialize(nullptr));
     (void)comReady;
     char name[MAX_PATH] = {};
@@ -343,10 +347,10 @@ class Win32Dialogs final : public DialogApi {
     bi.pszDisplayName = name;
     bi.lpszTitle = title.c_str();
     bi.ulFlags = BIF_RETURNONLYFSDIRS;
-    LPITEMIDLIST pidl = SHBrowseForFolderA(&bi);
+    LPITEMIDLIST pidl = shell->browseForFolder(&bi);
     if (!pidl) return false;
     char chosen[MAX_PATH] = {};
-    BOOL ok = SHGetPathFromIDListA(pidl, chosen);
+    BOOL ok = shell->getPathFromIDList(pidl, chosen);
     com->taskMemFree(pidl);
     if (!ok) return false;
     path = chosen;
@@ -354,7 +358,9 @@ class Win32Dialogs final : public DialogApi {
   }
 
   std::uintptr_t shellOpen(WindowId owner, const char* verb, const std::string& file) override {
-    HINSTANCE r = ShellExecuteA(H(owner), verb, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const ShellLibrary* shell = ShellDll();
+    if (!shell) return SE_ERR_DLLNOTFOUND;
+    HINSTANCE r = shell->execute(H(owner), verb, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<std::uintptr_t>(r);
   }
 

@@ -13,6 +13,31 @@ namespace {
 
 HWND H(WindowId w) { return reinterpret_cast<HWND>(w); }
 
+// The progress window is the only one made of common controls (its
+// animation and gauge). The library is loaded when that window is first
+// made, not with the program: loading it registers every one of its window
+// classes and brings in the theme library, work an unattended run that
+// shows no window would do for nothing.
+void RegisterCommonControls() {
+  static const bool done = [] {
+    HMODULE dll = LoadLibraryA("comctl32.dll");
+    if (!dll) return false;
+    using InitEx = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    using Init = void(WINAPI*)();
+    if (auto initEx = reinterpret_cast<InitEx>(reinterpret_cast<void*>(GetProcAddress(dll, "InitCommonControlsEx")))) {
+      INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS | ICC_ANIMATE_CLASS};
+      return initEx(&icc) != FALSE;
+    }
+    // Libraries older than the extended call register every class at once.
+    if (auto init = reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(dll, "InitCommonControls")))) {
+      init();
+      return true;
+    }
+    return false;
+  }();
+  (void)done;
+}
+
 // The window and its controls are painted on the button-face colour.
 INT_PTR CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM) {
   switch (msg) {
@@ -53,6 +78,7 @@ struct Shown {
 class Win32Progress final : public ProgressApi {
  public:
   WindowId create(WindowId parent, const std::string& aviPath) override {
+    RegisterCommonControls();
     HWND dlg = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_PROGRESS),
                                   H(parent), ProgressProc, 0);
     if (!dlg) return 0;

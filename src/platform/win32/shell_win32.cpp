@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "platform/win32/com_library.h"
+#include "platform/win32/shell_library.h"
 #include "platform/win32/win32_platform.h"
 
 namespace plat::win32 {
@@ -12,14 +13,16 @@ namespace {
 class Win32Shell final : public ShellApi {
  public:
   bool specialFolder(int csidl, std::string& path) override {
+    const ShellLibrary* shell = ShellDll();
+    if (!shell) return false;
     LPITEMIDLIST pidl = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &pidl)) || !pidl) return false;
+    if (FAILED(shell->getSpecialFolderLocation(nullptr, csidl, &pidl)) || !pidl) return false;
     char buf[MAX_PATH] = {};
-    BOOL ok = SHGetPathFromIDListA(pidl, buf);
+    BOOL ok = shell->getPathFromIDList(pidl, buf);
     // The item list belongs to the shell's allocator (Windows 95 has no
     // other one to free it with).
     IMalloc* shellMalloc = nullptr;
-    if (SUCCEEDED(SHGetMalloc(&shellMalloc)) && shellMalloc) {
+    if (SUCCEEDED(shell->getMalloc(&shellMalloc)) && shellMalloc) {
       shellMalloc->Free(pidl);
       shellMalloc->Release();
     }

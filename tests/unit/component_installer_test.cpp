@@ -534,7 +534,9 @@ TEST_F(ComponentTest, NothingIsMadeWhoseLogLineFailed) {
       EXPECT_FALSE(p.files.has("C:\\LUMO\\BIN\\B.TXT"));
       EXPECT_FALSE(p.files.has("C:\\LUMO\\tempfile.tmp"));
       EXPECT_FALSE(p.files.has("C:\\LUMO\\tempdest.des"));
-      if (c.room != std::string::npos) EXPECT_EQ(UninstallLog().size(), c.room);
+      if (c.room != std::string::npos) {
+        EXPECT_EQ(UninstallLog().size(), c.room);
+      }
       EXPECT_FALSE(engine::AppendUninstallLine("copy", "C:\\LUMO\\X"));
     }
   }

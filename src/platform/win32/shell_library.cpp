@@ -1,24 +1,18 @@
 #include "platform/win32/shell_library.h"
 
+#include "platform/win32/library_function.h"
+
 namespace plat::win32 {
-
-namespace {
-
-template <typename Fn>
-bool Find(HMODULE dll, const char* name, Fn& fn) {
-  fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
-  return fn != nullptr;
-}
-
-}  // namespace
 
 const ShellLibrary* ShellDll() {
   static ShellLibrary shell = {};
   static bool loaded = [] {
     HMODULE dll = LoadLibraryA("shell32.dll");
-    return dll && Find(dll, "SHGetSpecialFolderLocation", shell.getSpecialFolderLocation) &&
-           Find(dll, "SHGetPathFromIDListA", shell.getPathFromIDList) && Find(dll, "SHGetMalloc", shell.getMalloc) &&
-           Find(dll, "SHBrowseForFolderA", shell.browseForFolder) && Find(dll, "ShellExecuteA", shell.execute);
+    return dll && FindFunction(dll, "SHGetSpecialFolderLocation", shell.getSpecialFolderLocation) &&
+           FindFunction(dll, "SHGetPathFromIDListA", shell.getPathFromIDList) &&
+           FindFunction(dll, "SHGetMalloc", shell.getMalloc) &&
+           FindFunction(dll, "SHBrowseForFolderA", shell.browseForFolder) &&
+           FindFunction(dll, "ShellExecuteA", shell.execute);
   }();
   return loaded ? &shell : nullptr;
 }

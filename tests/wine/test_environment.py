@@ -14,7 +14,9 @@ hand before the run."""
 import ntpath
 import os
 import shutil
+import tempfile
 import unittest
+from unittest import mock
 
 import engine_media as em
 import harness as h
@@ -461,8 +463,14 @@ class ProgramGroupTest(EnvironmentTestCase):
         earlier_installation()
         set_path(r"C:\windows\system32;C:\windows", "REG_EXPAND_SZ")
         stage({"Default Directories": {"PavoBin": r"C:\LUMO\Bin"}})
-        r = h.run_install(m)
+        # Wine's own menu builder would copy each link into the host's
+        # menus and hold the link's target open while it takes its icon
+        host_menus = tempfile.mkdtemp(prefix="lumo-xdg-")
+        self.addCleanup(shutil.rmtree, host_menus, True)
+        with mock.patch.dict(os.environ, {"XDG_DATA_HOME": host_menus}):
+            r = h.run_install(m)
         self.assertEqual(r.returncode, 0, r.log_text)
+        self.assertEqual([f for _, _, files in os.walk(host_menus) for f in files], [])
         group = group_dir_from(r)
         self.assertIsNotNone(group, r.log_text)
         self.assertEqual(ntpath.basename(group), GROUP)

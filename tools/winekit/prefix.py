@@ -43,6 +43,13 @@ SERVER_LINGER_SECONDS = 60
 def wine_env(lang=LANG_ENGLISH, display=None, prefix=None):
     env = dict(os.environ)
     env.update(WINEPREFIX=prefix or PREFIX, WINEARCH="win32", WINEDEBUG="-all", LC_ALL=lang, LANG=lang)
+    # Wine's shell hands every shortcut saved under a Start menu folder to
+    # its menu builder, which writes menu entries into the host's home and,
+    # running on by itself, opens the shortcut's target to take its icon:
+    # an uninstall started meanwhile finds that file in use. Neither is ours
+    # to test, so the builder never runs.
+    overrides = [o for o in env.get("WINEDLLOVERRIDES", "").split(";") if o]
+    env["WINEDLLOVERRIDES"] = ";".join(overrides + ["winemenubuilder.exe=d"])
     env.pop("DISPLAY", None)
     if display:
         env["DISPLAY"] = display

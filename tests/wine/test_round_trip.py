@@ -115,9 +115,9 @@ class RoundTripTest(WineTestCase):
         return before, scan(), u
 
     def test_windows_nt_keeps_a_newer_system_library_and_the_users_path_entry(self):
-        with open(self.system_library, "wb") as f:
-            f.write(open(h.versioned_dll("7.0.0.0"), "rb").read())
-        newer = open(self.system_library, "rb").read()
+        shutil.copyfile(h.versioned_dll("7.0.0.0"), self.system_library)
+        with open(self.system_library, "rb") as f:
+            newer = f.read()
         path = h.reg_query_typed(h.ENVIRONMENT_KEY, "Path")
         user_path = path[1].rstrip(";") + r";C:\LUMO\Bin"
         h.reg_add(h.ENVIRONMENT_KEY, "Path", user_path, path[0])

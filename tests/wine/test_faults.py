@@ -106,16 +106,20 @@ class FaultTestCase(WineTestCase):
         self.assertEqual(unlisted(dest, by_chain), [], em.read_text(os.path.join(h.host_path(dest), "uninst.ins")))
 
     def kill_runs(self, argv, instants, run_to_end, seed, what):
-        """Runs argv to its end twice (the first warms the prefix's caches,
-        the second is timed), then kills it at `instants` instants spread
-        over that time (a fixed seed): after each kill everything left below
+        """Runs argv to its end twice (the first also warms the prefix's
+        caches), then kills it at `instants` instants spread over the shorter
+        of the two (a fixed seed): after each kill everything left below
         C:\\LUMO is in its uninstall log or is a scratch file, and
-        run_to_end(over_earlier_run=True) then runs it to its end."""
-        run_to_end()
-        shutil.rmtree(h.drive_c("LUMO"))
-        started = time.monotonic()
-        run_to_end()
-        length = time.monotonic() - started
+        run_to_end(over_earlier_run=True) then runs it to its end. The
+        shorter run, because a run slowed by a busy machine would put the
+        later instants past the end of the runs that follow."""
+        lengths = []
+        for _ in range(2):
+            shutil.rmtree(h.drive_c("LUMO"), ignore_errors=True)
+            started = time.monotonic()
+            run_to_end()
+            lengths.append(time.monotonic() - started)
+        length = min(lengths)
 
         rnd = random.Random(seed)
         complete, killed, failures = 0, 0, []

@@ -13,8 +13,6 @@ using namespace envtest;
 
 namespace {
 
-const std::string kButtons = "HKCU\\Software\\CORVANE\\Lumo\\Buttons";
-
 TEST_F(EnvironmentTest, DebugDefaultsForEveryRowWhoseKeywordsHold) {
   const struct {
     const char* what;

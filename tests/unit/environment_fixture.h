@@ -19,6 +19,10 @@
 namespace envtest {
 
 inline constexpr const char* kLumo = "HKLM\\Software\\CORVANE\\Lumo\\6.1";
+// Keys several environment tests read back.
+inline const std::string kDirs = std::string(kLumo) + "\\Default Directories";
+inline const std::string kEnvironment = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+inline const std::string kButtons = "HKCU\\Software\\CORVANE\\Lumo\\Buttons";
 
 // Feature bits the tests use, by word.
 enum : std::uint32_t {

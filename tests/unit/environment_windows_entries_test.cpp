@@ -12,7 +12,6 @@ using namespace envtest;
 
 namespace {
 
-const std::string kDirs = std::string(kLumo) + "\\Default Directories";
 const std::string kSharedDlls = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDlls";
 
 TEST_F(EnvironmentTest, SharedLibraryCountsOfAFirstInstallation) {

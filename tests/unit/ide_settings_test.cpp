@@ -15,10 +15,6 @@ using namespace envtest;
 
 namespace {
 
-const std::string kDirs = std::string(kLumo) + "\\Default Directories";
-const std::string kEnvironment = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
-const std::string kButtons = "HKCU\\Software\\CORVANE\\Lumo\\Buttons";
-
 TEST_F(EnvironmentTest, DefaultDirectoriesProjectUninstallAndApplicationPath) {
   Words(kEditionLumo);
   Stage("Default Directories", "PavoBin", "C:\\LUMO\\Bin");

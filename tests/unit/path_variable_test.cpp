@@ -14,8 +14,6 @@ using namespace envtest;
 
 namespace {
 
-const std::string kEnvironment = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
-
 TEST(PathVariable, DirectoryAddedOnceComparedAsAWholeEntry) {
   const struct {
     const char* path;
